@@ -312,7 +312,7 @@ HttpAnswer ApiServer::answerApi(const ApiRequest& request, QString* note)
         envelope.data = outcome.data;
         envelope.beside = outcome.beside;
         envelope.echo = ReplyEnvelope::echoOf(request.params);
-        envelope.usercod = sessions_.issueCode(session.id);
+        envelope.usercod = sessions_.issueCode(session);
         transaction.commit();
         HttpAnswer normal = HttpAnswer::json(outcome.httpStatus, envelope.toValue());
         if (!fault)

@@ -1,5 +1,7 @@
 #include "PasswordHash.h"
 
+#include "ServerKeys.h"
+
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -134,20 +136,9 @@ bool PasswordHash::remembered(const QString& sent, const QString& stored)
 
 QByteArray PasswordHash::keyedDigest(std::initializer_list<QString> parts)
 {
-    Memory& m = memory();
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, m.key.data(), m.key.size(), crypto_generichash_BYTES);
-    for (const QString& part : parts) {
-        const QByteArray bytes = part.toUtf8();
-        // Each part's length first, so no two lists of parts run together into the same bytes.
-        const auto length = static_cast<quint64>(bytes.size());
-        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(&length), sizeof length);
-        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                  static_cast<unsigned long long>(bytes.size()));
-    }
-    QByteArray out(crypto_generichash_BYTES, Qt::Uninitialized);
-    crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(out.data()), static_cast<size_t>(out.size()));
-    return out;
+    const Memory& m = memory();
+    return ServerKeys::digestUnder(
+        QByteArray(reinterpret_cast<const char*>(m.key.data()), static_cast<qsizetype>(m.key.size())), parts);
 }
 
 }  // namespace quvan::server

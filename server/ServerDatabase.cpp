@@ -1,5 +1,6 @@
 #include "ServerDatabase.h"
 
+#include "ServerKeys.h"
 #include "ServerTime.h"
 #include "UserTable.h"
 #include "data/PictureSeed.h"
@@ -136,6 +137,8 @@ bool copyTemplate(const QString& templateDirectory, const QString& path, std::ui
     {
         SQLite::Database copy(part.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         SQLite::Backup(copy, source).executeStep();
+        // Keys are the data folder's own: a copy makes its own on first use.
+        ServerKeys::forgetAll(copy);
     }
     if (!QFile::rename(part, path)) {
         QFile::remove(part);

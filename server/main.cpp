@@ -1,6 +1,7 @@
 // quvan-server: the sample operator server the app talks to.
 #include "server/ApiServer.h"
 #include "server/ServerDatabase.h"
+#include "server/ServerKeys.h"
 #include "server/ServerOptions.h"
 #include "server/SessionStore.h"
 #include "server/PasswordHash.h"
@@ -94,9 +95,15 @@ int main(int argc, char** argv)
         }
     }
     try {
-        SessionStore(database->sql()).pruneAnonymous(30.0 * 24 * 3600);
+        SessionStore(database->sql()).pruneAnonymous();
     } catch (const std::exception& e) {
         kit::logError(QStringLiteral("cannot prune old sessions: %1").arg(QString::fromUtf8(e.what())));
+    }
+    try {
+        ServerKeys::makeAll(database->sql());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quvan-server: cannot keep its signing keys: %s\n", e.what());
+        return 1;
     }
 
     ApiServer::Options serverOptions;

@@ -5,12 +5,14 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "kit/foundation/Dispatch.h"
+#include "kit/foundation/HiddenText.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/SettingsFile.h"
 #include "kit/ui/Application.h"
 
 #include <algorithm>
+#include <optional>
 
 using kit::xmpp::Element;
 using kit::xmpp::Jid;
@@ -222,10 +224,20 @@ QString QVXMPPManager::userOfAddress(const QString& address)
     return at < 0 ? bare : bare.left(at);
 }
 
-void QVXMPPManager::didReceiveMessage(const Element& message)
+void QVXMPPManager::didReceiveMessage(const Element& received)
 {
-    if (isDroppedMessage(message))
+    if (isDroppedMessage(received))
         return;
+    // Someone else's text, shown in the chat, kept in the history and put in the banner: its
+    // hidden characters are written out here, once, so that none of them reorders what it shows.
+    std::optional<Element> writtenOut;
+    if (const Element* said = received.findChild(QStringLiteral("body"));
+        said && kit::HiddenText::hasHidden(said->text())) {
+        writtenOut = received;
+        Element* body = writtenOut->findChild(QStringLiteral("body"));
+        body->setText(kit::HiddenText::visible(body->text()));
+    }
+    const Element& message = writtenOut ? *writtenOut : received;
     const Element* body = message.findChild(QStringLiteral("body"));
     const QString sender = userOfAddress(message.attribute(QStringLiteral("from")));
     kit::Application& application = kit::Application::shared();

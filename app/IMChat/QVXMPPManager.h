@@ -102,7 +102,7 @@ public:
 private:
     QVXMPPManager();
     void didAuthenticate();
-    void didReceiveMessage(const kit::xmpp::Element& message);
+    void didReceiveMessage(const kit::xmpp::Element& received);
     void didReceivePresence(const kit::xmpp::Element& presence);
     void didReceiveRosterPush(const kit::xmpp::Element& iq);
     void didReceiveSubscriptionRequest(const kit::xmpp::Element& presence);

@@ -6,6 +6,7 @@
 #include "AppShell/Stores/ComUrlDicCoredataService.h"
 #include "AppShell/Stores/FundHouseDeleCoredataService.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "kit/foundation/HiddenText.h"
 #include "kit/foundation/Log.h"
 #include "kit/net/HttpClient.h"
 
@@ -93,8 +94,13 @@ QString QVHttpClientCore::getVersion() const
 
 kit::Value QVHttpClientCore::parseReply(QByteArrayView body)
 {
-    const kit::Value reply = kit::Value::fromJson(body);
-    return reply.isDictionary() ? reply : kit::Value();
+    kit::Value reply = kit::Value::fromJson(body);
+    if (!reply.isDictionary())
+        return kit::Value();
+    // What one person wrote reaches other people's screens through replies: a bidirectional
+    // control or an invisible space in it shows written out, on every screen, and reorders nothing.
+    kit::HiddenText::writeOut(reply);
+    return reply;
 }
 
 bool QVHttpClientCore::echoMatches(const kit::Value& reply, qint64 code)

@@ -54,7 +54,8 @@ public:
     // Builds, sends and judges the request of one endpoint row.
     void send(const QVEndpoint& endpoint, const QVEndpoint::Args& args);
 
-    // The reply of a body: the JSON object it holds, or nothing (not UTF-8, not JSON, not an object).
+    // The reply of a body: the JSON object it holds, its texts' hidden characters written out
+    // (kit::HiddenText::writeOut), or nothing (not UTF-8, not JSON, not an object).
     static kit::Value parseReply(QByteArrayView body);
     // Whether the reply's `i`, read as a 32-bit integer (0 when missing), equals the code.
     static bool echoMatches(const kit::Value& reply, qint64 code);

@@ -1,13 +1,19 @@
 #include "PushMessage.h"
 
+#include "kit/foundation/HiddenText.h"
+
 namespace kit::pushmessage {
 
 Value readPayload(QStringView text, QString* problem)
 {
     QString error;
     Value payload = Value::fromJson(text.toUtf8(), Value::JsonFragments::Allow, &error);
-    if (payload.isDictionary())
+    if (payload.isDictionary()) {
+        // Its alert and its fields reach a banner and the screens as they are: hidden characters
+        // are written out here, as in a server's reply.
+        HiddenText::writeOut(payload);
         return payload;
+    }
     if (problem) {
         if (payload.isAbsent())
             *problem = error.isEmpty() ? QStringLiteral("not JSON") : error;

@@ -12,8 +12,9 @@
 // message whole and as valid UTF-8; from there on the reading is ours.
 namespace kit::pushmessage {
 
-// A text message as the JSON object it must be. Absent when it is not one (not JSON, nested too
-// deeply, an array, a bare value), with why in `problem`.
+// A text message as the JSON object it must be, its texts' hidden characters written out
+// (HiddenText::writeOut). Absent when it is not one (not JSON, nested too deeply, an array, a bare
+// value), with why in `problem`.
 Value readPayload(QStringView text, QString* problem = nullptr);
 
 struct Route {

@@ -1,6 +1,7 @@
 #include "Interact.h"
 
 #include "Pump.h"
+#include "kit/foundation/HiddenText.h"
 #include "kit/net/ImageLoader.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/EditableText.h"
@@ -158,7 +159,14 @@ QString brokenText(const QString& text)
                        "(?<![A-Za-z0-9_.])\\d+(?:\\.\\d+)?e[+-]?\\d+(?![A-Za-z0-9])"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = broken.match(text);
-    return match.hasMatch() ? match.captured() : QString();
+    if (match.hasMatch())
+        return match.captured();
+    // A hidden character reorders or hides what is around it: a text from elsewhere is shown
+    // with them written out (kit::HiddenText).
+    const qsizetype hidden = HiddenText::indexOfHidden(text);
+    if (hidden >= 0)
+        return text.mid(hidden, text.at(hidden).isHighSurrogate() ? 2 : 1);
+    return QString();
 }
 
 namespace {

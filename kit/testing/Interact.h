@@ -49,7 +49,8 @@ bool statusOverlayGone();
 // text of the view shows what no screen may show (`brokenText`).
 QString screenshot(QWidget* view, const QString& name);
 // The part of `text` that no screen may show, or the empty text: "(null)", "nan" or "inf" as a word
-// (not inside "info"), or a number with an exponent ("1e+05").
+// (not inside "info"), a number with an exponent ("1e+05"), or a hidden character
+// (kit::HiddenText: a bidirectional control, an invisible space) not written out.
 QString brokenText(const QString& text);
 
 // Makes windows the size `size` gives ("414x736") while it lives, as $QUVAN_SCREEN does.

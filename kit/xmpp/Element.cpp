@@ -1,5 +1,7 @@
 #include "Element.h"
 
+#include <utility>
+
 namespace kit::xmpp {
 
 Element::Element(const QString& name, const QString& xmlns) : name_(name), xmlns_(xmlns) {}
@@ -48,6 +50,11 @@ const Element* Element::findChild(const QString& name, const QString& xmlns) con
         if (c.name_ == name && (xmlns.isEmpty() || c.xmlns_ == xmlns))
             return &c;
     return nullptr;
+}
+
+Element* Element::findChild(const QString& name, const QString& xmlns)
+{
+    return const_cast<Element*>(std::as_const(*this).findChild(name, xmlns));
 }
 
 Element Element::child(const QString& name, const QString& xmlns) const

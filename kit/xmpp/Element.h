@@ -31,6 +31,7 @@ public:
     const std::vector<Element>& children() const { return children_; }
     Element child(const QString& name, const QString& xmlns = QString()) const;
     const Element* findChild(const QString& name, const QString& xmlns = QString()) const;
+    Element* findChild(const QString& name, const QString& xmlns = QString());
     std::vector<Element> childrenNamed(const QString& name, const QString& xmlns = QString()) const;
     Element& addChild(Element child);
     Element& addTextChild(const QString& name, const QString& text, const QString& xmlns = QString());

@@ -134,6 +134,10 @@ const char* const kStatements[] = {
     // The codes sent to one phone number or mailbox in a day, and those a day old, which go.
     "CREATE INDEX IF NOT EXISTS verification_codes_sent ON verification_codes(target COLLATE NOCASE, issued_at)",
     "CREATE INDEX IF NOT EXISTS verification_codes_time ON verification_codes(issued_at)",
+    // The keys that sign what users keep (ServerKeys), made once per data folder; and anonymous
+    // sessions in the order they were last used, for pruning them (SessionStore).
+    "CREATE TABLE IF NOT EXISTS server_keys (name TEXT PRIMARY KEY, secret BLOB NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS sessions_anonymous ON sessions(last_seen) WHERE userid IS NULL",
 };
 
 // Indexes over tables that their seed modules create: each is added once its table is there, so

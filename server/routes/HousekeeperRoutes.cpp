@@ -4,10 +4,10 @@
 #include "ProjectRows.h"
 #include "RedPacketRoutes.h"
 #include "server/Analyst.h"
-#include "server/PasswordHash.h"
 #include "server/ApiCall.h"
 #include "server/Paging.h"
 #include "server/Router.h"
+#include "server/ServerKeys.h"
 #include "server/ServerTime.h"
 #include "server/Sql.h"
 #include "server/WriteLimits.h"
@@ -155,7 +155,7 @@ Value huntMessage(const ApiCall& call, SQLite::Statement& row, std::optional<qin
     if (type == 3) {
         message.set(QStringLiteral("reportid"), QString::number(id));
         message.set(QStringLiteral("attentionid"), QString::number(id));
-        message.set(QStringLiteral("sharecode"), HousekeeperRoutes::reportShareCode(id));
+        message.set(QStringLiteral("sharecode"), HousekeeperRoutes::reportShareCode(db, id));
         Value projects = Value::array();
         SQLite::Statement hids(db, "SELECT hid FROM hunt_report_projects WHERE messageid = ? ORDER BY sortorder");
         hids.bind(1, static_cast<int64_t>(id));
@@ -424,10 +424,12 @@ std::optional<Value> HousekeeperRoutes::recommendedProject(SQLite::Database& db,
     });
 }
 
-QString HousekeeperRoutes::reportShareCode(qint64 reportid)
+QString HousekeeperRoutes::reportShareCode(SQLite::Database& db, qint64 reportid)
 {
     return QString::fromLatin1(
-        PasswordHash::keyedDigest({QStringLiteral("report-share"), QString::number(reportid)}).toHex().left(24));
+        ServerKeys::digest(db, QString::fromLatin1(ServerKeys::kReportShare), {QString::number(reportid)})
+            .toHex()
+            .left(24));
 }
 
 std::optional<qint64> HousekeeperRoutes::analystOf(SQLite::Database& db, qint64 user)

@@ -64,9 +64,9 @@ public:
     // pic, isattention}; nothing when there is no such project.
     static std::optional<kit::Value> recommendedProject(SQLite::Database& db, qint64 hid, std::optional<qint64> viewer);
     // The code a sent report's share link carries instead of anything of the buyer's session: the
-    // shared page opens only with it. Made under the server process's key, so a link lasts as long
-    // as the server that gave it.
-    static QString reportShareCode(qint64 reportid);
+    // shared page opens only with it. Made under the data folder's own key (ServerKeys), so a link
+    // lasts as long as the data it shows, across restarts.
+    static QString reportShareCode(SQLite::Database& db, qint64 reportid);
     // The buyer's analyst, who writes the hunt reports and answers the questions: the one the buyer
     // chose, else the one their newest delegation was arranged with; nothing for a buyer who has
     // neither.

@@ -371,7 +371,7 @@ Fill fillReport(SQLite::Database& db, const ApiRequest& request, bool shared)
     // Report ids are small numbers: a report opens for its buyer's session, or with the code its
     // share link was given (the shared page only so). Anyone else hears what an unknown id hears.
     const bool codeFits = HtmlRoutes::queryValue(request.query, QStringLiteral("code")) ==
-        std::optional<QString>(HousekeeperRoutes::reportShareCode(*id));
+        std::optional<QString>(HousekeeperRoutes::reportShareCode(db, *id));
     const bool found = report.executeStep();
     const bool owner = found && !shared && !codeFits && signedInUser(db, request) == report.getColumn(6).getInt64();
     if (!found || !(codeFits || owner))

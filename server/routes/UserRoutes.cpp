@@ -37,7 +37,7 @@ ApiOutcome login(ApiCall& call)
     // The chat account is made with the password when it is in hand (the server keeps only its
     // stored string): here, for an account whose making an earlier run did not finish.
     ChatService::passwordKnown(account->username, password.toLower());
-    call.sessions.bindUser(call.session.id, account->userid);
+    call.sessions.bindUser(call.session, account->userid);
     call.session.userId = account->userid;
     // Once bound, so that the session that signed in is what makes this device known.
     AttemptLimits::succeeded(call.db, AttemptLimits::Kind::Password, key, AttemptLimits::sourceOf(call));
@@ -46,7 +46,7 @@ ApiOutcome login(ApiCall& call)
 
 ApiOutcome logout(ApiCall& call)
 {
-    call.sessions.bindUser(call.session.id, std::nullopt);
+    call.sessions.bindUser(call.session, std::nullopt);
     call.session.userId.reset();
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("已退出登录"));
 }
@@ -63,7 +63,10 @@ ApiOutcome statistics(ApiCall& call)
     else
         insert.bind(1);
     Sql::bind(insert, 2, call.storedText(QStringLiteral("deviceid"), QStringLiteral("设备标识")).left(128));
-    insert.bind(3, static_cast<int64_t>(call.session.id));
+    if (call.session.stored())
+        insert.bind(3, static_cast<int64_t>(call.session.id));
+    else
+        insert.bind(3);
     insert.bind(4, ServerTime::nowPrecise());
     insert.exec();
     return ApiOutcome::ok();

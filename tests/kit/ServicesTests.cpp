@@ -847,6 +847,11 @@ TEST_F(PushTest, HandsNotificationsToTheApplicationDelegate)
     ASSERT_TRUE(pumpUntil([&] { return events.count(Push::kNetworkDidReceiveMessage) == 1; }));
     EXPECT_EQ(events.last(Push::kNetworkDidReceiveMessage)->userInfo, custom);
     EXPECT_EQ(delegate->payloads.size(), 1u);
+    // What a payload says reaches the app with its hidden characters written out.
+    sendPush(id, Value::dictionary({{"content", QStringLiteral("新消息\u202Egpj.exe")}}));
+    ASSERT_TRUE(pumpUntil([&] { return events.count(Push::kNetworkDidReceiveMessage) == 2; }));
+    EXPECT_EQ(events.last(Push::kNetworkDidReceiveMessage)->userInfo["content"].toString(),
+              QStringLiteral("新消息[U+202E]gpj.exe"));
 
     // In the background the payload's badge goes on the icon before the app hears of it.
     Application::shared().enterBackground();

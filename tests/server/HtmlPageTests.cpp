@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace quvan::server;
@@ -65,10 +67,10 @@ QList<int> servedIds(const QString& pathWithId, int last)
 }
 
 // The demo user's first sent report: its id and the code its share link carries.
-std::pair<QString, QString> demoReport()
+std::pair<QString, QString> demoReport(const QString& root = QString())
 {
     const Value list = api(QStringLiteral("housekeeper/findhouse_details"),
-                           route::demo({{"currentPage", 1}, {"pageSize", 20}}))["data"]["list"];
+                           route::demo({{"currentPage", 1}, {"pageSize", 20}}), QString(), root)["data"]["list"];
     for (const Value& message : list.elements()) {
         if (message["type"].intValue() == 3)
             return {message["reportid"].toString(), message["sharecode"].toString()};
@@ -334,6 +336,28 @@ TEST(HtmlPages, ASharedReportOpensOnlyWithItsShareCode)
     }
 }
 
+// A link the buyer handed to friends outlives the server that gave it: its code's key is kept with
+// the data, not in the process.
+TEST(HtmlPages, ASharedReportLinkStillOpensAfterARestart)
+{
+    QTemporaryDir folder;
+    copySharedData(folder.path());
+    QString id;
+    QString code;
+    {
+        ServerProcess server(folder.path());
+        ASSERT_TRUE(server.isRunning());
+        std::tie(id, code) = demoReport(server.root());
+    }
+    ASSERT_FALSE(code.isEmpty());
+    ServerProcess again(folder.path());
+    ASSERT_TRUE(again.isRunning());
+    const QString link = QStringLiteral("app/html/report-details-share.html?reportid=%1&code=%2");
+    EXPECT_EQ(request("GET", link.arg(id, code), QByteArray(), Headers(), again.root()).status, 200);
+    const QString wrong = code.left(code.size() - 1) + (code.endsWith(u'0') ? u'1' : u'0');
+    EXPECT_EQ(request("GET", link.arg(id, wrong), QByteArray(), Headers(), again.root()).status, 404);
+}
+
 // Report ids are small numbers: a report opens for its buyer's session or with its share code,
 // and anyone else hears exactly what an unknown id hears.
 TEST(HtmlPages, AReportOpensForItsBuyerOrWithItsCodeAndForNobodyElse)
@@ -402,7 +426,7 @@ TEST(HtmlPages, AReportShowsTheBuyersHiddenCharactersWrittenOut)
     routes.useData(db, pictures);
     const QString path = QStringLiteral("/app/html/report-details-share.html?reportid=%1&code=%2")
                              .arg(id)
-                             .arg(HousekeeperRoutes::reportShareCode(id));
+                             .arg(HousekeeperRoutes::reportShareCode(db, id));
     const HttpAnswer answer = routes.answer(ApiRequest::make(QStringLiteral("GET"), path, QByteArray()));
     ASSERT_EQ(answer.status, 200);
     const QString html = QString::fromUtf8(answer.body);

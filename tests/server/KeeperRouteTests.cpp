@@ -681,8 +681,9 @@ TEST(HousebusRoutes, OnePhoneSignsUpForATripOnceAndOneCallerLeavesItsAddressRoom
     EXPECT_EQ(dump(sharedDatabasePath(), kept.toUtf8().constData()), QStringList{"4|21"});
 }
 
-// Names, remarks, needs and comments refuse control characters; free text keeps its line breaks,
-// and bidirectional controls are text (the pages that show them write them out).
+// Names, remarks, needs and comments refuse control characters, and the bidirectional controls
+// and invisible spaces with them; free text keeps its line breaks, and emoji built with joiners
+// and tags are text.
 TEST(StoredTexts, ControlCharactersAreRefusedAndLineBreaksPassOnlyInFreeText)
 {
     const QString nul = QString(QChar(0));
@@ -715,7 +716,22 @@ TEST(StoredTexts, ControlCharactersAreRefusedAndLineBreaksPassOnlyInFreeText)
          "评论内容含有无效字符"},
         {"newhouse/comment/add",
          as("buyer01", {{"hid", "1001"}, {"content", QStringLiteral("第一行\r\n第二行") + QChar(0x202E) + "gpj"}}),
+         "评论内容含有无效字符"},
+        {"newhouse/comment/add", as("buyer01", {{"hid", "1001"}, {"content", QStringLiteral("样板间\u200B很好")}}),
+         "评论内容含有无效字符"},
+        {"newhouse/comment/add",
+         as("buyer01",
+            {{"hid", "1001"},
+             {"content", QStringLiteral("一家人👨\u200D👩\u200D👧都喜欢 🏳\uFE0F\u200D🌈")}}),
          nullptr},
+        {"user/update", as("buyer01", {{"nickname", QStringLiteral("看房\u2066达人\u2069")}, {"sex", "0"}}),
+         "昵称含有无效字符"},
+        {"radar/add", as("buyer01", {{"address", QStringLiteral("天府\u00AD广场")}}), "位置含有无效字符"},
+        {"feedback/add", params({{"contactway", "13900003336"}, {"content", QStringLiteral("建\uFEFF议")}}),
+         "反馈内容含有无效字符"},
+        {"findhouse/submit",
+         as("buyer01", {{"tags", "学区房"}, {"otherneeds", QStringLiteral("近地铁") + QChar(0x200F) + "要车位"}}),
+         "其他需求含有无效字符"},
         {"buyingassistant/sendmessage", as("buyer01", {{"content", QStringLiteral("请问\t学区")}}), "内容含有无效字符"},
         {"feedback/add", params({{"contactway", "13900003335"}, {"content", QStringLiteral("建议") + nul}}),
          "反馈内容含有无效字符"},

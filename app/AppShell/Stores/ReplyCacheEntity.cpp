@@ -5,6 +5,7 @@
 #include "UserDefaults.h"
 
 #include "kit/db/WriteQueue.h"
+#include "kit/foundation/HiddenText.h"
 
 namespace ReplyCacheEntity {
 
@@ -26,6 +27,15 @@ bool insertAndSave(kit::ObjectStore& context, const QString& entity, const std::
                     {QStringLiteral("dicstr"), attribute(text)}});
     // A failed save keeps the change pending for the next one; the cache still answers from it.
     return context.save();
+}
+
+// A cached reply is kept as the server sent it: read back, it is shown as a fresh reply is
+// (QVHttpClientCore::parseReply), its hidden characters written out.
+kit::Value storedReply(const QString& text)
+{
+    kit::Value reply = DataTypeManipulation::jsonStringToDictionary(text);
+    kit::HiddenText::writeOut(reply);
+    return reply;
 }
 
 }  // namespace
@@ -61,7 +71,7 @@ kit::Value dicQuery(const QString& entity, const kit::Value& userId, const QStri
     if (!object)
         return kit::Value();
     const std::optional<QString> text = object->value(QStringLiteral("dicstr"));
-    return text ? DataTypeManipulation::jsonStringToDictionary(*text) : kit::Value();
+    return text ? storedReply(*text) : kit::Value();
 }
 
 void dicQueryLater(const QString& entity, const kit::Value& userId, const QString& url,
@@ -75,7 +85,7 @@ void dicQueryLater(const QString& entity, const kit::Value& userId, const QStrin
             const auto found = context->fetch(entity, {{QStringLiteral("userid"), id}, {QStringLiteral("url"), url}});
             const std::optional<QString> text =
                 found.empty() ? std::nullopt : found.back().value(QStringLiteral("dicstr"));
-            return text ? DataTypeManipulation::jsonStringToDictionary(*text) : kit::Value();
+            return text ? storedReply(*text) : kit::Value();
         },
         [done = std::move(done)](const kit::Value& reply) {
             if (done)

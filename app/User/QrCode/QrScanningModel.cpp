@@ -15,7 +15,12 @@ bool QrScanningModel::isLink(const QString& text)
 {
     static const QRegularExpression link(QStringLiteral("\\Ahttps?:\\S*\\z"),
                                          QRegularExpression::CaseInsensitiveOption);
-    return link.match(text).hasMatch() && visible(text) == text;
+    if (!link.match(text).hasMatch() || kit::HiddenText::hasHidden(text))
+        return false;
+    // An address has no use for a joiner or a tag, which would hide inside it unseen.
+    const QList<uint> codePoints = text.toUcs4();
+    return std::none_of(codePoints.begin(), codePoints.end(),
+                        [](uint c) { return QChar::category(static_cast<char32_t>(c)) == QChar::Other_Format; });
 }
 
 bool QrScanningModel::isHidden(char32_t c)

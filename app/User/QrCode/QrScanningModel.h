@@ -18,9 +18,10 @@
 //
 // A code may hide what it holds: a right-to-left override shows "https://example.com/\u202Egpj.exe"
 // as "https://example.com/exe.jpg", a zero-width space splits a name that looks whole. Such
-// characters (the bidirectional controls, every other invisible format character, and control
-// characters other than tab and line breaks) are shown written out in the alert, and a text that
-// holds one is never offered as a link.
+// characters (kit::HiddenText's: the bidirectional controls, the invisible spaces and marks, and
+// control characters other than tab and line breaks) are shown written out in the alert, while
+// the joiners and tags that build emoji show as the emoji. A text that holds any format character
+// at all, a joiner included, is never offered as a link.
 class QrScanningModel {
 public:
     static constexpr double kSquareSide = 200;
@@ -36,7 +37,7 @@ public:
     // The clear square, centred across the screen and on the view's vertical centre.
     static QRectF scanMaskRect(const QSizeF& screen, double viewCentreY);
     // Whether a text is a web address the scanner offers to open: "http:" or "https:" (any case)
-    // followed by no white space and no hidden character, the whole text.
+    // followed by no white space, no hidden character and no other format character, the whole text.
     static bool isLink(const QString& text);
     // Whether a character changes how the text around it shows without showing itself, and the
     // text with each such character written out as "[U+202E]": kit::HiddenText's rule.

@@ -200,6 +200,25 @@ TEST_F(ChatScreenTest, ASecondConsultantsMessageStaysOutOfTheOpenChatAndCountsOn
     EXPECT_EQ(shown(again), (QStringList{wangSays, QStringLiteral("还在吗")}));
 }
 
+// A consultant's message with a right-to-left override shows it written out, in the open chat and
+// in the history it is read from again.
+TEST_F(ChatScreenTest, AHiddenCharacterInAMessageShowsWrittenOut)
+{
+    const QString buyer = buyerOnline();
+    const QString wangName = ProsodyTestServer::uniqueUser(QStringLiteral("wang"));
+    auto wang = consultant(wangName);
+    auto chat = openChat(wangName);
+    wang->send(QVXMPPManager::chatMessageStanza(wangName, buyer, QStringLiteral("付款请点\u202Egpj.exe"),
+                                                QStringLiteral("2026-03-01 10:00:00")));
+    ASSERT_TRUE(pumpUntil([&] { return chat->model().count() == 1; }));
+    ASSERT_TRUE(kt::settle());
+    const QString written = QStringLiteral("付款请点[U+202E]gpj.exe");
+    EXPECT_EQ(shown(chat), QStringList{written});
+    kt::screenshot(window.get(), "chat_hidden_written_out");
+    IMmessageDao::queue(buyer).waitForWrites();
+    EXPECT_EQ(contents(IMmessageDao().selectMsgsWithDboName(buyer, buyer, wangName)), QStringList{written});
+}
+
 TEST_F(ChatScreenTest, AMessageTheChatServerNeverGotIsShownAndKeptAsNotSent)
 {
     std::unique_ptr<ProsodyTestServer> server =

@@ -225,6 +225,26 @@ TEST_F(CommentsScreen, ListFailuresKeepTheRowsAndSayWhy)
         kt::pumpUntil([&] { return empty->headerCountLabel->text() == MyCommentaryController::kNoCommentsText; }));
 }
 
+// A comment served with a right-to-left override (an older server kept one) shows it written
+// out: it cannot reorder its row or the rows around it.
+TEST_F(CommentsScreen, AHiddenCharacterInAServedCommentShowsWrittenOut)
+{
+    const Value data = serverList(5);
+    ASSERT_EQ(data["list"].count(), 5);
+    const QString raw = QStringLiteral("户型方正，\u202E请加微信gpj.exe");
+    Value second = data["list"].at(1).copy();
+    second.set(QStringLiteral("content"), raw);
+    data["list"].replace(1, second);
+    server().injectReply(kListPath, Value::dictionary({{"result", true}, {"data", data}}));
+    auto screen = open();
+    ASSERT_TRUE(rowsArrive(*screen, 5));
+    CommentaryCell* cell = row(*screen, 1);
+    ASSERT_TRUE(cell && cell->content);
+    EXPECT_EQ(cell->content->text(), QStringLiteral("户型方正，[U+202E]请加微信gpj.exe"));
+    // The screenshot fails on any hidden character a label shows.
+    kt::screenshot(window.get(), "comments_hidden_written_out");
+}
+
 TEST_F(CommentsScreen, AnAcceptedCommentIsListedAndTheBlockRunsOnce)
 {
     signIn();

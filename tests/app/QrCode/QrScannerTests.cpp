@@ -247,10 +247,10 @@ TEST(QrScanningModel, OnlyWebAddressesAreOfferedAsLinks)
 
 TEST(QrScanningModel, HiddenCharactersAreWrittenOutAndNeverOfferedAsALink)
 {
-    // Every bidirectional control, the other invisible format characters (one beyond the BMP) and
-    // a control character, inside an address that would otherwise be a link.
-    const char32_t hidden[] = {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068,  0x2069, 0x200E,
-                               0x200F, 0x061C, 0x200B, 0x200D, 0x2060, 0xFEFF, 0x00AD, 0xE0041, 0x0007};
+    // Every bidirectional control, the invisible spaces and marks (one beyond the BMP) and a
+    // control character, inside an address that would otherwise be a link.
+    const char32_t hidden[] = {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068,  0x2069,
+                               0x200E, 0x200F, 0x061C, 0x200B, 0x2060, 0xFEFF, 0x00AD, 0xE0001, 0x0007};
     for (const char32_t c : hidden) {
         // Not through QString::fromUcs4, which takes U+FEFF for a byte order mark and drops it.
         QString code = QStringLiteral("https://example.com/");
@@ -268,10 +268,18 @@ TEST(QrScanningModel, HiddenCharactersAreWrittenOutAndNeverOfferedAsALink)
         EXPECT_EQ(model.ScanResult(), code) << "the result itself is kept as read";
     }
     // What shows itself stays as it is: lines and tabs, Chinese, an emoji with its variation
-    // selector, a right-to-left script without controls.
+    // selector, emoji joined into a family, a right-to-left script without controls.
     for (const QString& text : {QStringLiteral("第一行\n第二行\tend"), QStringLiteral("❤️ ok"),
-                                QStringLiteral("שלום https://example.com")}) {
+                                QStringLiteral("👨\u200D👩\u200D👧"), QStringLiteral("שלום https://example.com")}) {
         EXPECT_EQ(QrScanningModel::visible(text), text) << text.toStdString();
+    }
+    // A joiner or a tag is no part of an address: shown as it is, but never offered as a link.
+    for (const char32_t c : {char32_t{0x200D}, char32_t{0xE0041}}) {
+        QString code = QStringLiteral("https://example.com/a");
+        code += QStringView(QChar::fromUcs4(c));
+        EXPECT_FALSE(QrScanningModel::isHidden(c));
+        EXPECT_EQ(QrScanningModel::visible(code), code);
+        EXPECT_FALSE(QrScanningModel::isLink(code)) << static_cast<uint>(c);
     }
     const QString two = QStringLiteral("a\u202Eb\u202Cc\u200B");
     EXPECT_EQ(QrScanningModel::visible(two), QStringLiteral("a[U+202E]b[U+202C]c[U+200B]"));

@@ -730,9 +730,15 @@ TEST(Screenshot, TextsNoScreenMayShow)
         {"info", ""},           {"Infinite loop", ""},  {"nano", ""},
         {"100000", ""},         {"1999.9", ""},         {"a1e5", ""},
         {"3e5a7f", ""},         {"v1.2e3", ""},         {"", ""},
+        {"a[U+202E]b", ""},     {"👨\u200D👩", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kt::brokenText(QString::fromUtf8(c.text)), QString::fromUtf8(c.found)) << c.text;
+    // A hidden character not written out is found where it stands.
+    for (const char16_t hidden : {u'\u202E', u'\u200B'}) {
+        const QString text = QStringLiteral("好房") + QChar(hidden) + QStringLiteral("gpj");
+        EXPECT_EQ(kt::brokenText(text), QString(QChar(hidden))) << static_cast<int>(hidden);
+    }
 }
 
 namespace {
