@@ -4,13 +4,8 @@
 
 #include <QChar>
 
-#include <utility>
-
 namespace kit::HiddenText {
 
-namespace {
-
-// The code point at `at` and how many UTF-16 units it takes (a lone surrogate is one).
 std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype at)
 {
     const QChar unit = text.at(at);
@@ -18,8 +13,6 @@ std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype at)
         return {QChar::surrogateToUcs4(unit, text.at(at + 1)), 2};
     return {unit.unicode(), 1};
 }
-
-}  // namespace
 
 bool isHiddenFormat(char32_t c)
 {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <utility>
+
 namespace kit {
 class Value;
 }
@@ -28,6 +30,9 @@ bool isHiddenFormat(char32_t c);
 // The characters written out where a text is shown: the hidden format characters and the
 // control characters other than tab and line breaks.
 bool isHidden(char32_t c);
+
+// The character at `at` and how many UTF-16 units it takes (a lone surrogate is one).
+std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype at);
 
 // Where the text's first hidden character stands (in UTF-16 units), or -1.
 qsizetype indexOfHidden(QStringView text);

@@ -165,7 +165,7 @@ QString brokenText(const QString& text)
     // with them written out (kit::HiddenText).
     const qsizetype hidden = HiddenText::indexOfHidden(text);
     if (hidden >= 0)
-        return text.mid(hidden, text.at(hidden).isHighSurrogate() ? 2 : 1);
+        return text.mid(hidden, HiddenText::codePointAt(text, hidden).second);
     return QString();
 }
 
