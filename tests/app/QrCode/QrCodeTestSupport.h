@@ -17,8 +17,10 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace qrtest {
@@ -101,6 +103,11 @@ protected:
         return alerts.size() == 1 ? alerts.front() : nullptr;
     }
     static bool alertShows() { return !kit::Alert::visibleAlerts().empty(); }
+    static bool shows(const QPointer<kit::Alert>& alert)
+    {
+        const auto alerts = kit::Alert::visibleAlerts();
+        return alert && std::find(alerts.begin(), alerts.end(), alert.data()) != alerts.end();
+    }
 
     static std::vector<QString> openedTexts()
     {

@@ -129,8 +129,11 @@ TEST_F(QrScreens, ALinkOpensOnlyAsShownAndOnlyAfterConfirming)
     EXPECT_EQ(camera->framesRead(), read) << "nothing read while the user is asked";
     EXPECT_EQ(scanner->model().ScanResult(), first);
     EXPECT_EQ(kit::Alert::visibleAlerts().size(), 1u) << "no second alert while one is up";
+    // The answer lets the newer code be read at once, so its alert may be up before this test looks:
+    // wait for the answered one to go, not for no alert at all.
+    const QPointer<kit::Alert> answered(alert);
     ASSERT_TRUE(kt::tap(alert->buttonAtIndex(1)));
-    ASSERT_TRUE(kt::pumpUntil([] { return !alertShows(); }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !shows(answered); }));
     EXPECT_EQ(openedTexts(), std::vector<QString>{first}) << "the address the user saw and confirmed";
 
     // Once answered, the newer code is read and gets an alert of its own.
