@@ -5,11 +5,15 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TextField.h"
+#include "kit/ui/TextMeasurer.h"
 #include "kit/ui/View.h"
 
 namespace DealLayout {
 
 namespace {
+
+// The least room between a caption's text and its value.
+constexpr double kCaptionGap = 8;
 
 QRectF valueFrame(kit::View* block, int row)
 {
@@ -73,7 +77,14 @@ kit::Label* valueRow(kit::View* block, int row, const QString& caption, kit::Lab
     kit::Label* label = captionOf(block, row, caption);
     if (captionLabel)
         *captionLabel = label;
-    return AppStyle::label(block, valueFrame(block, row), AppStyle::text(14, AppStyle::Colour::body));
+    // A caption as wide as its column ("单价（元/㎡）") keeps a gap before the value.
+    QRectF value = valueFrame(block, row);
+    const double captionEnd = kMargin + kit::TextMeasurer::width(caption, label->font());
+    if (captionEnd + kCaptionGap > value.left()) {
+        label->setFrame(QRectF(kMargin, label->frame().y(), captionEnd - kMargin, kRowHeight));
+        value.setLeft(captionEnd + kCaptionGap);
+    }
+    return AppStyle::label(block, value, AppStyle::text(14, AppStyle::Colour::body));
 }
 
 kit::TextField* fieldRow(kit::View* block, int row, const QString& caption, const QString& placeholder, int tag)

@@ -70,13 +70,6 @@ Reading read(const QString& text, double most, const QString& wrong, const QStri
     return Reading{value, {}};
 }
 
-// The places after the point of a plain decimal's text ("30.5" has 1, "100." and "7" none).
-int placesOf(const QString& text)
-{
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    return point < 0 ? 0 : static_cast<int>(text.size() - point - 1);
-}
-
 // A computed amount of 元 rounded to the cent by kit::Money's one rule; nothing when it is not
 // finite or beyond what Money counts.
 std::optional<kit::Money> moneyOf(double yuan)
@@ -300,7 +293,8 @@ FangDaiModel::Result refused(const QString& message)
 // repaid by equal instalments and a provident loan repaid by equal principal, to four (the 元)
 // for the others; the month of an equal instalment to the cent, the first and last months of
 // equal principal to the cent for a commercial loan and to four places for the provident and
-// combined loans. A combined loan's total shows the places its two amounts were typed with.
+// combined loans. A combined loan's total is shown in whole 万元 (30.5 and 20.3 make "51 万元"),
+// while a single loan repeats its amount as typed.
 FangDaiModel::Result FangDaiModel::compute(const QString& amount, const QString& gongDai, const QString& shangDai)
 {
     selectRow = 2;
@@ -331,8 +325,7 @@ FangDaiModel::Result FangDaiModel::compute(const QString& amount, const QString&
                              repay(g.value * kWan, kProvidentRatePercent, months));
         result.names << QStringLiteral("还款方式") << QStringLiteral("贷款总额") << QStringLiteral("商业贷款利率")
                      << QStringLiteral("公积金贷款利率");
-        figures << huanKuanType << wanText((g.value + s.value) * kWan, std::max(placesOf(gongDai), placesOf(shangDai)))
-                << rateTextOf(label_6) << kProvidentRateText;
+        figures << huanKuanType << wanText((g.value + s.value) * kWan, 0) << rateTextOf(label_6) << kProvidentRateText;
     } else {
         const bool provident = jiSuanType == kProvident;
         if (amount.isEmpty())

@@ -398,6 +398,11 @@ void NavigationController::updateBar()
                                         pop);
     }
     bar_->showItem(top ? &top->navigationItem() : nullptr, back);
+    // The backdrop behind the status area is the bar's own background: a screen that fades the
+    // bar out (alpha 0 while it shows, from its will-appear) fades it too. Screens change the
+    // alpha as they come and go, and every push and pop passes here after their will-appear and
+    // will-disappear.
+    barBackdrop_->setAlpha(bar_->alpha());
 }
 
 void NavigationController::updateTabBarVisibility()

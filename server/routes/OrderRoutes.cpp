@@ -296,9 +296,9 @@ ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& id
     OrderRows::lapseExpired(call.db, ServerTime::now());
     SQLite::Statement r(
         call.db,
-        "SELECT r.hid, r.totalprice_cents, r.sold, p.name, b.name, u.name, r.number, p.state FROM rooms "
-        "r JOIN projects p ON p.hid = r.hid JOIN buildings b ON b.id = r.buildingid JOIN "
-        "building_units u ON u.id = r.unitid WHERE r.id = ?");
+        "SELECT r.hid, r.totalprice_cents, r.sold, p.name, b.name, u.name, r.number, p.state, p.allfund, "
+        "p.mortgage, p.staging FROM rooms r JOIN projects p ON p.hid = r.hid JOIN buildings b ON b.id = "
+        "r.buildingid JOIN building_units u ON u.id = r.unitid WHERE r.id = ?");
     const qint64 rid = call.load(r, roomKey, QStringLiteral("房源不存在"));
     const BuyerForm form = buyerForm(call, idKey);
     const auto plan = call.request.integer(planKey);
@@ -311,7 +311,12 @@ ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& id
     if (r.getColumn(2).getInt() != 0)
         return ApiOutcome::refuse(QStringLiteral("该房源已售出"));
     const qint64 hid = r.getColumn(0).getInt64();
+    // The contract total: the room's total less the project's discount for the chosen plan (per
+    // cent off: full payment, mortgage, instalment; none where the project gives none), then less
+    // the coupon, never below nothing. The form shows the buyer this same figure.
     kit::Money total = Sql::money(r.getColumn(1));
+    if (const SQLite::Column off = r.getColumn(static_cast<int>(7 + *plan)); !off.isNull())
+        total = total.times(kit::Money::Rate{100 - off.getInt64(), 100});
     const QString fid = call.request.text(QStringLiteral("fid"));
     if (!fid.isEmpty()) {
         const auto couponOrder = call.request.integer(QStringLiteral("fid"));
@@ -320,11 +325,17 @@ ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& id
             return ApiOutcome::refuse(QStringLiteral("优惠券不可用"));
         // Yuan off (stored type 1), or a discount in tenths ("9.8" pays 98 %).
         if (coupon->first == 1) {
-            total -= kit::Money::parse(coupon->second).value_or(kit::Money());
+            const auto off = kit::Money::parse(coupon->second);
+            if (!off)
+                return ApiOutcome::refuse(QStringLiteral("优惠券不可用"));
+            total -= *off;
         } else {
-            const auto tenths = kit::Money::Rate::decimal(coupon->second).value_or(kit::Money::Rate{10, 1});
-            total = total.times(kit::Money::Rate{tenths.numerator, tenths.denominator * 10});
+            const auto tenths = kit::Money::Rate::decimal(coupon->second);
+            if (!tenths)
+                return ApiOutcome::refuse(QStringLiteral("优惠券不可用"));
+            total = total.times(kit::Money::Rate{tenths->numerator, tenths->denominator * 10});
         }
+        total = std::max(total, kit::Money());
     }
     const QString paymentTerms = QStringLiteral("付款条件");
     const QString rate = call.storedText(QStringLiteral("rate"), paymentTerms).left(10);

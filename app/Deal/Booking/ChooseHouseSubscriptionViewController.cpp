@@ -1,6 +1,7 @@
 #include "Deal/Booking/ChooseHouseSubscriptionViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
@@ -37,6 +38,12 @@ QString BuildingMouldView::shownName(const QString& name)
     return name.size() > 8 ? name.left(7) + QStringLiteral("...") : name;
 }
 
+QString BuildingMouldView::wholePrice(const Value& averageprice)
+{
+    const auto price = kit::Money::fromValue(averageprice);
+    return price ? QString::number(price->cents() / 100) : QStringLiteral("0");
+}
+
 QString BuildingMouldView::shownPrice(const QString& price)
 {
     return price == u"0" || price.isEmpty() ? QStringLiteral("待定")
@@ -66,8 +73,13 @@ void ChooseHouseSubscriptionViewController::viewDidLoad()
     kit::ViewController::viewDidLoad();
     CustomTool::analyticsEvent(QStringLiteral("quvanapp_xuanfangrengou"));
     AppStyle::PushedBar bar;
-    bar.back = [this](kit::Button* sender) { leftBarBtnAction(sender); };
+    bar.backLook = AppStyle::PushedBar::Back::None;
     AppStyle::dressPushedScreen(this, QStringLiteral("选房认购"), bar);
+    // An empty button on the bar's left keeps the platform's back button away; going back is the
+    // header's button.
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
+        this, QString(), QString(), QString(), CustomBarButtonItem::kBackSize, {}));
+    kit::onTap(backButton, this, &ChooseHouseSubscriptionViewController::leftBarBtnAction);
     _newHouseBT->setSelected(true);
     _searchTextfield->setDelegate(this);
 
@@ -80,6 +92,20 @@ void ChooseHouseSubscriptionViewController::viewDidLoad()
                                      UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password),
                                      QString(),
                                      UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod));
+}
+
+void ChooseHouseSubscriptionViewController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->navigationBar()->setAlpha(0);
+}
+
+void ChooseHouseSubscriptionViewController::viewWillDisappear(bool animated)
+{
+    kit::ViewController::viewWillDisappear(animated);
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->navigationBar()->setAlpha(1);
 }
 
 void ChooseHouseSubscriptionViewController::getSubscribereCommended(bool status, const Value& result)
@@ -99,10 +125,9 @@ void ChooseHouseSubscriptionViewController::getSubscribereCommended(bool status,
         auto* card = new BuildingMouldView();
         card->setFrame(QRectF(static_cast<double>(i) * BuildingMouldView::kStep, 0, BuildingMouldView::kWidth,
                               BuildingMouldView::kHeight));
-        card->viewWithImage(
-            QStringLiteral("house_mode.png"), project[QStringLiteral("name")].toString(),
-            project[QStringLiteral("address")].toString(),
-            kit::Money::fromValue(project[QStringLiteral("averageprice")]).value_or(kit::Money()).decimal());
+        card->viewWithImage(QStringLiteral("house_mode.png"), project[QStringLiteral("name")].toString(),
+                            project[QStringLiteral("address")].toString(),
+                            BuildingMouldView::wholePrice(project[QStringLiteral("averageprice")]));
         QuvanExtentionImgV::qv_setImgVWithUrlStr(card->buildingImage,
                                                  root + project[QStringLiteral("imgurl")].toString(), 8, 1,
                                                  QStringLiteral("default_img_640x320"));
@@ -138,8 +163,10 @@ void ChooseHouseSubscriptionViewController::buttonPressed(kit::Button* sender)
 
 void ChooseHouseSubscriptionViewController::leftBarBtnAction(kit::Button*)
 {
-    if (kit::NavigationController* navigation = navigationController())
+    if (kit::NavigationController* navigation = navigationController()) {
+        navigation->setNavigationBarHidden(false);
         navigation->popViewControllerAnimated(true);
+    }
 }
 
 bool ChooseHouseSubscriptionViewController::textFieldShouldReturn(kit::TextField& field)

@@ -26,6 +26,9 @@ public:
     void viewWithImage(const QString& image, const QString& name, const QString& adress, const QString& bPrice);
     static QString shownName(const QString& name);
     static QString shownPrice(const QString& price);
+    // A project's average price as the card takes it: the whole yuan of `averageprice` ("4300"
+    // for 4300.5), or "0" when the reply has none.
+    static QString wholePrice(const kit::Value& averageprice);
 
     kit::ImageView* buildingImage = nullptr;
     kit::Label* buildingName = nullptr;
@@ -44,6 +47,9 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    // The navigation bar is fully transparent while this screen shows (its header stands in).
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void getSubscribereCommended(bool status, const kit::Value& result);
     void buttonPressed(kit::Button* sender);
@@ -56,6 +62,7 @@ public:
     kit::ScrollView* _mainScrollView = nullptr;
     kit::ScrollView* _detailScrollView = nullptr;
     kit::TextField* _searchTextfield = nullptr;
+    kit::Button* backButton = nullptr;  // the header's, in place of the bar's
     kit::Button* _newHouseBT = nullptr;
     kit::Button* _confirmHouseBT = nullptr;
     kit::Button* _doneHouseBT = nullptr;

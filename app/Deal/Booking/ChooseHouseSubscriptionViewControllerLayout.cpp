@@ -44,6 +44,13 @@ void buildChooseHouseSubscriptionViewController(ChooseHouseSubscriptionViewContr
     auto* header = new kit::View(QRectF(0, top - 64, width, 170));
     header->setBackgroundColor(AppStyle::Colour::action);
     main->addSubview(header);
+    // In place of the navigation bar, which is transparent over this screen: back and the title.
+    c->backButton = new kit::Button(QRectF(10, 27, 30, 30));
+    c->backButton->setImage(kit::Image::named(QStringLiteral("back_white")));
+    header->addSubview(c->backButton);
+    AppStyle::label(header, QRectF(60, 20, width - 120, 44),
+                    {AppStyle::Font::navigationTitle(), AppStyle::Colour::white, Qt::AlignCenter},
+                    QStringLiteral("选房认购"));
     const QString steps[] = {QStringLiteral("① 选择楼盘"), QStringLiteral("② 选择房源"), QStringLiteral("③ 提交认购")};
     kit::Button** markers[] = {&c->_newHouseBT, &c->_confirmHouseBT, &c->_doneHouseBT};
     for (int i = 0; i < 3; ++i) {

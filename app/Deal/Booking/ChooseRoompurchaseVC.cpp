@@ -67,8 +67,7 @@ void ChooseRoompurchaseVC::viewDidLoad()
     label_unitPrice->setText(
         OrderFormModel::Room::unitPriceText(p[QStringLiteral("totalprice")], p[QStringLiteral("buildarea")]));
     label_totalPrice->setText(OrderFormModel::Room::totalPriceText(p[QStringLiteral("totalprice")]));
-    label_contractTotal->setText(
-        OrderFormModel::Room::contractTotalText(p[QStringLiteral("totalprice")], p[QStringLiteral("allfund")]));
+    showContractTotal();
     label_buyMoney->setText(OrderFormModel::amountText(r[QStringLiteral("buypay")]));
 
     btn_full->setSelected(true);
@@ -129,8 +128,24 @@ void ChooseRoompurchaseVC::getAvailablefavs(bool status, const Value& result, in
 
 void ChooseRoompurchaseVC::applyCoupon(const Value& coupon)
 {
-    label_contractTotal->setText(
-        OrderFormModel::Room::couponTotalText(roomDetailData_[QStringLiteral("totalprice")], coupon));
+    coupon_ = coupon;
+    showContractTotal();
+}
+
+// The figure a buyer signs: it follows the purchase mode and the coupon together, as the server
+// prices the order.
+void ChooseRoompurchaseVC::showContractTotal()
+{
+    label_contractTotal->setText(OrderFormModel::Room::contractTotalText(
+        purchaseData_[QStringLiteral("totalprice")],
+        OrderFormModel::Room::planRate(buytype_, purchaseData_, roomDetailData_), coupon_));
+}
+
+std::optional<kit::Money> ChooseRoompurchaseVC::contractTotal() const
+{
+    return OrderFormModel::Room::contractTotal(purchaseData_[QStringLiteral("totalprice")],
+                                               OrderFormModel::Room::planRate(buytype_, purchaseData_, roomDetailData_),
+                                               coupon_);
 }
 
 void ChooseRoompurchaseVC::IdCardTouch(kit::Button*)
@@ -170,6 +185,7 @@ void ChooseRoompurchaseVC::paymentTypeTouch(kit::Button* sender)
         mode->setSelected(mode == sender);
     buytype_ = sender == btn_full ? 1 : sender == btn_mortgage ? 2 : 3;
     sfbiBnt->setEnabled(buytype_ == 2);
+    showContractTotal();
 }
 
 void ChooseRoompurchaseVC::whetheronlineTouch(kit::Button* sender)

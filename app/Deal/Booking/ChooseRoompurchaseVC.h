@@ -54,6 +54,9 @@ public:
     QString fid() const { return fid_; }
     QString aid() const { return aid_; }
     bool isSending() const { return sending_; }
+    // The contract total shown: the chosen mode's and the chosen coupon's together, as the order
+    // will record it.
+    std::optional<kit::Money> contractTotal() const;
 
     kit::ScrollView* scrollView = nullptr;
     kit::Label* label_houseName = nullptr;
@@ -87,6 +90,7 @@ public:
 private:
     void requestFavs(const QString& type);
     void applyCoupon(const kit::Value& coupon);
+    void showContractTotal();
     void refreshSubmit();
 
     kit::Value purchaseData_{};
@@ -95,6 +99,7 @@ private:
     int isonline_ = 1;
     QString mortgageRatio_;
     QString fid_;
+    kit::Value coupon_;  // the chosen coupon, or nothing
     QString aid_;
     kit::Value preferentialData_ = kit::Value::array();
     bool sending_ = false;

@@ -4,6 +4,7 @@
 #include "kit/foundation/IdentityCard.h"
 #include "kit/foundation/Money.h"
 
+#include <algorithm>
 #include <optional>
 
 using kit::Value;
@@ -153,26 +154,49 @@ QString totalPriceText(const Value& total)
     return t ? QStringLiteral("￥") + t->fixed(2) : QStringLiteral("--");
 }
 
-QString contractTotalText(const Value& total, const Value& allfundRate)
+Value planRate(int buytype, const Value& purchaseData, const Value& roomDetailData)
+{
+    switch (buytype) {
+    case 2: return purchaseData[QStringLiteral("mortgage")];
+    case 3: return roomDetailData[QStringLiteral("staging")];
+    default: return purchaseData[QStringLiteral("allfund")];
+    }
+}
+
+std::optional<kit::Money> contractTotal(const Value& total, const Value& planRate, const Value& coupon)
 {
     const auto t = kit::Money::fromValue(total);
     if (!t)
-        return QStringLiteral("--");
-    const kit::Money contract =
-        t->times(kit::Money::Rate::percent(allfundRate).value_or(kit::Money::Rate{0, 1}).complement());
-    if (contract > kit::Money::fromYuan(10000))
-        return contract.tenThousands(2) + QStringLiteral(" 万");
-    return contract.fixed(2);
+        return std::nullopt;
+    const auto plan = kit::Money::Rate::percent(planRate);
+    kit::Money contract = plan ? t->times(plan->complement()) : *t;
+    if (coupon.isDictionary()) {
+        const Value value = coupon[QStringLiteral("value")];
+        if (coupon[QStringLiteral("valuetype")].intValue() == 1) {
+            const auto off = kit::Money::Rate::percent(value);
+            if (!off)
+                return std::nullopt;
+            contract = contract.times(off->complement());
+        } else {
+            const auto off = kit::Money::fromValue(value);
+            if (!off)
+                return std::nullopt;
+            contract -= *off;
+        }
+    }
+    return std::max(contract, kit::Money());
 }
 
-QString couponTotalText(const Value& total, const Value& coupon)
+QString contractTotalText(const Value& total, const Value& planRate, const Value& coupon)
 {
-    const kit::Money t = kit::Money::fromValue(total).value_or(kit::Money());
-    const Value value = coupon[QStringLiteral("value")];
-    const kit::Money contract = coupon[QStringLiteral("valuetype")].intValue() == 1
-        ? t.times(kit::Money::Rate::percent(value).value_or(kit::Money::Rate{0, 1}).complement())
-        : t - kit::Money::fromValue(value).value_or(kit::Money());
-    return QStringLiteral("￥") + contract.fixed(2);
+    const auto contract = contractTotal(total, planRate, coupon);
+    if (!contract)
+        return QStringLiteral("--");
+    if (coupon.isDictionary())
+        return QStringLiteral("￥") + contract->fixed(2);
+    if (*contract > kit::Money::fromYuan(10000))
+        return contract->tenThousands(2) + QStringLiteral(" 万");
+    return contract->fixed(2);
 }
 
 QString areaText(const Value& area)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "kit/foundation/Money.h"
 #include "kit/foundation/Value.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 // The rules of the room-number booking and the room subscription forms, without widgets: what the
@@ -78,12 +80,18 @@ inline const QStringList mortgageRows = {QStringLiteral("一成"), QStringLitera
 QString unitPriceText(const kit::Value& total, const kit::Value& buildarea);
 // The room's total, "￥593400.00".
 QString totalPriceText(const kit::Value& total);
-// The contract total at full payment: the total less the full-payment discount (`allfund`, per
-// cent off; none when it is missing), above 10000 "54.59 万", else "9000.00".
-QString contractTotalText(const kit::Value& total, const kit::Value& allfundRate);
-// The contract total with a coupon: "￥" and the total less the coupon (valuetype 1: that
-// percentage of the total; otherwise that many yuan) to the cent.
-QString couponTotalText(const kit::Value& total, const kit::Value& coupon);
+// The discount of a purchase mode (1 full payment, 2 mortgage, 3 instalment), per cent off: the
+// room page's `allfund` and `mortgage`, the room's own `staging`.
+kit::Value planRate(int buytype, const kit::Value& purchaseData, const kit::Value& roomDetailData);
+// The contract total, what the order records: the total less the chosen mode's discount (per
+// cent off; none when the project gives none), then less the chosen coupon (valuetype 1: that
+// percentage of it; otherwise that many yuan), each to the cent, never below nothing. Nothing
+// when the total, or the chosen coupon's value, is not given.
+std::optional<kit::Money> contractTotal(const kit::Value& total, const kit::Value& planRate,
+                                        const kit::Value& coupon = kit::Value());
+// The contract total as the form shows it: without a coupon above 10000 "54.59 万", else
+// "9000.00"; with a coupon "￥" and the amount to the cent; "--" for nothing.
+QString contractTotalText(const kit::Value& total, const kit::Value& planRate, const kit::Value& coupon = kit::Value());
 // An area in square metres as the server gives it, "89.5㎡".
 QString areaText(const kit::Value& area);
 

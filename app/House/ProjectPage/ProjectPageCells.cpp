@@ -178,6 +178,12 @@ void UIHouseDetailPreferentialCell::styleBoxes()
     }
 }
 
+QString UIHouseDetailPreferentialCell::couponPriceText(const Value& price)
+{
+    const auto amount = kit::Money::fromValue(price);
+    return amount ? QStringLiteral("￥") + amount->fixed(2) : QStringLiteral("--");
+}
+
 void UIHouseDetailPreferentialCell::configureOffer(const Value& offer)
 {
     iconLabel->setCornerRadius(2);
@@ -206,8 +212,7 @@ void UIHouseDetailPreferentialCell::configureOffer(const Value& offer)
         iconLabel->setBackgroundColor(AppStyle::Colour::offerCoupon);
         showCountdown(false);
         timeLabel->setTextColor(AppStyle::Colour::price);
-        timeLabel->setText(QStringLiteral("￥") +
-                           kit::Money::fromValue(offer[QStringLiteral("price")]).value_or(kit::Money()).fixed(2));
+        timeLabel->setText(couponPriceText(offer[QStringLiteral("price")]));
         break;
     case 2: {
         iconLabel->setText(QStringLiteral("团"));
@@ -399,14 +404,14 @@ QString UIChartWebViewCell::stateText(const Value& points)
     const qsizetype n = points.isArray() ? points.count() : 0;
     if (n < 2)
         return QStringLiteral("  持平");
-    auto price = [&points](qsizetype i) {
-        return kit::Money::fromValue(points.at(i)[QStringLiteral("AveragePrice")]).value_or(kit::Money());
-    };
-    const kit::Money last = price(n - 1);
-    const kit::Money before = price(n - 2);
-    if (last > before)
+    // Two months' prices tell the trend; a month without its price tells none.
+    const auto last = kit::Money::fromValue(points.at(n - 1)[QStringLiteral("AveragePrice")]);
+    const auto before = kit::Money::fromValue(points.at(n - 2)[QStringLiteral("AveragePrice")]);
+    if (!last || !before)
+        return QStringLiteral("  持平");
+    if (*last > *before)
         return QStringLiteral("  上涨");
-    if (last < before)
+    if (*last < *before)
         return QStringLiteral("  下降");
     return QStringLiteral("  持平");
 }

@@ -53,6 +53,8 @@ public:
     void configureOffer(const kit::Value& offer);
     // The detail's `rownumber` before the queue opens: the time left until it does.
     void configureQueue(const kit::Value& queue);
+    // A coupon's price as its row shows it, "￥1000.00"; "--" when the offer gives none.
+    static QString couponPriceText(const kit::Value& price);
     // Whether a queue counts down to its opening (this cell) rather than showing its numbers.
     static bool queueCountsDown(const kit::Value& queue);
 

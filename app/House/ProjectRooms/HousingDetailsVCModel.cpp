@@ -46,11 +46,8 @@ std::optional<Value> gridRoom(const Value& floor, int roomIndex)
     return rooms.at(roomIndex);
 }
 
-// A reply's total, or nothing when it carries no amount (then shown as zero).
-Money totalOf(const Value& value)
-{
-    return Money::fromValue(value).value_or(Money());
-}
+// What a figure of the room shows in place of an amount its reply does not give.
+const QString kNoAmount = QStringLiteral("--");
 
 }  // namespace
 
@@ -191,7 +188,8 @@ QString HousingDetailsVCModel::roomTitle(const Value& data, const Value& locatio
 
 QString HousingDetailsVCModel::priceText(const Value& data)
 {
-    return totalOf(data[QStringLiteral("totalprice")]).tenThousands(2);
+    const auto total = Money::fromValue(data[QStringLiteral("totalprice")]);
+    return total ? total->tenThousands(2) : kNoAmount;
 }
 
 QString HousingDetailsVCModel::preferentialText(const Value& data)
@@ -203,7 +201,10 @@ QString HousingDetailsVCModel::preferentialText(const Value& data)
 
 HousingDetailsVCModel::Estimate HousingDetailsVCModel::estimate(const Value& totalPrice)
 {
-    const Money total = totalOf(totalPrice);
+    const auto given = Money::fromValue(totalPrice);
+    if (!given)
+        return {kNoAmount, kNoAmount, kNoAmount};
+    const Money total = *given;
     const Money loan = total.times(kLoanShare);
     // The month's payment is computed as a bank does, in double, and rounded up to the yuan.
     const double share = static_cast<double>(kLoanShare.numerator) / static_cast<double>(kLoanShare.denominator);
@@ -227,10 +228,11 @@ QString HousingDetailsVCModel::shareText(const Value& data)
         kit::stringWithFormat(QStringLiteral("%@栋%@单元%@层%@号"),
                               {text(data[QStringLiteral("building")]), text(data[QStringLiteral("unit")]),
                                text(data[QStringLiteral("floor")]), text(data[QStringLiteral("roomnumber")])});
+    const auto total = Money::fromValue(data[QStringLiteral("totalprice")]);
     QString content =
-        kit::stringWithFormat(QStringLiteral("%@%@，位于%@，总价为%@元"),
+        kit::stringWithFormat(QStringLiteral("%@%@，位于%@，总价为%@"),
                               {text(data[QStringLiteral("hname")]), room, text(data[QStringLiteral("areaname")]),
-                               totalOf(data[QStringLiteral("totalprice")]).decimal()});
+                               total ? total->decimal() + QStringLiteral("元") : kNoAmount});
     if (content.size() > kShareTextLimit)
         content = content.left(kShareTextLimit);
     const QString link = text(data[QStringLiteral("shareurl")]);

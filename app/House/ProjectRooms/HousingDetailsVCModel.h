@@ -90,10 +90,11 @@ public:
     // from the grid's `location` and the room at `roomIndex` of `floor`; empty when neither says.
     static QString roomTitle(const kit::Value& data, const kit::Value& location, const kit::Value& floor,
                              int roomIndex);
-    // The total in ten thousands of yuan, "123.46" ("0.00" when the reply has no amount).
+    // The total in ten thousands of yuan, "123.46" ("--" when the reply has no amount).
     static QString priceText(const kit::Value& data);
     static QString preferentialText(const kit::Value& data);
-    // The fixed plan's estimate from the room's total: 70 % loan over 20 years at 6.15 % a year.
+    // The fixed plan's estimate from the room's total: 70 % loan over 20 years at 6.15 % a year;
+    // "--" for each figure when the reply has no total.
     struct Estimate {
         QString monthly;  // "5076.0元"
         QString payment;  // down payment "30.00万元"

@@ -407,11 +407,12 @@ void HouseModelDetailViewController::sharedbtnAction(kit::Button*)
 
 QString HouseModelDetailViewController::shareTextFor(const kit::Value& dic)
 {
-    // No amount reads as nothing to pay.
-    const kit::Money total = kit::Money::fromValue(dic["totalprice"]).value_or(kit::Money());
-    QString summary = kit::stringWithFormat(QStringLiteral("%@%@，位于%@，总价为：%@元"),
+    // A unit type without its total says so rather than offering it for nothing.
+    const auto total = kit::Money::fromValue(dic["totalprice"]);
+    QString summary = kit::stringWithFormat(QStringLiteral("%@%@，位于%@，总价为：%@"),
                                             {CellText::changeString(dic["hname"]), CellText::changeString(dic["tname"]),
-                                             CellText::changeString(dic["areaname"]), total.fixed(2)});
+                                             CellText::changeString(dic["areaname"]),
+                                             total ? total->fixed(2) + QStringLiteral("元") : QStringLiteral("--")});
     if (summary.size() > kShareSummaryLimit)
         summary = summary.left(kShareSummaryLimit);
     const QString link = CellText::changeString(dic["shareurl"]);

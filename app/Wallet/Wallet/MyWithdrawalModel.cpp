@@ -34,20 +34,30 @@ void MyWithdrawalModel::setChosen(int row, bool chosen)
         chosenIds_.removeOne(id);
 }
 
-kit::Money MyWithdrawalModel::total() const
+std::optional<kit::Money> MyWithdrawalModel::total() const
 {
     kit::Money sum;
     for (size_t row = 0; row < chosen_.size(); ++row) {
-        if (chosen_[row])
-            sum += BillItem::amount(items_.at(static_cast<qsizetype>(row))[QStringLiteral("incomemoney")])
-                       .value_or(kit::Money());
+        if (!chosen_[row])
+            continue;
+        const auto amount = BillItem::amount(items_.at(static_cast<qsizetype>(row))[QStringLiteral("incomemoney")]);
+        if (!amount)
+            return std::nullopt;
+        sum += *amount;
     }
     return sum;
 }
 
+QString MyWithdrawalModel::totalText() const
+{
+    const auto sum = total();
+    return sum ? sum->fixed(2) : QStringLiteral("--");
+}
+
 QString MyWithdrawalModel::applyProblem() const
 {
-    return chosenIds_.isEmpty() || total() <= kit::Money() ? kNothingChosenText : QString();
+    const auto sum = total();
+    return chosenIds_.isEmpty() || (sum && *sum <= kit::Money()) ? kNothingChosenText : QString();
 }
 
 void MyWithdrawalModel::payPasswordPassed(const QString& payPassword)

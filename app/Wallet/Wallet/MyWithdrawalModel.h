@@ -34,11 +34,13 @@ public:
     // Chooses or unchooses the row's item; a row out of range changes nothing.
     void setChosen(int row, bool chosen);
     const QStringList& chosenIds() const { return chosenIds_; }
-    kit::Money total() const;
-    // The total as the screen shows it under the list: "120.00".
-    QString totalText() const { return total().fixed(2); }
+    // The sum of the chosen amounts; nothing when a chosen item has no amount to add.
+    std::optional<kit::Money> total() const;
+    // The total as the screen shows it under the list: "120.00"; "--" when it is not known.
+    QString totalText() const;
 
-    // Why nothing can be applied for yet (empty when something can): the total is zero.
+    // Why nothing can be applied for yet (empty when something can): nothing chosen, or a total
+    // of zero. A total not known is the server's to judge.
     QString applyProblem() const;
     // The pay password `payPassword` (the app's hash) passed its check: the chosen items are
     // pending, to be applied for with it.

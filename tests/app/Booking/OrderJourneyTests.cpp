@@ -22,6 +22,7 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
+#include "kit/ui/TextMeasurer.h"
 
 using namespace dealtest;
 
@@ -526,6 +527,15 @@ TEST_F(OrderJourney, TheRoomFormShowsTheDiscountedTotalAndTheDeposit)
         QStringLiteral("%1.%2 万").arg(hundredthsOfWan / 100).arg(hundredthsOfWan % 100, 2, 10, QLatin1Char('0'));
     EXPECT_EQ(form->label_contractTotal->text(), contract);
     EXPECT_EQ(form->label_totalPrice->text(), QStringLiteral("￥593400.00"));
+    // The unit price's caption is as wide as its column; its value keeps a gap after it.
+    kit::Label* unitCaption = nullptr;
+    for (kit::Label* label : form->label_unitPrice->parentWidget()->findChildren<kit::Label*>())
+        if (label->text() == QStringLiteral("单价（元/㎡）"))
+            unitCaption = label;
+    ASSERT_TRUE(unitCaption);
+    EXPECT_GE(form->label_unitPrice->frame().left(),
+              unitCaption->frame().left() + kit::TextMeasurer::width(unitCaption->text(), unitCaption->font()) + 8);
+    EXPECT_EQ(form->label_unitPrice->text(), QStringLiteral("8184.83"));
     EXPECT_EQ(form->label_allfund->text(), QStringLiteral("全款%1％").arg(off));
     // The project offers every plan the form offers, and the room's reply says at what rate.
     const qint64 mortgage = room["mortgage"].integerValue();
@@ -534,11 +544,14 @@ TEST_F(OrderJourney, TheRoomFormShowsTheDiscountedTotalAndTheDeposit)
     ASSERT_GT(instalment, 0);
     EXPECT_EQ(form->label_mortgage->text(), QStringLiteral("按揭%1％").arg(mortgage));
     EXPECT_EQ(form->label_staging->text(), QStringLiteral("分期%1％").arg(instalment));
-    // The contract total is the full-payment one whichever plan is ticked.
+    // The contract total follows the plan ticked: a mortgage takes its own discount off.
     tapOn(form->btn_mortgage);
     EXPECT_TRUE(form->btn_mortgage->isSelected());
-    EXPECT_EQ(form->label_contractTotal->text(), contract);
+    const qint64 mortgageWan = (total * (100 - mortgage) + 5000) / 10000;
+    EXPECT_EQ(form->label_contractTotal->text(),
+              QStringLiteral("%1.%2 万").arg(mortgageWan / 100).arg(mortgageWan % 100, 2, 10, QLatin1Char('0')));
     tapOn(form->btn_full);
+    EXPECT_EQ(form->label_contractTotal->text(), contract);
     EXPECT_EQ(form->label_buyMoney->text(), QStringLiteral("￥50000"));
     EXPECT_EQ(form->label_indoorarea->text(), room["area"].description() + QStringLiteral("㎡"));
     EXPECT_EQ(form->label_buildarea->text(), room["buildarea"].description() + QStringLiteral("㎡"));
@@ -557,6 +570,91 @@ TEST_F(OrderJourney, TheRoomFormShowsTheDiscountedTotalAndTheDeposit)
     ASSERT_TRUE(kt::pumpUntil([&] { return !kit::StatusHUD::isVisible() && !pay->mm->text().isEmpty(); }));
     kt::settle();
     kt::screenshot(window.get(), QStringLiteral("payment_screen_room_801"));
+}
+
+// The contract total a buyer reads on the form is the figure the server records for the order, for
+// each purchase mode and with or without a coupon: 启航香颂 2栋704 (1005500 in all; the project takes
+// 8 per cent off for full payment, 5 for a mortgage, 1 for instalments). demo holds no coupon of
+// the project; buyer01 holds its paid 9.8折 coupon, which the form takes at once.
+TEST_F(OrderJourney, TheContractTotalIsWhatTheOrderRecords)
+{
+    const kit::ValueArray rooms = serverRows(QStringLiteral(
+        "SELECT r.id AS rid FROM rooms r JOIN projects p ON p.hid = r.hid JOIN buildings b ON b.id = r.buildingid "
+        "WHERE p.name = '启航香颂' AND b.name = '2' AND r.number = '704' ORDER BY r.id LIMIT 1"));
+    ASSERT_EQ(rooms.size(), 1u);
+    const QString rid = rooms.front()["rid"].description();
+    struct Case {
+        const char* buyer;
+        kit::Button* ChooseRoompurchaseVC::*mode;
+        int otype;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"demo", &ChooseRoompurchaseVC::btn_full, 1, "92.51 万"},
+        {"demo", &ChooseRoompurchaseVC::btn_mortgage, 2, "95.52 万"},
+        {"demo", &ChooseRoompurchaseVC::btn_staging, 3, "99.54 万"},
+        {"buyer01", &ChooseRoompurchaseVC::btn_full, 1, "￥906558.80"},
+        {"buyer01", &ChooseRoompurchaseVC::btn_mortgage, 2, "￥936120.50"},
+        {"buyer01", &ChooseRoompurchaseVC::btn_staging, 3, "￥975536.10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.buyer) + " " + c.shown);
+        signIn(QString::fromLatin1(c.buyer));
+        const bool withCoupon = QString::fromLatin1(c.buyer) == u"buyer01";
+        auto roomPage = std::make_shared<HousingDetailsVC>();
+        roomPage->setFlag(1);
+        roomPage->setRoomDic(Value::dictionary({{"rid", rid}}));
+        push(roomPage);
+        ASSERT_TRUE(kt::pumpUntil([&] { return roomPage->immediatelySubscribeBtn->isEnabled(); }));
+        ASSERT_TRUE(busyOverlayGone());
+        ASSERT_EQ(roomPage->data()["totalprice"].integerValue(), 1005500);
+        tapOn(roomPage->immediatelySubscribeBtn);
+        ASSERT_TRUE(topBecomes<ChooseRoompurchaseVC>());
+        auto* form = top<ChooseRoompurchaseVC>();
+        ASSERT_TRUE(kt::statusOverlayGone());
+        if (withCoupon) {
+            ASSERT_TRUE(kt::pumpUntil([&] { return !form->fid().isEmpty(); }));
+        }
+        EXPECT_EQ(form->preferentialData().count(), withCoupon ? 1 : 0);
+        tapOn(form->*c.mode);
+        ASSERT_TRUE((form->*c.mode)->isSelected());
+        const QString shown = form->label_contractTotal->text();
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        if (c.otype == 3 && withCoupon) {
+            kit::Keyboard::endEditing(nullptr, true);
+            const double at = form->label_contractTotal->mapTo(form->scrollView, QPoint(0, 0)).y() +
+                form->scrollView->contentOffset().y();
+            form->scrollView->setContentOffset(QPointF(0, std::max(0.0, at - 60.0)));
+            kt::settle();
+            kt::screenshot(window.get(), QStringLiteral("booking_room_form_704_instalment_coupon"));
+        }
+
+        fillBuyer(form->nameField, form->numberField, form->phoneField, form->addressField);
+        tapOn(form->submitBtn);
+        FavorablePayViewController* pay = payScreen();
+        ASSERT_NE(pay, nullptr);
+        const QString orderid = pay->dataDic()["data"].description();
+        const kit::ValueArray recorded = serverRows(
+            QStringLiteral(
+                "SELECT json_extract(form, '$.totalprice') AS total, json_extract(form, '$.otype') AS otype, "
+                "json_extract(form, '$.fid') AS fid FROM orders WHERE orderid = %1")
+                .arg(orderid.toLongLong()));
+        ASSERT_EQ(recorded.size(), 1u);
+        EXPECT_EQ(recorded.front()["otype"].intValue(), c.otype);
+        EXPECT_EQ(recorded.front()["fid"].toString().isEmpty(), !withCoupon);
+        const std::optional<kit::Money> total = kit::Money::fromValue(recorded.front()["total"]);
+        ASSERT_TRUE(total);
+        EXPECT_EQ(form->contractTotal(), total) << "the form's figure to the cent";
+        EXPECT_EQ(shown,
+                  withCoupon ? QStringLiteral("￥") + total->fixed(2) : total->tenThousands(2) + QStringLiteral(" 万"));
+
+        // The order lapses unpaid, which frees the room for the next case.
+        ASSERT_TRUE(apptest::serverUpdate(QStringLiteral("UPDATE orders SET lock_until = 0 WHERE orderid = ?"),
+                                          {Value(orderid.toLongLong())}));
+        EXPECT_EQ(serverOrder(orderid)["state"].intValue(), 6);
+        navigation->popToRootViewControllerAnimated(false);
+        kt::settle();
+    }
 }
 
 TEST_F(OrderJourney, DoubleTapOnPayMakesOnePayment)

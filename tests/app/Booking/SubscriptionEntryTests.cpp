@@ -25,6 +25,19 @@ TEST(SubscriptionEntryRules, CardNamesAndPricesAndDialledNumbers)
     EXPECT_EQ(BuildingMouldView::shownName(QStringLiteral("一二三四五六七八九")), QStringLiteral("一二三四五六七..."));
     EXPECT_EQ(BuildingMouldView::shownPrice(QStringLiteral("0")), QStringLiteral("待定"));
     EXPECT_EQ(BuildingMouldView::shownPrice(QStringLiteral("12800")), QStringLiteral("12800元/平起"));
+    // The average as a whole number; none, or nothing but a fraction, is still to be set.
+    const struct {
+        Value averageprice;
+        const char* shown;
+    } prices[] = {
+        {4300.5, "4300元/平起"}, {"4300.5", "4300元/平起"}, {12800, "12800元/平起"}, {0, "待定"},
+        {0.5, "待定"},           {Value(), "待定"},         {Value::null(), "待定"}, {"", "待定"},
+        {"待定", "待定"},
+    };
+    for (const auto& p : prices)
+        EXPECT_EQ(BuildingMouldView::shownPrice(BuildingMouldView::wholePrice(p.averageprice)),
+                  QString::fromUtf8(p.shown))
+            << p.averageprice.description().toStdString();
     EXPECT_EQ(HouseRoomsubscribeVC::dialledNumber(QStringLiteral("400 800 1234转 567")),
               QStringLiteral("4008001234,567"));
     EXPECT_EQ(HouseRoomsubscribeVC::dialledNumber(QStringLiteral("暂无")), QString());
@@ -51,8 +64,35 @@ TEST_F(EntryTest, ProjectsOpenForSubscriptionLeadToTheirBuildings)
         EXPECT_EQ(static_cast<int>(card->frame().x()) % static_cast<int>(BuildingMouldView::kStep), 0);
     EXPECT_EQ(entry->_detailScrollView->contentSize().width(),
               BuildingMouldView::kStep * static_cast<double>(entry->data().count()));
+    for (size_t i = 0; i < cards.size(); ++i)
+        EXPECT_EQ(cards[i]->buildingPrice->text(),
+                  BuildingMouldView::shownPrice(
+                      BuildingMouldView::wholePrice(entry->data().at(static_cast<qsizetype>(i))["averageprice"])));
+
+    // The bar is fully transparent over the screen's own header, whose red reaches up behind the
+    // status area; its left side holds an empty button rather than the platform's back button.
+    kit::NavigationBar* bar = navigation->navigationBar();
+    EXPECT_EQ(bar->alpha(), 0);
+    const auto left = entry->navigationItem().leftBarButtonItems;
+    ASSERT_EQ(left.size(), 1u);
+    auto* empty = qobject_cast<kit::Button*>(left.front()->customView());
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->currentTitle().isEmpty());
+    EXPECT_TRUE(empty->currentImage().isNull());
     kt::pumpUntil([&] { return kt::picturesLoaded(entry->view()); });
-    kt::screenshot(window.get(), QStringLiteral("subscription_entry"));
+    const QImage shot(kt::screenshot(window.get(), QStringLiteral("subscription_entry")));
+    const double scale = shot.width() / window->width();
+    for (const QPointF point : {QPointF(230, 12), QPointF(300, 40), QPointF(5, 60)})
+        EXPECT_EQ(shot.pixelColor((point * scale).toPoint()), AppStyle::Colour::action)
+            << point.x() << "," << point.y();
+
+    // The bar comes back for the screens it opens and goes again on return.
+    tapOn(cards.front()->findChild<kit::Button*>());
+    ASSERT_TRUE(topBecomes<FloorChooseHouseVC>());
+    EXPECT_EQ(bar->alpha(), 1);
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+    EXPECT_EQ(bar->alpha(), 0);
 
     // A search of blanks stays; a keyword opens the results that lead to the building choice.
     entry->_searchTextfield->setText(QStringLiteral("   "));
@@ -68,6 +108,15 @@ TEST_F(EntryTest, ProjectsOpenForSubscriptionLeadToTheirBuildings)
     ASSERT_TRUE(topBecomes<FloorChooseHouseVC>());
     EXPECT_EQ(top<FloorChooseHouseVC>()->dataDic()["htype"].toString(), QStringLiteral("1"));
     EXPECT_EQ(top<FloorChooseHouseVC>()->dataDic()["hid"].description(), entry->data().at(0)["hid"].description());
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+
+    // The header's back leaves with the bar shown whole again.
+    tapOn(entry->backButton);
+    kt::settle();
+    EXPECT_NE(top<ChooseHouseSubscriptionViewController>(), entry.get());
+    EXPECT_EQ(bar->alpha(), 1);
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
 }
 
 TEST_F(EntryTest, UnitTypesByGroupAndTheBuildingChoice)

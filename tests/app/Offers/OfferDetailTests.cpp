@@ -173,6 +173,29 @@ TEST_F(OfferDetail, GroupPurchaseSignUpOnceSignedIn)
     EXPECT_EQ(again->label_person_count->text(), QString::number(open["joinnum"].intValue() + 1));
 }
 
+// The group-purchase view of the detail page: the button under the countdown, the caption of the
+// content and the content's page of a fixed 300 points under it, whatever the content's length.
+TEST_F(OfferDetail, TheGroupPurchaseViewCaptionsItsContent)
+{
+    const Value group = offers("grouppurchase/list").at(0);
+    ASSERT_TRUE(group.isDictionary());
+    auto page = openInfo(1, group);
+    const double buttonTop = page->_timerLabel->frame().y() + 40;
+    EXPECT_EQ(page->_clickButton->frame(), QRectF(10, buttonTop, 300, 40));
+    EXPECT_EQ(page->label_skillContentTitle->text(), QStringLiteral("团购内容说明"));
+    EXPECT_TRUE(page->label_skillContentTitle->font().bold());
+    EXPECT_EQ(page->label_skillContentTitle->frame().topLeft(), QPointF(10, buttonTop + 40));
+    EXPECT_TRUE(page->label_skillContentTitle->isVisibleTo(page->view()));
+    ASSERT_TRUE(drawn(page->contentWebView));
+    kt::settle();
+    EXPECT_EQ(page->contentWebView->frame(), QRectF(0, buttonTop + 70, 320, 300));
+    EXPECT_GE(page->mainScroll->contentSize().height(), page->contentWebView->frame().bottom());
+    shoot("offer_detail_group_purchase");
+    page->mainScroll->setContentOffset(QPointF(0, page->label_skillContentTitle->frame().y() - 120));
+    kt::settle();
+    shoot("offer_detail_group_purchase_content");
+}
+
 TEST_F(OfferDetail, CouponDetailShowsTheCouponAndOpensItsForms)
 {
     const Value coupon =

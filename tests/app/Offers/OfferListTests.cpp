@@ -210,10 +210,22 @@ TEST_F(OfferList, AProjectsListAsksForItAndAnEmptyTabSaysSo)
     ASSERT_TRUE(kt::pumpUntil([&] {
         return !list->tableOf(PreferentialViewController::GroupPurchases)->findChildren<kit::Label*>().isEmpty();
     }));
-    bool says = false;
+    kit::Label* notice = nullptr;
     for (kit::Label* label : list->tableOf(PreferentialViewController::GroupPurchases)->findChildren<kit::Label*>())
-        says = says || (label->text() == QStringLiteral("暂无团购活动，敬请期待") && label->isVisibleTo(window.get()));
-    EXPECT_TRUE(says);
+        if (label->text() == QStringLiteral("暂无团购活动，敬请期待") && label->isVisibleTo(window.get()))
+            notice = label;
+    ASSERT_TRUE(notice);
+    // The strip spans the list; its text keeps off the screen's edge.
+    EXPECT_EQ(notice->frame().left(), 0);
+    const QImage drawn = notice->renderToImage();
+    int firstInk = drawn.width();
+    for (int x = 0; x < drawn.width() && firstInk == drawn.width(); ++x)
+        for (int y = 0; y < drawn.height(); ++y)
+            if (qGray(drawn.pixel(x, y)) < qGray(drawn.pixel(0, 0)) - 40) {
+                firstInk = x;
+                break;
+            }
+    EXPECT_GE(firstInk / drawn.devicePixelRatio(), 8.0);
     shoot("offer_list_empty_groups");
 }
 

@@ -222,10 +222,38 @@ TEST(OrderForms, SubscriptionFiguresAndWhatItSends)
     EXPECT_EQ(OrderFormModel::amountText(Value()), QStringLiteral("--"));
     EXPECT_EQ(areaText(71.2), QStringLiteral("71.2㎡"));
     EXPECT_EQ(areaText(Value()), QStringLiteral("--"));
-    EXPECT_EQ(couponTotalText(1200000, Value::dictionary({{"valuetype", 1}, {"value", 5}})),
-              QStringLiteral("￥1140000.00"));
-    EXPECT_EQ(couponTotalText(1200000, Value::dictionary({{"valuetype", 2}, {"value", 20000}})),
-              QStringLiteral("￥1180000.00"));
+    // The contract total follows the chosen mode's discount and the chosen coupon together: a
+    // percentage coupon off the discounted total, yuan off after it, to the cent; never below
+    // nothing; "--" when the coupon's worth is not given.
+    const Value fivePercent = Value::dictionary({{"valuetype", 1}, {"value", 5}});
+    const Value twentyThousand = Value::dictionary({{"valuetype", 2}, {"value", 20000}});
+    struct Case {
+        Value total, rate, coupon;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1200000, 0, fivePercent, "￥1140000.00"},
+        {1200000, 0, twentyThousand, "￥1180000.00"},
+        {1200000, 2, fivePercent, "￥1117200.00"},
+        {1200000, 2, twentyThousand, "￥1156000.00"},
+        {1005500, 1, Value(), "99.54 万"},
+        {1005500, "", Value(), "100.55 万"},
+        {1005500, 8, Value::dictionary({{"valuetype", 1}, {"value", 1.5}}), "￥911184.10"},
+        {9000, 0, Value::dictionary({{"valuetype", 2}, {"value", 20000}}), "￥0.00"},
+        {1200000, 2, Value::dictionary({{"valuetype", 2}}), "--"},
+        {Value(), 2, fivePercent, "--"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(contractTotalText(c.total, c.rate, c.coupon), QString::fromUtf8(c.shown))
+            << c.total.description().toStdString() << " " << c.rate.description().toStdString() << " "
+            << c.coupon.toJson().toStdString();
+    // The mode's discount: the room page's for full payment and mortgage, the room's own for
+    // instalment.
+    const Value page = Value::dictionary({{"allfund", 8}, {"mortgage", 5}});
+    const Value room = Value::dictionary({{"staging", 1}});
+    EXPECT_EQ(planRate(1, page, room), Value(8));
+    EXPECT_EQ(planRate(2, page, room), Value(5));
+    EXPECT_EQ(planRate(3, page, room), Value(1));
     // No area, no unit price: never inf or nan.
     for (const Value& area : {Value(0), Value(), Value::null(), Value("abc"), Value(-3)})
         EXPECT_EQ(unitPriceText(1200000, area), QStringLiteral("--")) << area.description().toStdString();

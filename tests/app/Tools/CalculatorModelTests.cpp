@@ -235,14 +235,14 @@ TEST(CalculatorModel, CasesWorkedByHand)
          "60",
          {"等额本金", "150 万元", "5.56%", "4.25%", "10年(120期)", "188.0848 万元", "38.0848 万元", "18795.0000 元",
           "12552.4583 元"}},
-        // The combined total keeps the place its amounts were typed with.
+        // The combined total is shown in whole 万元, whatever places its amounts were typed with.
         {FangDaiModel::kCombined,
          ei,
          "15年(180期)",
          2,
          "20.3",
          "30.5",
-         {"等额本息", "50.8 万元", "7.20%", "4.25%", "15年(180期)", "74.5532 万元", "23.7532 万元", "4141.84 元"}},
+         {"等额本息", "51 万元", "7.20%", "4.25%", "15年(180期)", "74.5532 万元", "23.7532 万元", "4141.84 元"}},
         {FangDaiModel::kCommercial,
          ei,
          "1年(12期)",
