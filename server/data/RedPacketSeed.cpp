@@ -24,7 +24,7 @@ QString packetDate(qint64 seconds)
 const char* const kReasons[] = {"购房合同信息与申请人不一致", "该楼盘红包名额已满", "申请资料不完整"};
 
 // The cash activities' titles, by id 1, 3, 5, ...
-const char* const kCashTitles[] = {"看房有礼话费红包", "分享楼盘领红包", "新春购房现金红包",
+const char* const kCashTitles[] = {"看房有礼话费红包", "分享楼盘领红包",   "新春购房现金红包",
                                    "周末抢红包",       "冬季看房现金红包", "新房开盘现金红包"};
 
 }  // namespace

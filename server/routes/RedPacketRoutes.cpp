@@ -226,7 +226,8 @@ void RedPacketRoutes::expireLapsed(SQLite::Database& db, qint64 user)
     };
     std::vector<Lapsed> found;
     while (lapsed.executeStep())
-        found.push_back({lapsed.getColumn(0).getInt64(), lapsed.getColumn(1).getInt64(), lapsed.getColumn(2).getInt64()});
+        found.push_back(
+            {lapsed.getColumn(0).getInt64(), lapsed.getColumn(1).getInt64(), lapsed.getColumn(2).getInt64()});
     SQLite::Statement expire(db, "UPDATE red_packets SET usestatus = ? WHERE id = ?");
     SQLite::Statement notice(db,
                              "INSERT INTO red_packet_messages (userid, type, desc, activityid, created_at) "

@@ -331,9 +331,9 @@ TEST(RedPacketRoutes, APacketIsUsableWithinItsDatesAndExpiredAfterThem)
     };
     // The demo user's cash packet that can still be exchanged, and when its validity ends.
     Value usable;
-    for (const Value& row : api("redpackets/myredpackets", demo({{"currentPage", 1}, {"pageSize", 50}}), {}, root)
-                                ["data"]["list"]
-                                    .elements()) {
+    for (const Value& row :
+         api("redpackets/myredpackets", demo({{"currentPage", 1}, {"pageSize", 50}}), {}, root)["data"]["list"]
+             .elements()) {
         if (row["type"].intValue() == 1 && row["usestatus"].intValue() == 6)
             usable = row;
     }
