@@ -2,7 +2,9 @@
 
 #include "PictureSeed.h"
 #include "ProjectSeed.h"
+#include "server/Analyst.h"
 #include "server/Sql.h"
+#include "server/routes/AssistantRoutes.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -100,8 +102,8 @@ void KeeperSeed::seed(SeedContext& context) const
         age -= context.random.between(1 * kDay, 5 * kDay);
         const qint64 made = context.epoch - age;
         delegation.bind(1, plan.userid);
-        Sql::bind(delegation, 2,
-                  context.random.sample(tags(), static_cast<int>(context.random.between(2, 4))).join(','));
+        const QStringList wanted = context.random.sample(tags(), static_cast<int>(context.random.between(2, 4)));
+        Sql::bind(delegation, 2, wanted.join(','));
         Sql::bind(delegation, 3, context.random.pick(needs()));
         // A buyer's reports come from the analyst the buyer chose (the demo user's, below); one
         // who chose none has them from the house assistant. The draw that once picked an analyst
@@ -125,11 +127,14 @@ void KeeperSeed::seed(SeedContext& context) const
             if (type != 3)
                 continue;
             const qint64 report = db.getLastInsertRowid();
-            const int first = static_cast<int>(context.random.between(0, ProjectSeed::kChengduResidential - 4));
-            for (int n = 0; n < 3; ++n) {
+            // The report recommends what the analyst would for these needs. The draw that once
+            // picked its projects stays, so that every later draw of the seed stays as it was.
+            context.random.between(0, ProjectSeed::kChengduResidential - 4);
+            int order = 0;
+            for (const qint64 hid : AssistantRoutes::projectsForTags(db, wanted, Analyst::kReportProjects)) {
                 project.bind(1, static_cast<int64_t>(report));
-                project.bind(2, ProjectSeed::kFirstHid + first + n);
-                project.bind(3, n + 1);
+                project.bind(2, static_cast<int64_t>(hid));
+                project.bind(3, ++order);
                 project.exec();
                 project.reset();
             }

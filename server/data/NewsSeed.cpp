@@ -33,6 +33,7 @@ struct NewsProject {
     QString feature;
     QString photo;  // its main picture: every article about it shows the same one
     int buildings = 1;  // its buildings are named 1 to this number
+    int households = 0;  // the homes it has in all: an article counts no more of them
 };
 
 // What a city's articles name: its leading projects and its districts.
@@ -61,8 +62,8 @@ std::vector<CityNews> citiesWithNews(SQLite::Database& db)
     SQLite::Statement projects(
         db,
         "SELECT p.name, d.aname, ifnull(b.name, d.aname), p.averageprice_cents, p.imgurl, (SELECT count(*) FROM "
-        "buildings x "
-        "WHERE x.hid = p.hid) FROM projects p JOIN districts d ON d.areaid = p.areaid LEFT JOIN business_circles b ON "
+        "buildings x WHERE x.hid = p.hid), (SELECT hnum FROM project_facts f WHERE f.hid = p.hid) FROM projects p JOIN "
+        "districts d ON d.areaid = p.areaid LEFT JOIN business_circles b ON "
         "b.id = "
         "p.circleid WHERE p.cityid = ? AND p.htype = 1 AND p.averageprice_cents > 0 ORDER BY "
         "p.ranking LIMIT ?");
@@ -76,10 +77,11 @@ std::vector<CityNews> citiesWithNews(SQLite::Database& db)
         projects.bind(2, kProjectsPerCity);
         while (projects.executeStep()) {
             const auto index = static_cast<size_t>(city.projects.size());
-            city.projects.push_back(
-                {Sql::text(projects.getColumn(0)), Sql::text(projects.getColumn(1)), Sql::text(projects.getColumn(2)),
-                 static_cast<int>(Sql::yuan(projects.getColumn(3))), QString::fromUtf8(kFeatures[index]),
-                 Sql::text(projects.getColumn(4)), std::max(1, projects.getColumn(5).getInt())});
+            city.projects.push_back({Sql::text(projects.getColumn(0)), Sql::text(projects.getColumn(1)),
+                                     Sql::text(projects.getColumn(2)),
+                                     static_cast<int>(Sql::yuan(projects.getColumn(3))),
+                                     QString::fromUtf8(kFeatures[index]), Sql::text(projects.getColumn(4)),
+                                     std::max(1, projects.getColumn(5).getInt()), projects.getColumn(6).getInt()});
         }
         districts.reset();
         districts.bind(1, static_cast<int64_t>(city.cityid));
@@ -180,6 +182,16 @@ public:
 
     const NewsProject& project() { return city_.projects[random_.below(city_.projects.size())]; }
     int number(qint64 low, qint64 high) { return static_cast<int>(random_.between(low, high)); }
+    // A number of the project's homes, tens drawn from low..high, scaled down to what it has: an
+    // article never sells, licenses or hands over more homes than there are.
+    int homes(const NewsProject& p, qint64 lowTens, qint64 highTens)
+    {
+        const int drawn = number(lowTens, highTens) * 10;
+        if (p.households <= 0 || drawn <= p.households)
+            return drawn;
+        const int scaled = std::max(1, static_cast<int>(static_cast<qint64>(drawn) * p.households / (highTens * 10)));
+        return scaled >= 10 ? scaled / 10 * 10 : scaled;
+    }
     // A percentage with one decimal.
     QString percent(int lowTenths, int highTenths)
     {
@@ -212,7 +224,7 @@ public:
             break;
         }
         case 1: {
-            const int units = number(6, 30) * 10;
+            const int units = homes(p, 6, 30);
             a.title = QStringLiteral("%1加推%2套房源，均价约%3元/㎡").arg(name).arg(units).arg(price);
             a.summary = QStringLiteral("%1本周末加推%2套房源，户型涵盖两房至四房，参考均价%3元/㎡。")
                             .arg(name)
@@ -227,7 +239,7 @@ public:
             a.title = QStringLiteral("%1取得预售许可证，本周末开盘").arg(name);
             a.summary = QStringLiteral("%1日前取得预售许可证，共%2套房源，将于本周末正式开盘。")
                             .arg(name)
-                            .arg(number(12, 48) * 10);
+                            .arg(homes(p, 12, 48));
             a.content = a.summary +
                 QStringLiteral("\n项目位于%1，%2，周边生活配套齐全。"
                                "\n开盘当天实行摇号选房，购房者需提前完成购房资格审核。")
@@ -244,7 +256,7 @@ public:
             break;
         case 4:
             a.title = QStringLiteral("%1一期交房仪式圆满举行").arg(name);
-            a.summary = QStringLiteral("%1一期如期交付，%2余户业主顺利收房。").arg(name).arg(number(30, 90) * 10);
+            a.summary = QStringLiteral("%1一期如期交付，%2余户业主顺利收房。").arg(name).arg(homes(p, 30, 90));
             a.content = a.summary +
                 QStringLiteral("\n交房现场设置了验房指引和问题登记台，工程和物业人员全程陪同业主验房。"
                                "\n项目二期正在施工中，预计明年年底交付。");

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,17 @@ std::vector<ProjectPlan> plan(const std::vector<City>& cities, SeedRandom r)
     return plans;
 }
 
+// The homes of one building of a plan, or of all of them.
+int homesIn(const std::vector<BuildingPlan>& buildings, std::optional<std::uint64_t> one = std::nullopt)
+{
+    int homes = 0;
+    for (size_t b = 0; b < buildings.size(); ++b) {
+        if (!one || *one == b)
+            homes += buildings[b].floors * buildings[b].units * buildings[b].perFloor;
+    }
+    return homes;
+}
+
 // One of the plans of a kind; the unit type takes its layout and area.
 const FloorPlan& choosePlan(const std::vector<const FloorPlan*>& plans, SeedRandom& r)
 {
@@ -293,7 +305,7 @@ std::vector<UnitTypePlan> unitTypes(qint64 hid, int htype, int averageprice, See
             t.img = PictureSeed::path(PictureKind::FloorPlan, plan.number);
             t.giftarea = r.chance(60) ? static_cast<double>(r.between(20, 150)) / 10.0 : 0.0;
             t.roomsize = static_cast<double>(r.between(33, 45)) / 10.0;
-            const QStringList merits = r.sample(ProjectWords::layoutMerits(), 2);
+            const QStringList merits = ProjectWords::meritsFor(plan.layout, r.sample(ProjectWords::layoutMerits(), 2));
             t.description = QStringLiteral("%1，建筑面积约%2平方米，%3。")
                                 .arg(t.apartmenttype, QString::number(area), merits.join(QStringLiteral("，")));
             types.push_back(std::move(t));
@@ -839,7 +851,10 @@ void ProjectWriter::writeNews(const ProjectPlan& p, const std::vector<BuildingPl
         else
             title.replace(QStringLiteral("%2"), QString::number(buildings[building].number));
         QString content = ProjectWords::dynamicContents()[kind];
-        content.replace(QStringLiteral("%1"), name).replace(QStringLiteral("%2"), QString::number(r.between(20, 300)));
+        content.replace(QStringLiteral("%1"), name)
+            .replace(QStringLiteral("%2"),
+                     QString::number(ProjectWords::dynamicCount(kind, r.between(20, 300), homesIn(buildings, building),
+                                                                homesIn(buildings))));
         Sql::bind(dynamic_, 3, title);
         Sql::bind(dynamic_, 4, content);
         if (r.chance(70))

@@ -30,12 +30,13 @@ namespace quvan::server {
 //   averageprice_cents (per m², in whole cents as every amount the server keeps (kit::Money); 0 =
 //   not fixed yet, "待定"; NULL, from a converted older data folder, = no price known), ispoop (0 new project, 1
 //   remaining units; commercial projects are always 0), openingtime and submittime ("yyyy-MM-dd": opening and
-//   delivery), listed_at ("yyyy-MM-dd", the row's date line `submittedtime`), developer, propertycompany, phone (may
-//   hold an extension after "转"), features (the feature tags joined by blanks, as project_tags holds them), imgurl
-//   (the main picture), traffic, the payment plans allfund / mortgage / staging (discounts in per cent off the total;
-//   every project offers all three) and favorable (the project's offer text, NULL = none), hasdwell / hasshop /
-//   hasoffice, issandmap, the list flags yesmarket, tagtype, dcrc, video, state (1 on sale, 2 not yet opened), the tag
-//   images ce, hui, qiang (hui and qiang belong to offers: 0 until offers set them), ranking (list order, ascending).
+//   delivery; openingtime is also the row's date line `submittedtime`), listed_at ("yyyy-MM-dd", when it was listed),
+//   developer, propertycompany, phone (may hold an extension after "转"), features (the feature tags joined by blanks,
+//   as project_tags holds them), imgurl (the main picture), traffic, the payment plans allfund / mortgage / staging
+//   (discounts in per cent off the total; every project offers all three) and favorable (the project's offer text, NULL
+//   = none), hasdwell / hasshop / hasoffice, issandmap, the list flags yesmarket, tagtype, dcrc, video, state (1 on
+//   sale, 2 not yet opened), the tag images ce, hui, qiang (hui and qiang belong to offers: 0 until offers set them),
+//   ranking (list order, ascending).
 // project_facts                the basic information and comparison facts, one row per project
 //   hid PK -> projects, propertytype (the property-type text), btype, decorationstate, hnum,
 //   volumerate, greenrate, parkingnum, propertyage, targetproperty, elevatornum, supporting,

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace quvan::server {
 
 namespace {
@@ -113,6 +115,20 @@ const QStringList& ProjectWords::layoutMerits()
         words({"南北通透", "动静分区", "客厅连接景观阳台", "主卧带独立衣帽间", "双卫干湿分离", "厨房U型操作台",
                "方正实用，得房率高", "全明设计，采光充足"});
     return list;
+}
+
+QStringList ProjectWords::meritsFor(const QString& layout, QStringList drawn)
+{
+    const QString twoBathrooms = QStringLiteral("双卫干湿分离");
+    if (!layout.contains(QStringLiteral("一卫")) || !drawn.contains(twoBathrooms))
+        return drawn;
+    for (const QString& other : layoutMerits()) {
+        if (other != twoBathrooms && !drawn.contains(other)) {
+            drawn.replace(drawn.indexOf(twoBathrooms), other);
+            break;
+        }
+    }
+    return drawn;
 }
 
 const QStringList& ProjectWords::shopLayouts()
@@ -276,6 +292,20 @@ const QStringList& ProjectWords::dynamicContents()
         "%1本周末举办亲子手工活动，到访即送精美礼品，名额%2个。",
     });
     return list;
+}
+
+int ProjectWords::dynamicCount(qsizetype kind, qint64 drawn, int buildingHomes, int projectHomes)
+{
+    // The kinds that count homes: licensed (2) and sold (4) of the project, added (3) of the
+    // building its title names.
+    int homes = 0;
+    if (kind == 2 || kind == 4)
+        homes = projectHomes;
+    else if (kind == 3)
+        homes = buildingHomes;
+    if (homes <= 0 || drawn <= homes)
+        return static_cast<int>(drawn);
+    return std::max(1, static_cast<int>(drawn * homes / 300));
 }
 
 const QStringList& ProjectWords::comments()

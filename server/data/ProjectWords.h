@@ -25,6 +25,10 @@ public:
 
     static const QStringList& offers();
     static const QStringList& layoutMerits();
+    // The merits a unit type of `layout` ("两室一厅一卫") states, from the ones drawn: a merit the
+    // layout cannot have (a second bathroom of a home with one) gives way to the first of the
+    // others that it can, so the text never contradicts the layout.
+    static QStringList meritsFor(const QString& layout, QStringList drawn);
     static const QStringList& shopLayouts();
     static const QStringList& officeLayouts();
     static const QStringList& commercialMerits();
@@ -47,6 +51,11 @@ public:
     // Titles and texts of dynamics: %1 the project's name, %2 a number.
     static const QStringList& dynamicTitles();
     static const QStringList& dynamicContents();
+    // The number a dynamic's text of `kind` (an index into the lists above) states, from a number
+    // drawn from 20..300: homes licensed, sold or added are no more than the project or the
+    // building the title names has (scaled down from the draw when there are fewer); other
+    // numbers stay as drawn.
+    static int dynamicCount(qsizetype kind, qint64 drawn, int buildingHomes, int projectHomes);
 
     static const QStringList& comments();
     static const QStringList& devices();

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace quvan::server {
 
 namespace {
@@ -20,6 +22,10 @@ QString packetDate(qint64 seconds)
 }
 
 const char* const kReasons[] = {"购房合同信息与申请人不一致", "该楼盘红包名额已满", "申请资料不完整"};
+
+// The cash activities' titles, by id 1, 3, 5, ...
+const char* const kCashTitles[] = {"看房有礼话费红包", "分享楼盘领红包",   "新春购房现金红包",
+                                   "周末抢红包",       "冬季看房现金红包", "新房开盘现金红包"};
 
 }  // namespace
 
@@ -70,8 +76,10 @@ void RedPacketSeed::seed(SeedContext& context) const
         QString title;
         if (cash) {
             activity.bind(4);
-            title = context.random.pick({QStringLiteral("新春购房现金红包"), QStringLiteral("看房有礼话费红包"),
-                                         QStringLiteral("周末抢红包"), QStringLiteral("分享楼盘领红包")});
+            // Each cash activity has a title of its own, so that a packet's title names one
+            // activity. The draw that once picked a title stays, so later draws stay as they were.
+            context.random.below(4);
+            title = QString::fromUtf8(kCashTitles[(id - 1) / 2]);
         } else {
             activity.bind(4, hid);
             projectName.bind(1, hid);
@@ -131,12 +139,18 @@ void RedPacketSeed::seed(SeedContext& context) const
         }
     }
 
-    // The demo user's packets: one in every use state, with the notices that go with them.
+    // The demo user's packets: one in every use state, with the notices that go with them. A
+    // packet's dates agree with its state: it was granted while its activity ran, the expired one's
+    // validity is over, the one about to expire ends within three days, the others run on.
     SQLite::Statement packet(db,
                              "INSERT INTO red_packets (userid, activityid, type, price, usestatus, desc, "
                              "deadline, expires_at, created_at) SELECT ?, a.id, a.type, a.price, ?, ?, ?, ?, ? FROM "
                              "red_packet_activities a WHERE a.id = ?");
+    SQLite::Statement span(db, "SELECT starts_at, ends_at, validity_days FROM red_packet_activities WHERE id = ?");
+    SQLite::Statement startEarlier(db, "UPDATE red_packet_activities SET starts_at = ? WHERE id = ?");
     const int user = KeeperSeed::kDemoUser;
+    constexpr int kExpired = 4;
+    constexpr int kAboutToExpire = 4;  // the notice type
     struct Owned {
         int activity;
         int usestatus;
@@ -150,18 +164,44 @@ void RedPacketSeed::seed(SeedContext& context) const
         {3, 7, 2, "您的现金红包正在兑换话费。"},        {5, 8, 2, "您的现金红包已兑换为话费。"},
     };
     for (const Owned& o : owned) {
-        const qint64 got = context.epoch - context.random.between(kDay, 10 * kDay);
+        span.bind(1, o.activity);
+        span.executeStep();
+        const qint64 startsAt = span.getColumn(0).getInt64();
+        const qint64 endsAt = span.getColumn(1).getInt64();
+        const qint64 validity = span.getColumn(2).getInt64() * kDay;
+        span.reset();
+
+        const qint64 age = context.random.between(kDay, 10 * kDay);
+        qint64 got = context.epoch - age;
+        if (o.usestatus == kExpired)
+            got = context.epoch - validity - age;  // its validity ended `age` ago
+        else if (o.notice == kAboutToExpire)
+            got = context.epoch - validity + kDay + age % (2 * kDay);  // ends in one to three days
+        got = std::min(got, endsAt - kHour);
+        if (got < startsAt) {
+            startEarlier.bind(1, static_cast<int64_t>(got - kHour));
+            startEarlier.bind(2, o.activity);
+            startEarlier.exec();
+            startEarlier.reset();
+        }
+        const qint64 expires = got + validity;
+
         packet.bind(1, user);
         packet.bind(2, o.usestatus);
         Sql::bind(packet, 3, o.usestatus == 3 ? QString::fromUtf8(kReasons[context.random.below(3)]) : QString());
-        Sql::bind(packet, 4, packetDate(got) + QStringLiteral(" 至 ") + packetDate(got + 30 * kDay));
-        packet.bind(5, static_cast<int64_t>(got + 30 * kDay));
+        Sql::bind(packet, 4, packetDate(got) + QStringLiteral(" 至 ") + packetDate(expires));
+        packet.bind(5, static_cast<int64_t>(expires));
         packet.bind(6, static_cast<int64_t>(got));
         packet.bind(7, o.activity);
         packet.exec();
         packet.reset();
+        qint64 told = got + kHour;
+        if (o.usestatus == kExpired)
+            told = expires;
+        else if (o.notice == kAboutToExpire)
+            told = std::max(told, expires - 3 * kDay);
         if (o.notice)
-            addMessage(user, o.notice, QString::fromUtf8(o.text), o.activity, got + kHour);
+            addMessage(user, o.notice, QString::fromUtf8(o.text), o.activity, told);
     }
 }
 

@@ -14,6 +14,8 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <map>
+
 namespace quvan::server {
 
 using kit::Value;
@@ -229,11 +231,49 @@ ApiOutcome recommendedProjects(ApiCall& call)
 
 std::vector<qint64> AssistantRoutes::projectsForTags(SQLite::Database& db, const QStringList& tags, int count)
 {
-    SQLite::Statement pick(db,
-                           "SELECT p.hid, (SELECT count(*) FROM project_tags t WHERE t.hid = p.hid AND instr(',' || ? "
-                           "|| ',', ',' || t.tag || ',') > 0) AS matched FROM projects p WHERE p.htype = 1 AND "
-                           "p.state = 1 ORDER BY matched DESC, p.ranking, p.hid LIMIT ?");
-    Sql::bind(pick, 1, tags.join(u','));
+    // What each need of the delegation form asks of a project (`p`): the feature tags that say
+    // so, or the unit types and facts that are it. Fixed texts only; a need the form does not
+    // offer is matched by a feature tag of that very name, bound below.
+    static const std::map<QString, const char*> meanings = {
+        {QStringLiteral("地铁沿线"), "EXISTS (SELECT 1 FROM project_tags t WHERE t.hid = p.hid AND t.tag = '地铁房')"},
+        {QStringLiteral("学区房"), "EXISTS (SELECT 1 FROM project_tags t WHERE t.hid = p.hid AND t.tag = '学区房')"},
+        {QStringLiteral("小户型"),
+         "EXISTS (SELECT 1 FROM project_tags t WHERE t.hid = p.hid AND t.tag = '小户型') OR EXISTS (SELECT 1 FROM "
+         "unit_types u WHERE u.hid = p.hid AND u.rooms = 1)"},
+        {QStringLiteral("三居室"), "EXISTS (SELECT 1 FROM unit_types u WHERE u.hid = p.hid AND u.rooms = 3)"},
+        {QStringLiteral("精装修"),
+         "EXISTS (SELECT 1 FROM project_facts f WHERE f.hid = p.hid AND f.decorationstate = '精装修')"},
+        {QStringLiteral("低总价"),
+         "EXISTS (SELECT 1 FROM project_tags t WHERE t.hid = p.hid AND t.tag IN ('低首付', '刚需房'))"},
+        {QStringLiteral("现房"), "EXISTS (SELECT 1 FROM project_tags t WHERE t.hid = p.hid AND t.tag = '拎包入住')"},
+        {QStringLiteral("品牌开发商"),
+         "EXISTS (SELECT 1 FROM project_tags t WHERE t.hid = p.hid AND t.tag = '品牌开发商')"},
+        {QStringLiteral("公园旁"),
+         "EXISTS (SELECT 1 FROM project_tags t WHERE t.hid = p.hid AND t.tag IN ('宜居生态', '花园洋房'))"},
+        {QStringLiteral("改善型"),
+         "EXISTS (SELECT 1 FROM unit_types u WHERE u.hid = p.hid AND u.rooms >= 4) OR EXISTS (SELECT 1 FROM "
+         "project_tags t WHERE t.hid = p.hid AND t.tag = '花园洋房')"},
+        {QStringLiteral("投资"),
+         "EXISTS (SELECT 1 FROM project_tags t WHERE t.hid = p.hid AND t.tag IN ('酒店式公寓', '旅游地产', 'LOFT'))"},
+        {QStringLiteral("近商圈"), "p.circleid IS NOT NULL"},
+    };
+    QStringList matched;
+    QStringList others;
+    for (const QString& tag : tags) {
+        if (const auto meaning = meanings.find(tag); meaning != meanings.end())
+            matched << QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(QString::fromUtf8(meaning->second));
+        else
+            others << tag;
+    }
+    matched << QStringLiteral("(SELECT count(*) FROM project_tags t WHERE t.hid = p.hid AND instr(',' || ?1 || ',', "
+                              "',' || t.tag || ',') > 0)");
+    SQLite::Statement pick(
+        db,
+        QStringLiteral("SELECT p.hid, %1 AS matched FROM projects p WHERE p.htype = 1 AND p.state = 1 "
+                       "ORDER BY matched DESC, p.ranking, p.hid LIMIT ?2")
+            .arg(matched.join(QStringLiteral(" + ")))
+            .toStdString());
+    Sql::bind(pick, 1, others.join(u','));
     pick.bind(2, count);
     std::vector<qint64> hids;
     while (pick.executeStep())

@@ -46,7 +46,8 @@ public:
     // kind's text key (`dynamic`, `favourable`, `assessment`, `lastopening`, `title`); for notes
     // (6, 7) `leaveamessagecontent` and `chainmessagelist` [{title, pic, ntype 1, nid}].
     static kit::Value withKindFields(SQLite::Database& db, kit::Value message, std::optional<qint64> viewer);
-    // Residential projects on sale, those carrying most of `tags` first, then by ranking.
+    // Residential projects on sale, those that meet most of the delegation's needs `tags` first
+    // ("地铁沿线": a 地铁房; "三居室": a unit type of three bedrooms; ...), then by ranking.
     static std::vector<qint64> projectsForTags(SQLite::Database& db, const QStringList& tags, int count);
 };
 

@@ -252,6 +252,8 @@ Value adviserInfo(SQLite::Database& db, qint64 adviser, qint64 buyer)
 
 Value redPacketNotices(SQLite::Database& db, std::optional<qint64> user)
 {
+    if (user)
+        RedPacketRoutes::expireLapsed(db, *user);
     // The newest messages, oldest first, in the form of the red-packet list (an activity block
     // with its activities, which the feed's cell shows).
     SQLite::Statement rows(db,

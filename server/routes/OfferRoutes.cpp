@@ -13,6 +13,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quvan::server {
@@ -25,6 +26,38 @@ enum class OfferKind { Coupon, Seckill, GroupPurchase };
 
 // Flash sales that ended within this long still show, as ended.
 constexpr qint64 kEndedShown = 3 * 24 * 3600;
+
+// When a flash sale's room was taken: the time of the live order (waiting or paid) that holds it,
+// NULL for a sale whose room is free. `now` is the parameter that stands for now, `o` the sale.
+QString seckillTakenAt(const char* now)
+{
+    return QStringLiteral("CASE WHEN o.sold != 0 THEN coalesce((SELECT max(d.created_at) FROM orders d WHERE d.type "
+                          "= 4 AND d.offerid = o.id AND d.state IN (1, 3, 5)), %1) END")
+        .arg(QLatin1String(now));
+}
+
+// The times a flash sale is shown with. A sale whose room is taken is over: it ended when the
+// room went (and a second before now at the latest, so a page opened in that very second reads
+// it as passed), and it started no later than that.
+struct SaleTimes {
+    qint64 startsAt;
+    qint64 endsAt;
+};
+
+SaleTimes shownTimes(qint64 startsAt, qint64 endsAt, std::optional<qint64> takenAt, qint64 now)
+{
+    if (!takenAt)
+        return {startsAt, endsAt};
+    const qint64 ended = std::min({endsAt, *takenAt, now - 1});
+    return {std::min(startsAt, ended), ended};
+}
+
+std::optional<qint64> takenAtOf(SQLite::Statement& s, int column)
+{
+    if (s.getColumn(column).isNull())
+        return std::nullopt;
+    return s.getColumn(column).getInt64();
+}
 
 // Which offers a list asks for: the city's, or one project's.
 struct Scope {
@@ -80,13 +113,13 @@ ListQuery queryOf(OfferKind kind)
                 "o.price_cents, o.privilegeinfo, o.valuetype, o.value",
                 "coupons", "o.ends_at, o.id"};
     case OfferKind::Seckill:
-        return {
-            "o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.oldprice_cents, "
-            "o.newprice_cents, o.sold",
-            "seckills",
-            // Running first, then upcoming, then ended; each by its next moment.
-            "CASE WHEN o.starts_at > ?1 THEN 1 WHEN o.ends_at > ?1 THEN 0 ELSE 2 END, "
-            "CASE WHEN o.starts_at > ?1 THEN o.starts_at WHEN o.ends_at > ?1 THEN o.ends_at ELSE -o.ends_at END, o.id"};
+        return {"o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.oldprice_cents, "
+                "o.newprice_cents, o.sold",
+                "seckills",
+                // Running first, then upcoming, then ended (a sold one with them); each by its next moment.
+                "CASE WHEN o.sold != 0 OR o.ends_at <= ?1 THEN 2 WHEN o.starts_at > ?1 THEN 1 ELSE 0 END, "
+                "CASE WHEN o.sold != 0 OR o.ends_at <= ?1 THEN -o.ends_at WHEN o.starts_at > ?1 THEN o.starts_at ELSE "
+                "o.ends_at END, o.id"};
     case OfferKind::GroupPurchase: break;
     }
     return {"o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.signs_by, o.joined + (SELECT "
@@ -96,8 +129,13 @@ ListQuery queryOf(OfferKind kind)
 
 Value listRow(OfferKind kind, SQLite::Statement& s, qint64 now)
 {
-    const qint64 startsAt = s.getColumn(6).getInt64();
-    const qint64 endsAt = s.getColumn(7).getInt64();
+    qint64 startsAt = s.getColumn(6).getInt64();
+    qint64 endsAt = s.getColumn(7).getInt64();
+    if (kind == OfferKind::Seckill) {
+        const SaleTimes shown = shownTimes(startsAt, endsAt, takenAtOf(s, 11), now);
+        startsAt = shown.startsAt;
+        endsAt = shown.endsAt;
+    }
     Value row = Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
                                    {QStringLiteral("hid"), QString::number(s.getColumn(1).getInt64())},
                                    {QStringLiteral("htype"), s.getColumn(2).getInt()},
@@ -162,10 +200,13 @@ ApiOutcome offerList(ApiCall& call, OfferKind kind, bool perProject)
     bindScope(count);
     count.executeStep();
     const Paging paging = Paging::from(call.request);
-    SQLite::Statement rows(call.db,
-                           QStringLiteral("SELECT %1%2 ORDER BY %3 LIMIT ?4 OFFSET ?5")
-                               .arg(QString::fromLatin1(q.columns), from, QString::fromLatin1(q.order))
-                               .toStdString());
+    SQLite::Statement rows(
+        call.db,
+        QStringLiteral("SELECT %1%2 ORDER BY %3 LIMIT ?4 OFFSET ?5")
+            .arg(QString::fromLatin1(q.columns) +
+                     (kind == OfferKind::Seckill ? QStringLiteral(", ") + seckillTakenAt("?1") : QString()),
+                 from, QString::fromLatin1(q.order))
+            .toStdString());
     bindScope(rows);
     rows.bind(4, paging.size);
     rows.bind(5, static_cast<int64_t>(paging.offset()));
@@ -230,13 +271,17 @@ ApiOutcome seckillDetail(ApiCall& call)
         call.db,
         "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.oldprice_cents, "
         "o.newprice_cents, o.content, o.sold, r.id, r.number, r.floor, r.area, b.name, u.name, t.apartmenttype, "
-        "t.name FROM seckills o JOIN projects p ON p.hid = o.hid JOIN rooms r ON r.id = o.roomid JOIN "
-        "buildings b ON b.id = r.buildingid JOIN building_units u ON u.id = r.unitid JOIN unit_types t "
-        "ON t.id = r.unittypeid WHERE o.id = ?");
-    const qint64 id = call.load(s, QStringLiteral("id"), QStringLiteral("该优惠不存在"));
+        "t.name, " +
+            seckillTakenAt("?2").toStdString() +
+            " FROM seckills o JOIN projects p ON p.hid = o.hid JOIN rooms r ON r.id = o.roomid JOIN "
+            "buildings b ON b.id = r.buildingid JOIN building_units u ON u.id = r.unitid JOIN unit_types t "
+            "ON t.id = r.unittypeid WHERE o.id = ?1");
     const qint64 now = ServerTime::now();
-    const qint64 startsAt = s.getColumn(6).getInt64();
-    const qint64 endsAt = s.getColumn(7).getInt64();
+    s.bind(2, static_cast<int64_t>(now));
+    const qint64 id = call.load(s, QStringLiteral("id"), QStringLiteral("该优惠不存在"));
+    const SaleTimes shown = shownTimes(s.getColumn(6).getInt64(), s.getColumn(7).getInt64(), takenAtOf(s, 20), now);
+    const qint64 startsAt = shown.startsAt;
+    const qint64 endsAt = shown.endsAt;
     const double area = s.getColumn(15).getDouble();
     const QString building = Sql::text(s.getColumn(16));
     const QString unit = Sql::text(s.getColumn(17));

@@ -17,7 +17,8 @@ using kit::Value;
 
 const char* ProjectRows::summaryColumns()
 {
-    return "p.hid, p.htype, p.name, p.address, d.aname, ifnull(b.name, ''), p.openingtime, p.listed_at, p.features, "
+    // The row's date line is the opening date the project's page states (开盘时间).
+    return "p.hid, p.htype, p.name, p.address, d.aname, ifnull(b.name, ''), p.openingtime, p.openingtime, p.features, "
            "p.averageprice_cents, p.imgurl, p.ce, p.hui, p.qiang, p.yesmarket, p.tagtype, p.dcrc, p.video, p.state, "
            "p.hasdwell, p.hasshop, p.hasoffice, p.lng, p.lat, p.ispoop, p.areaid, ifnull(p.circleid, 0)";
 }

@@ -12,6 +12,8 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <vector>
+
 namespace quvan::server {
 
 using kit::Value;
@@ -20,25 +22,12 @@ namespace {
 
 constexpr int kCash = 1;
 constexpr int kHouse = 2;
+constexpr int kApproved = 1;
 constexpr int kProcessing = 2;
 constexpr int kExpired = 4;
 constexpr int kUsable = 6;
+constexpr int kExpiredNotice = 5;
 constexpr int kExchanging = 7;
-
-// A cash packet not exchanged by the end of its validity has expired. Written when the user's
-// packets are next read, so every answer about them says so.
-void expireLapsed(SQLite::Database& db, qint64 user)
-{
-    SQLite::Statement lapse(db,
-                            "UPDATE red_packets SET usestatus = ? WHERE userid = ? AND type = ? AND usestatus = ? "
-                            "AND expires_at <= ?");
-    lapse.bind(1, kExpired);
-    lapse.bind(2, static_cast<int64_t>(user));
-    lapse.bind(3, kCash);
-    lapse.bind(4, kUsable);
-    lapse.bind(5, static_cast<int64_t>(ServerTime::now()));
-    lapse.exec();
-}
 
 void bindUser(SQLite::Statement& s, int index, std::optional<qint64> user)
 {
@@ -51,6 +40,8 @@ void bindUser(SQLite::Statement& s, int index, std::optional<qint64> user)
 ApiOutcome messageList(ApiCall& call)
 {
     const std::optional<qint64> user = call.callerIfNamed();
+    if (user)
+        RedPacketRoutes::expireLapsed(call.db, *user);
     const Paging paging = Paging::from(call.request);
     SQLite::Statement total(call.db, "SELECT count(*) FROM red_packet_messages WHERE userid IS NULL OR userid = ?");
     bindUser(total, 1, user);
@@ -138,7 +129,7 @@ ApiOutcome applyForPacket(ApiCall& call)
 ApiOutcome mine(ApiCall& call)
 {
     const qint64 user = call.caller();
-    expireLapsed(call.db, user);
+    RedPacketRoutes::expireLapsed(call.db, user);
     const Paging paging = Paging::from(call.request);
     SQLite::Statement total(call.db, "SELECT count(*) FROM red_packets WHERE userid = ?");
     total.bind(1, static_cast<int64_t>(user));
@@ -175,7 +166,7 @@ ApiOutcome mine(ApiCall& call)
 ApiOutcome exchange(ApiCall& call)
 {
     const qint64 user = call.caller();
-    expireLapsed(call.db, user);
+    RedPacketRoutes::expireLapsed(call.db, user);
     SQLite::Statement packet(call.db, "SELECT type, usestatus FROM red_packets WHERE id = ? AND userid = ?");
     packet.bind(2, static_cast<int64_t>(user));
     const qint64 id = call.load(packet, QStringLiteral("id"), QStringLiteral("红包不存在"));
@@ -214,6 +205,47 @@ ApiOutcome share(ApiCall& call)
 }
 
 }  // namespace
+
+void RedPacketRoutes::expireLapsed(SQLite::Database& db, qint64 user)
+{
+    // A packet still to be used when its validity ends has expired: a cash one not exchanged, a
+    // house one approved but not used at signing. The buyer is told, at the moment it lapsed.
+    SQLite::Statement lapsed(db,
+                             "SELECT id, activityid, expires_at FROM red_packets WHERE userid = ? AND ((type = ? "
+                             "AND usestatus = ?) OR (type = ? AND usestatus = ?)) AND expires_at <= ? ORDER BY id");
+    lapsed.bind(1, static_cast<int64_t>(user));
+    lapsed.bind(2, kCash);
+    lapsed.bind(3, kUsable);
+    lapsed.bind(4, kHouse);
+    lapsed.bind(5, kApproved);
+    lapsed.bind(6, static_cast<int64_t>(ServerTime::now()));
+    struct Lapsed {
+        qint64 id;
+        qint64 activity;
+        qint64 at;
+    };
+    std::vector<Lapsed> found;
+    while (lapsed.executeStep())
+        found.push_back(
+            {lapsed.getColumn(0).getInt64(), lapsed.getColumn(1).getInt64(), lapsed.getColumn(2).getInt64()});
+    SQLite::Statement expire(db, "UPDATE red_packets SET usestatus = ? WHERE id = ?");
+    SQLite::Statement notice(db,
+                             "INSERT INTO red_packet_messages (userid, type, desc, activityid, created_at) "
+                             "VALUES (?, ?, ?, ?, ?)");
+    for (const Lapsed& l : found) {
+        expire.bind(1, kExpired);
+        expire.bind(2, static_cast<int64_t>(l.id));
+        expire.exec();
+        expire.reset();
+        notice.bind(1, static_cast<int64_t>(user));
+        notice.bind(2, kExpiredNotice);
+        Sql::bind(notice, 3, QStringLiteral("您的红包已过期。"));
+        notice.bind(4, static_cast<int64_t>(l.activity));
+        notice.bind(5, static_cast<int64_t>(l.at));
+        notice.exec();
+        notice.reset();
+    }
+}
 
 QString RedPacketRoutes::messageTime(qint64 seconds, qint64 messageId)
 {

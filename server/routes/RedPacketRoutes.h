@@ -28,7 +28,8 @@ class Router;
 //                            activetitle, housename, price, deadline, datetime, desc}, data.count
 // "redpackets/exchange"      `id` of an owned cash packet that can be used (usestatus 6); it moves to
 //                            7 (exchange under way). One past its validity (`expires_at`) is
-//                            refused: it has expired (usestatus 4), as my red packets then show.
+//                            refused: it has expired (usestatus 4), as my red packets then show
+//                            (expireLapsed).
 // "redpackets/share"         `id` of an activity, `type` 1 or 2: records the share
 // All but the message list act for a user (HousekeeperRoutes::member). Message times come in the
 // two forms the operator's server writes (messageTime).
@@ -41,6 +42,10 @@ public:
     // The activities of the block message `messageId`, in its order, as `redpacketslist` gives them
     // (`status`: `user` holds one).
     static kit::Value blockActivities(SQLite::Database& db, qint64 messageId, std::optional<qint64> user);
+    // Marks the user's packets whose validity has ended unused as expired (usestatus 4) and adds
+    // the expiry notice for each, dated when it lapsed. Every answer about a user's packets or
+    // messages runs it first, so the state and the dates it shows agree.
+    static void expireLapsed(SQLite::Database& db, qint64 user);
 };
 
 }  // namespace quvan::server

@@ -5,6 +5,7 @@
 
 #include "kit/testing/ServerFixture.h"
 #include "server/Analyst.h"
+#include "server/ServerTime.h"
 #include "server/routes/HousekeeperRoutes.h"
 #include "server/data/AdviserSeed.h"
 #include "server/data/BusSeed.h"
@@ -103,6 +104,25 @@ TEST(KeeperSeed, SeededRowsHoldTogether)
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM red_packets WHERE type = 2 AND usestatus IN (6, 7, 8)"), 0)
         << "only cash packets are exchanged";
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM red_packet_activities WHERE (type = 1) != (hid IS NULL)"), 0);
+    // A packet's dates and state agree: granted while its activity ran, valid for the activity's
+    // days as its deadline says, expired exactly when that validity is over; the notices come
+    // when the packet lapsed or three days before. One title names one activity.
+    const char* const packetsAgree[] = {
+        "SELECT count(*) FROM red_packets r JOIN red_packet_activities a ON a.id = r.activityid WHERE "
+        "r.created_at < a.starts_at OR r.created_at > a.ends_at",
+        "SELECT count(*) FROM red_packets r JOIN red_packet_activities a ON a.id = r.activityid WHERE "
+        "r.expires_at - r.created_at != a.validity_days * 86400",
+        "SELECT count(*) FROM red_packets WHERE deadline != date(created_at, 'unixepoch', '+8 hours') || ' 至 ' "
+        "|| date(expires_at, 'unixepoch', '+8 hours')",
+        "SELECT count(*) FROM red_packets WHERE (usestatus = 4) != (expires_at <= ?)",
+        "SELECT count(*) FROM red_packet_messages m JOIN red_packets r ON r.userid = m.userid AND r.activityid = "
+        "m.activityid WHERE (m.type = 5 AND (r.usestatus != 4 OR m.created_at < r.expires_at)) OR (m.type = 4 "
+        "AND (r.expires_at - m.created_at > 3 * 86400 OR r.expires_at <= ?))",
+        "SELECT count(*) FROM red_packet_messages WHERE created_at > ?",
+        "SELECT count(*) - count(DISTINCT activetitle) FROM red_packet_activities",
+    };
+    for (const char* query : packetsAgree)
+        EXPECT_EQ(scalar(db, query), 0) << query;
     EXPECT_GT(scalar(db, "SELECT max(n) FROM (SELECT count(*) AS n FROM red_packet_blocks GROUP BY messageid)"), 3);
     EXPECT_LE(scalar(db, "SELECT min(n) FROM (SELECT count(*) AS n FROM red_packet_blocks GROUP BY messageid)"), 3);
 
@@ -290,6 +310,88 @@ TEST(RedPacketRoutes, ACashPacketPastItsValidityIsExpiredAndNotExchanged)
         EXPECT_EQ(packet(owned(c.user), c.id)["usestatus"].intValue(), 4);
         expectRefused(api("redpackets/exchange", as(c.user, {{"id", c.id}}), {}, root), "该红包已过期，不能兑换");
         EXPECT_EQ(packet(owned(c.user), c.id)["usestatus"].intValue(), 4) << "the refusal changed nothing";
+    }
+}
+
+// A packet is usable for as long as its validity runs, in my red packets and in the messages of the
+// red-packet list and the housekeeper's feed; the moment it is over the packet is expired
+// everywhere, and the notice of it is dated then.
+TEST(RedPacketRoutes, APacketIsUsableWithinItsDatesAndExpiredAfterThem)
+{
+    QTemporaryDir data;
+    copySharedData(data.path());
+    ServerProcess server(data.path(), {QStringLiteral("--test-hooks")});
+    ASSERT_TRUE(server.isRunning());
+    const QString root = server.root();
+    const auto advance = [&](qint64 seconds) {
+        const HttpResult moved = request("POST", QStringLiteral("__test__/clock"),
+                                         "advance=" + QByteArray::number(seconds), kFormHeaders, root);
+        EXPECT_EQ(moved.status, 200);
+        return static_cast<qint64>(moved.json()["data"]["now"].doubleValue());
+    };
+    // The demo user's cash packet that can still be exchanged, and when its validity ends.
+    Value usable;
+    for (const Value& row :
+         api("redpackets/myredpackets", demo({{"currentPage", 1}, {"pageSize", 50}}), {}, root)["data"]["list"]
+             .elements()) {
+        if (row["type"].intValue() == 1 && row["usestatus"].intValue() == 6)
+            usable = row;
+    }
+    ASSERT_FALSE(usable.isAbsent());
+    SQLite::Database db(QDir(data.path()).filePath(QStringLiteral("quvan.db")).toStdString());
+    SQLite::Statement ends(db, "SELECT expires_at FROM red_packets WHERE id = ?");
+    ends.bind(1, static_cast<int64_t>(usable["id"].integerValue()));
+    ASSERT_TRUE(ends.executeStep());
+    const qint64 expiresAt = ends.getColumn(0).getInt64();
+    const QString title = usable["activetitle"].toString();
+
+    struct Seen {
+        int usestatus = 0;
+        QStringList listNotices;  // the datetimes of expiry notices of the packet's activity
+        QStringList feedNotices;
+    };
+    const auto look = [&] {
+        Seen seen;
+        for (const Value& row :
+             api("redpackets/myredpackets", demo({{"currentPage", 1}, {"pageSize", 50}}), {}, root)["data"]["list"]
+                 .elements()) {
+            if (row["id"] == usable["id"])
+                seen.usestatus = row["usestatus"].intValue();
+        }
+        const auto notices = [&](const Value& messages) {
+            QStringList times;
+            for (const Value& m : messages.elements()) {
+                if (m["type"].intValue() == 5 && m["activetitle"].toString() == title)
+                    times << m["datetime"].toString().left(19).replace(u'T', u' ');
+            }
+            return times;
+        };
+        seen.listNotices = notices(
+            api("redpackets/messagelist", demo({{"currentPage", 1}, {"pageSize", 50}}), {}, root)["data"]["list"]);
+        for (const Value& section : api("housekeeper/index", demo(), {}, root)["data"].elements()) {
+            if (section["listtype"].intValue() == 5)
+                seen.feedNotices = notices(section["housekeepercollection"]);
+        }
+        return seen;
+    };
+
+    const qint64 now = advance(0);
+    ASSERT_GT(expiresAt, now);
+    // A minute before its validity ends: usable, and nothing says otherwise.
+    advance(expiresAt - now - 60);
+    Seen before = look();
+    EXPECT_EQ(before.usestatus, 6);
+    EXPECT_TRUE(before.listNotices.isEmpty()) << before.listNotices.join(u',').toStdString();
+    EXPECT_TRUE(before.feedNotices.isEmpty()) << before.feedNotices.join(u',').toStdString();
+
+    // A minute after: expired in all three, told once, at the moment it lapsed.
+    advance(120);
+    const QString lapsed = ServerTime::format(expiresAt);
+    for (int reading = 0; reading < 2; ++reading) {
+        Seen after = look();
+        EXPECT_EQ(after.usestatus, 4);
+        EXPECT_EQ(after.listNotices, QStringList{lapsed});
+        EXPECT_EQ(after.feedNotices, QStringList{lapsed});
     }
 }
 

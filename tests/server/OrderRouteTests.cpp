@@ -236,6 +236,29 @@ TEST(OrderRoutes, AFlashSaleRoomGoesToOneBuyer)
     const Value room =
         api(QStringLiteral("newhouse/room/show"), params({{QStringLiteral("id"), detail["data"]["rid"]}}));
     EXPECT_TRUE(room["data"]["sold"].boolValue());
+
+    // The sale is over wherever it shows: ended, with no time left, its end passed, listed after
+    // the sales still to be had.
+    const qint64 now = sharedServerNow();
+    EXPECT_EQ(detail["data"]["stype"].intValue(), 3);
+    EXPECT_LT(ServerTime::parse(detail["data"]["endtime"].toString()).value_or(now), now);
+    EXPECT_LE(ServerTime::parse(detail["data"]["starttime"].toString()).value_or(now),
+              ServerTime::parse(detail["data"]["endtime"].toString()).value_or(0));
+    const Value after =
+        api(QStringLiteral("seckill/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
+    bool endedSeen = false;
+    bool found = false;
+    for (const Value& row : after["data"]["list"].elements()) {
+        if (row["id"].toString() == running) {
+            found = true;
+            EXPECT_EQ(row["stype"].intValue(), 3);
+            EXPECT_TRUE(row["surplustime"].isNull());
+            EXPECT_EQ(row["endtime"], detail["data"]["endtime"]);
+        }
+        EXPECT_FALSE(endedSeen && row["stype"].intValue() != 3) << "a sale to be had after an ended one";
+        endedSeen = endedSeen || row["stype"].intValue() == 3;
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST(OrderRoutes, GroupPurchaseSignUpIsOncePerBuyer)

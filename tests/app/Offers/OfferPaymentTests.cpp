@@ -8,6 +8,7 @@
 #include "Deal/Payment/FavorablePayViewController.h"
 #include "Deal/Payment/MyOrdersViewController.h"
 #include "Deal/Offers/OfferCells.h"
+#include "Deal/Offers/OfferCountdown.h"
 #include "Deal/Payment/OfflinePayResultPages.h"
 #include "Deal/Payment/OnlinePayResultPages.h"
 #include "Deal/Payment/PayOrderKind.h"
@@ -241,6 +242,25 @@ TEST_F(OfferPayment, AFlashSaleFromItsPageIsPaidAndLeadsBackToThePage)
     ASSERT_TRUE(kt::tap(top<SecondSkillOnlinePayVC>(navigation)->btn_back));
     ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == page.get(); }))
         << "the flash sale's page, past its form";
+
+    // Sold, the sale is over wherever it shows: its page opened again says so and offers nothing
+    // to buy, and its row in the list shows the end instead of a countdown.
+    auto again = std::make_shared<PreferentialInfoViewController>();
+    again->setType(2);
+    again->setDetailsData(sale);
+    push(again);
+    ASSERT_TRUE(kt::pumpUntil([&] { return again->flashSaleState() != 0; }));
+    ASSERT_TRUE(statusGone());
+    EXPECT_EQ(again->flashSaleState(), 3);
+    EXPECT_EQ(again->signingtimeLabels->text(), QStringLiteral("秒杀结束"));
+    EXPECT_NE(again->_clickButton->currentTitle(), QStringLiteral("立即抢购"));
+    shoot("offer_flash_sale_sold_page");
+    const Value listed = firstWhere(offers("seckill/list"), [&](const Value& s) { return s["id"] == sale["id"]; });
+    ASSERT_TRUE(listed.isDictionary());
+    EXPECT_EQ(listed["stype"].intValue(), 3);
+    const OfferCountdown::SeckillLook look = OfferCountdown::seckillLook(OfferCountdown::step(listed));
+    EXPECT_FALSE(look.running);
+    EXPECT_TRUE(look.endLabel);
 }
 
 TEST_F(OfferPayment, AFlashSalePaidOfflineOpensItsOfflinePage)
