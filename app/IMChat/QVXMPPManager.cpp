@@ -239,6 +239,10 @@ void QVXMPPManager::didReceiveMessage(const Element& received)
     }
     const Element& message = writtenOut ? *writtenOut : received;
     const Element* body = message.findChild(QStringLiteral("body"));
+    // A stanza without text (another client's typing or read notice) says nothing to the buyer:
+    // no banner, no count, nothing kept in the chat.
+    if (!body || body->text().trimmed().isEmpty())
+        return;
     const QString sender = userOfAddress(message.attribute(QStringLiteral("from")));
     kit::Application& application = kit::Application::shared();
     if (application.applicationState() == kit::Application::State::Active) {
@@ -246,8 +250,7 @@ void QVXMPPManager::didReceiveMessage(const Element& received)
         notification.applicationIconBadgeNumber = ++newMessageCount_;
         notification.soundName = QStringLiteral("default");
         notification.alertAction = QStringLiteral("收到新消息");
-        notification.alertBody =
-            QStringLiteral("来自Quvan消息: %1\n\n%2").arg(sender, body ? body->text() : QStringLiteral("(null)"));
+        notification.alertBody = QStringLiteral("来自Quvan消息: %1\n\n%2").arg(sender, body->text());
         application.presentLocalNotificationNow(notification);
     }
     if (auto delegate = chatDelegate())

@@ -16,7 +16,8 @@
 
 class QVXMPPManager;
 
-// Told of every incoming chat message (except a delayed group message), on the main thread.
+// Told of every incoming chat message with text (except a delayed group message), on the main
+// thread.
 class QVChatMesDelegate {
 public:
     virtual ~QVChatMesDelegate() = default;

@@ -6,12 +6,38 @@
 #include "AppShell/Stores/ComUrlDicCoredataService.h"
 #include "AppShell/Stores/FundHouseDeleCoredataService.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/Dispatch.h"
 #include "kit/foundation/HiddenText.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Paths.h"
+#include "kit/foundation/SettingsFile.h"
+#include "kit/net/CacheFiles.h"
 #include "kit/net/HttpClient.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QNetworkInterface>
+
+namespace {
+
+// A kept reply larger than this is not one the client wrote: it is not read.
+constexpr qint64 kMostKeptReplyBytes = 32 * 1024 * 1024;
+
+// The one worker of every client's kept replies, so a read follows the writes asked for before it.
+kit::cachefiles::SerialWorker& keptRepliesWorker()
+{
+    static kit::cachefiles::SerialWorker worker;
+    return worker;
+}
+
+QString keptReplyPath(const QString& name)
+{
+    return kit::Paths::caches() + QLatin1Char('/') + name;
+}
+
+}  // namespace
 
 std::shared_ptr<QVHttpClient> QVHttpClient::make()
 {
@@ -90,6 +116,43 @@ QString QVHttpClientCore::getVersion() const
 {
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? QStringLiteral("1.0") : version;
+}
+
+QString QVHttpClientCore::cachedFileNameForUrlStr(const kit::Value& urlStr) const
+{
+    const QString text = urlStr.isString() ? urlStr.toString() : (urlStr.isNumber() ? urlStr.description() : QString());
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+void QVHttpClientCore::archiveDicWithUrlStr(const kit::Value& urlStr, const kit::Value& model) const
+{
+    if (model.isAbsent())
+        return;
+    // Made here, so the worker holds bytes of its own and not the caller's shared containers.
+    const QString path = keptReplyPath(cachedFileNameForUrlStr(urlStr));
+    const QByteArray bytes = kit::archiveValue(model);
+    const double now = kit::Clock::now();
+    keptRepliesWorker().run([path, bytes, now] {
+        if (!kit::cachefiles::write(path, bytes, now))
+            kit::logWarning(QStringLiteral("could not keep a reply in %1").arg(path));
+    });
+}
+
+void QVHttpClientCore::unArchiveDicWithUrlStr(const kit::Value& urlStr,
+                                              std::function<void(const kit::Value&)> done) const
+{
+    const QString path = keptReplyPath(cachedFileNameForUrlStr(urlStr));
+    keptRepliesWorker().run([path, done = std::move(done)] {
+        QByteArray bytes;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.size() <= kMostKeptReplyBytes)
+            bytes = file.read(kMostKeptReplyBytes + 1);
+        kit::dispatch::main([bytes, done] {
+            // Read as a value on the main thread, where values live.
+            if (done)
+                done(bytes.size() > kMostKeptReplyBytes ? kit::Value() : kit::unarchiveValue(bytes));
+        });
+    });
 }
 
 kit::Value QVHttpClientCore::parseReply(QByteArrayView body)

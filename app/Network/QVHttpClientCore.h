@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,18 @@ public:
     kit::Value getNetworkErrorMessageDic() const;
     QString localIPAddress() const;
     QString getVersion() const;
+
+    // The name of the file a reply for `urlStr` is kept in: the MD5 of the text's UTF-8 bytes as
+    // 32 lowercase hexadecimal digits (of the empty text when there is none).
+    QString cachedFileNameForUrlStr(const kit::Value& urlStr) const;
+    // Keeps `model` in the caches folder, in the file named after `urlStr`, in place of what was
+    // there. The file is written whole or not at all, on the clients' one disk worker; keeping
+    // nothing writes nothing.
+    void archiveDicWithUrlStr(const kit::Value& urlStr, const kit::Value& model) const;
+    // What archiveDicWithUrlStr kept for `urlStr`, read on the same worker (so it sees every
+    // write asked for before it) and handed to `done` on the main thread: nothing when there is
+    // no such file or it cannot be read as one.
+    void unArchiveDicWithUrlStr(const kit::Value& urlStr, std::function<void(const kit::Value&)> done) const;
 
     // Posts the caller's parameters (after adding `i` and `k` to them) to ApiBaseUrl + subUrl,
     // without a cookie.

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -118,6 +119,20 @@ bool webViewTakesInput(WebView* web, const QPointF& point)
         QCoreApplication::processEvents();
         return ask(QStringLiteral("window.kitTestingMoved === true")) == Value(true);
     });
+}
+
+void wheel(QWidget* view, const QPointF& point, const QPoint& angle, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* top = view->window();
+    const QPoint inTop = view->mapTo(top, point.toPoint());
+    QWidget* target = top->childAt(inTop);
+    for (QWidget* w = target ? target : top; w; w = w->parentWidget()) {
+        QWheelEvent event(w->mapFrom(top, QPointF(inTop)), top->mapToGlobal(QPointF(inTop)), QPoint(), angle,
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &event);
+        if (event.isAccepted() || w->isWindow())
+            break;
+    }
 }
 
 bool drag(QWidget* view, const QPointF& from, const QPointF& to, int steps)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
 #include <QPointF>
 #include <QString>
+#include <Qt>
 
 class QWidget;
 
@@ -22,6 +24,10 @@ bool tapAt(QWidget* view, const QPointF& point);
 bool doubleTap(QWidget* view);
 // Presses, moves in steps and releases, from `from` to `to` in the view's coordinates.
 bool drag(QWidget* view, const QPointF& from, const QPointF& to, int steps = 8);
+// Turns the wheel at `point` of `view` by `angle` (120 a notch; a negative y turns it towards the
+// person, scrolling down): to the widget under it, then up its parents until one takes it, as Qt
+// hands on a real wheel event (a synthesized one it would not).
+void wheel(QWidget* view, const QPointF& point, const QPoint& angle, Qt::KeyboardModifiers modifiers = {});
 // Moves the pointer over `point` of a web view (in its coordinates) until its page has seen the
 // move. The engine takes no input for a moment after it first paints a page or steps through its
 // history, and a tap in that moment is lost; a move, unlike a tap, may be made again without

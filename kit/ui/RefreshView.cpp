@@ -101,6 +101,7 @@ void RefreshView::endRefreshing()
 
 void RefreshView::scrollViewDidScroll(ScrollView& sv)
 {
+    wheelPull_ = 0;
     if (state_ == State::Refreshing || isHidden())
         return;
     const double pull = pullDistance(sv);
@@ -116,6 +117,19 @@ void RefreshView::scrollViewWillEndDragging(ScrollView&)
 {
     if (state_ == State::Pulling && !isHidden())
         setState(State::Refreshing, false);
+}
+
+bool RefreshView::pullByWheel(double distance)
+{
+    if (state_ == State::Refreshing || isHidden())
+        return false;
+    wheelPull_ += distance;
+    if (wheelPull_ > look_.height) {
+        wheelPull_ = 0;
+        // Brought into view as from code: the wheel leaves no finger holding the list.
+        setState(State::Refreshing, true);
+    }
+    return true;
 }
 
 void RefreshView::setState(State state, bool fromCode)

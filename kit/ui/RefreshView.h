@@ -79,6 +79,11 @@ protected:
 
     void updateTexts();
     void showEvent(QShowEvent* event) override;
+    // A turn of the wheel that would have pulled the list `distance` further past its edge: the
+    // turns add up as a drag would, and past the view's height it refreshes, as a drag let go
+    // there does. Any scroll starts the count again. Answers whether the view took the turn (a
+    // hidden or refreshing one does not).
+    bool pullByWheel(double distance);
 
     double addedInset_ = 0;
 
@@ -89,6 +94,7 @@ private:
     State state_ = State::Normal;
     std::function<void()> onRefresh_;
     bool pendingBegin_ = false;
+    double wheelPull_ = 0;
     Label* stateLabel_;
     Label* timeLabel_;
     RefreshSpinner spinner_;

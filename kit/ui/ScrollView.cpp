@@ -981,8 +981,9 @@ void ScrollView::pressEnded()
 }
 
 // The wheel: vertical turns scroll vertically (sideways for a view that only scrolls sideways),
-// a paging view turns one page per notch, Ctrl zooms. A turn the view cannot follow goes on to
-// the view around it.
+// a paging view turns one page per notch, Ctrl zooms. A turn down at the bottom end goes to the
+// accessories (a load-more footer takes it as a drag past the end). A turn nothing here can
+// follow goes on to the view around it.
 void ScrollView::wheelEvent(QWheelEvent* event)
 {
     const QPoint angle = event->angleDelta();
@@ -1007,7 +1008,10 @@ void ScrollView::wheelEvent(QWheelEvent* event)
     QPointF delta = !event->pixelDelta().isNull() ? QPointF(event->pixelDelta()) : QPointF(angle) / 120.0 * kWheelStep;
     if (event->modifiers() & Qt::ShiftModifier)
         delta = QPointF(delta.y(), delta.x());
-    if (!canScrollVertically() && canScrollHorizontally() && fuzzyEqual(delta.x(), 0))
+    const bool sideways = !canScrollVertically() && canScrollHorizontally() && fuzzyEqual(delta.x(), 0);
+    // How far a turn downwards goes past the bottom end, as a drag would pull the content.
+    const double pastBottom = sideways || pagingEnabled || !canScrollVertically() ? 0.0 : std::max(-delta.y(), 0.0);
+    if (sideways)
         delta = QPointF(delta.y(), 0);
     if (!canScrollHorizontally())
         delta.setX(0);
@@ -1029,7 +1033,12 @@ void ScrollView::wheelEvent(QWheelEvent* event)
     } else {
         target = clampedOffset(from - delta);
     }
+    const double beyond = pastBottom > 0 ? from.y() + pastBottom - maximumContentOffset().y() : 0.0;
     if (fuzzyEqual(target, from)) {
+        if (beyond > 0 && wheeledPastBottom(beyond)) {
+            event->accept();
+            return;
+        }
         event->ignore();
         return;
     }
@@ -1039,7 +1048,22 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         return;
     }
     stopMotion();
+    QPointer<ScrollView> self(this);
     applyOffset(target);
+    if (self && beyond > 0)
+        wheeledPastBottom(beyond);
+}
+
+bool ScrollView::wheeledPastBottom(double distance)
+{
+    QPointer<ScrollView> self(this);
+    bool taken = false;
+    for (size_t i = 0; self && i < accessories_.size(); ++i) {
+        View* view = accessories_[i];
+        if (view && view->parentWidget() == this)
+            taken = dynamic_cast<ScrollViewAccessory*>(view)->scrollViewWheeledPastBottom(*this, distance) || taken;
+    }
+    return taken;
 }
 
 void ScrollView::mouseDoubleClickEvent(QMouseEvent* event)

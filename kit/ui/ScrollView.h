@@ -47,6 +47,13 @@ public:
     // The finger has lifted; the scroll view decides where to come to rest after this call, so
     // an accessory may still change the content inset.
     virtual void scrollViewWillEndDragging(ScrollView&) {}
+    // The wheel, turned on with the content at its bottom end, would have taken it `distance`
+    // points further; answers whether it took that turn (a load-more footer pulled by the wheel).
+    virtual bool scrollViewWheeledPastBottom(ScrollView&, double distance)
+    {
+        (void)distance;
+        return false;
+    }
 };
 
 // A view that shows a part of a larger content. Subviews go into a content view that moves by
@@ -156,6 +163,8 @@ protected:
     // footers a subclass lays out itself, whatever their class.
     void addContentSubview(View* view) { View::addSubview(view); }
     void wheelEvent(QWheelEvent* event) override;
+    // Tells the accessories how far a turn of the wheel went past the bottom end; whether one took it.
+    bool wheeledPastBottom(double distance);
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -198,12 +198,21 @@ void SearchHouseDelegationVC::slideBanner()
         label_redPacket->setHidden(false);
     }
     const double y = shows ? AppStyle::Metric::navigationBarBottom : 0;
+    // The list starts under the banner while it shows, so the banner covers no card (the newest
+    // card's time above all); its bottom stays where it is.
+    const double listTop = AppStyle::Metric::navigationBarBottom + (shows ? kRedPacketBannerHeight : 0);
     QPointer<kit::Label> banner = label_redPacket;
+    QPointer<kit::TableView> list = tableView;
     kit::animate(
         kBannerSeconds,
-        [banner, y, width] {
+        [banner, list, y, width, listTop] {
             if (banner)
                 banner->setFrame(QRectF(0, y, width, kRedPacketBannerHeight));
+            if (list) {
+                QRectF frame = list->frame();
+                frame.setTop(listTop);
+                list->setFrame(frame);
+            }
         },
         kit::guarded(this, [this, shows](bool) {
             if (!shows && label_redPacket && !model_.showsBanner())

@@ -164,10 +164,11 @@ void LoginViewController::registAction(kit::Button*)
 {
     CustomTool::analyticsEvent(QStringLiteral("my_quvan_reg"));
     auto regist = std::make_shared<RegistViewController>();
-    // A registration ends the same way whoever opened it: on a sign-in screen of its own with the
-    // new number (RegistViewController). This screen is only made its delegate, as flag 1 asks.
-    if (fromFlag_ == 1)
-        regist->setDelegate(std::weak_ptr<registViewDelegate>(kit::sharedFrom(this)));
+    // The new account comes back here and signs in as this screen was asked to, so whatever sent
+    // the buyer to sign in (a purchase, a favourite) goes on as after a direct sign-in. A sign-in
+    // screen of the registration's own would lose that, and the buyer with it.
+    regist->setFromFlag(1);
+    regist->setDelegate(std::weak_ptr<registViewDelegate>(kit::sharedFrom(this)));
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(regist, true);
 }

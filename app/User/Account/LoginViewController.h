@@ -34,7 +34,8 @@ public:
 //   otherwise: back to the opener, which hears finishLoginAndBack once this screen has gone
 //   when fromFlag is 1 or 4.
 // Its back button goes to the root for fromFlag 2, presents the More page over it for pushView
-// "zhuce", and otherwise pops.
+// "zhuce", and otherwise pops. A registration it opens comes back to it with the new account,
+// which it signs in and routes as above.
 class LoginViewController : public kit::ViewController, public kit::TextFieldDelegate, public registViewDelegate {
     Q_OBJECT
 

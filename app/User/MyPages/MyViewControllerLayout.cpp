@@ -7,8 +7,10 @@
 void buildMyViewController(MyViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
-    // The screen does not run under the bars: the list starts below the navigation bar.
+    // The screen does not run under the bars: the list starts below the navigation bar and ends
+    // on the tab bar, so its last row scrolls into sight above it.
     kit::TableView* table = AppStyle::Page::groupedTable(controller);
+    table->setFrame(AppStyle::Page::frameAboveTabBar());
     table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
     controller->itemTableView = table;
 

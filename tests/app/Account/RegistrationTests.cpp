@@ -3,7 +3,10 @@
 // registration ends whichever screen opened it.
 #include "AccountTestSupport.h"
 
+#include "Deal/Booking/ChooseRoompurchaseVC.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectRooms/HousingDetailsVC.h"
+#include "../SampleServerData.h"
 #include "User/Account/RegistAgreementViewController.h"
 #include "User/MyPages/MyHeadTableViewCell.h"
 #include "User/MyPages/MyViewController.h"
@@ -202,36 +205,62 @@ TEST_F(Registration, TheFormMovesUpForATallKeyboardOverTheNumber)
 // From the my tab's head and from the project page's sign-in (which resumes its page) alike, a
 // registration ends on a sign-in screen of its own with the new number and no password; nobody
 // is signed in until the buyer signs in there.
-TEST_F(Registration, EveryWayInEndsOnASignInWithTheNewNumber)
+// Opened from a sign-in screen, a registration goes back to it with the new account, which signs
+// in and returns to what asked for the sign-in, as a direct sign-in does; opened from the my tab's
+// head, it ends on a sign-in screen of its own with the new number.
+TEST_F(Registration, ARegistrationEndsWhereTheSignInWasAskedFor)
 {
     const QString hid = findProject(1, [](const Value& d) { return d.isDictionary(); });
     ASSERT_FALSE(hid.isEmpty());
+    const auto [floor, roomIndex] = apptest::showcaseFloorWithRoom(false);
+    ASSERT_GE(roomIndex, 0);
     struct Route {
         const char* name;
-        std::function<void()> openRegistration;
+        // Opens the registration; answers the screen that asked for a sign-in, if any.
+        std::function<kit::ViewController*()> openRegistration;
+    };
+    std::shared_ptr<kit::ViewController> opener;
+    std::size_t openerDepth = 0;
+    auto signInFrom = [&](std::shared_ptr<kit::ViewController> screen, const std::function<void()>& ask) {
+        opener = std::move(screen);
+        openerDepth = navigation->viewControllers().size();
+        ask();
+        auto* login = opened<LoginViewController>();
+        EXPECT_TRUE(login);
+        if (!login)
+            return opener.get();
+        EXPECT_EQ(login->fromFlag(), 4);
+        EXPECT_TRUE(statusGone());
+        EXPECT_TRUE(kt::tap(login->btn_register));
+        return opener.get();
     };
     const Route routes[] = {
         {"the my tab's head",
-         [&] {
+         [&]() -> kit::ViewController* {
              auto tab = std::make_shared<MyViewController>();
              navigation->pushViewController(tab, false);
              kt::settle();
              tab->itemTableView->layoutIfNeeded();
              auto* head = qobject_cast<MyHeadTableViewCell*>(
                  tab->itemTableView->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
-             ASSERT_TRUE(head);
-             ASSERT_TRUE(kt::tap(head->btn_register));
+             EXPECT_TRUE(head && kt::tap(head->btn_register));
+             return nullptr;
          }},
-        {"the project page's sign-in",
+        {"the project page's favourite",
          [&] {
              auto page = open(hid, 1);
-             ASSERT_TRUE(kt::pumpUntil([&] { return loaded(page.get()); }));
-             page->collect(nullptr);
-             auto* login = opened<LoginViewController>();
-             ASSERT_TRUE(login);
-             EXPECT_EQ(login->fromFlag(), 4);
-             ASSERT_TRUE(statusGone());
-             ASSERT_TRUE(kt::tap(login->btn_register));
+             EXPECT_TRUE(kt::pumpUntil([&] { return loaded(page.get()); }));
+             return signInFrom(page, [&] { page->collect(nullptr); });
+         }},
+        {"the room page's 立即认购",
+         [&, floor = floor, roomIndex = roomIndex] {
+             auto room = std::make_shared<HousingDetailsVC>();
+             room->setRoomDic(floor);
+             room->setRoomIndex(roomIndex);
+             navigation->pushViewController(room, false);
+             EXPECT_TRUE(kt::pumpUntil([&] { return !room->mainScrollView->isHidden(); }));
+             kt::settle();
+             return signInFrom(room, [&] { EXPECT_TRUE(kt::tap(room->immediatelySubscribeBtn)); });
          }},
     };
     for (const Route& route : routes) {
@@ -239,7 +268,7 @@ TEST_F(Registration, EveryWayInEndsOnASignInWithTheNewNumber)
         clearSettings();
         navigation->popToRootViewControllerAnimated(false);
         kt::settle();
-        route.openRegistration();
+        kit::ViewController* asked = route.openRegistration();
         auto* regist = opened<RegistViewController>();
         ASSERT_TRUE(regist);
         const std::size_t depth = navigation->viewControllers().size();
@@ -251,15 +280,37 @@ TEST_F(Registration, EveryWayInEndsOnASignInWithTheNewNumber)
         typeInto(regist->rePwdField, QStringLiteral("abcdef"));
         ASSERT_TRUE(kt::tap(regist->registButton));
 
-        ASSERT_TRUE(kt::pumpUntil([&] { return navigation->viewControllers().size() == depth + 1; }));
-        auto* own = top<LoginViewController>(navigation);
-        ASSERT_TRUE(own);
-        EXPECT_EQ(own->userNameField->text(), number);
-        EXPECT_TRUE(own->pwdField->text().isEmpty());
-        EXPECT_EQ(own->pushView(), "more");
+        if (!asked) {
+            ASSERT_TRUE(kt::pumpUntil([&] { return navigation->viewControllers().size() == depth + 1; }));
+            auto* own = top<LoginViewController>(navigation);
+            ASSERT_TRUE(own);
+            EXPECT_EQ(own->userNameField->text(), number);
+            EXPECT_TRUE(own->pwdField->text().isEmpty());
+            EXPECT_EQ(own->pushView(), "more");
+            kt::settleRequests();
+            kt::settle();
+            EXPECT_FALSE(signedIn());
+            continue;
+        }
+        // Back on the screen that asked, signed in as the new number, the stack as it was.
+        ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == asked && signedIn(); }));
         kt::settleRequests();
         kt::settle();
-        EXPECT_FALSE(signedIn());
+        EXPECT_EQ(navigation->topViewController(), asked);
+        EXPECT_EQ(navigation->viewControllers().size(), openerDepth);
+        EXPECT_EQ(UserDefaults::readText(UserDefaultKey::username), number);
+        EXPECT_EQ(server().lastRequest("user/login")["params"]["username"].toString(), number);
+        if (auto* room = dynamic_cast<HousingDetailsVC*>(asked)) {
+            // The purchase goes on from the room, as after a direct sign-in.
+            ASSERT_TRUE(kt::pumpUntil([&] { return !room->mainScrollView->isHidden(); }));
+            kt::settle();
+            ASSERT_TRUE(kt::tap(room->immediatelySubscribeBtn));
+            EXPECT_TRUE(opened<ChooseRoompurchaseVC>());
+            kt::settleRequests();
+            EXPECT_TRUE(overlayOffScreen());
+            kt::screenshot(window.get(), "account_registration_back_to_the_purchase");
+        }
+        opener.reset();
     }
 }
 

@@ -158,6 +158,20 @@ TEST_F(ResidentialList, PullingUpAppendsTheNextPagesAndPullingDownStartsAgain)
     EXPECT_FALSE(kit::RefreshHeader::of(list->mainTable)->isRefreshing());
 }
 
+TEST_F(ResidentialList, TheWheelTurnedOnPastTheEndLoadsTheNextPage)
+{
+    auto list = open(1);
+    kit::TableView* table = list->mainTable;
+    // A mouse user turns the wheel down over the rows until the next page is asked for.
+    for (int turn = 0; turn < 100 && requestCount("newhouse/list") < 2; ++turn) {
+        kt::wheel(table, QPointF(160, table->frame().height() / 2), QPoint(0, -120));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(rowsArrive(table, 20));
+    EXPECT_EQ(server().lastRequest("newhouse/list")["params"]["currentpage"].toString(), "2");
+    EXPECT_EQ(requestCount("newhouse/list"), 2) << "one page a pull";
+}
+
 TEST_F(ResidentialList, TappedRowOpensTheProjectAndBecomesTheNewestHistoryEntry)
 {
     auto list = open(1);

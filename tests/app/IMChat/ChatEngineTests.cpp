@@ -16,6 +16,8 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 #include "../AppShell/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +240,43 @@ TEST_F(ChatEngine, OneToOneMessagesCarryThreadAndSendTimeBothWays)
     ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 2; }));
     EXPECT_EQ(application.presentedLocalNotifications().size(), shown + 1);
     EXPECT_EQ(engine.newMessageCount(), 1);
+}
+
+TEST_F(ChatEngine, AStanzaWithoutTextRaisesNothing)
+{
+    const QString buyer = signedInBuyer();
+    const QString wang = ProsodyTestServer::uniqueUser(QStringLiteral("wang"));
+    auto consultant = this->consultant(wang);
+    kit::Application& application = kit::Application::shared();
+    application.becomeActive();
+    const size_t shown = application.presentedLocalNotifications().size();
+
+    const QString to =
+        QVXMPPManager::chatMessageStanza(wang, buyer, QString(), QString()).attribute(QStringLiteral("to"));
+    auto stanza = [&](const std::function<void(Element&)>& fill) {
+        Element m(QStringLiteral("message"), kit::xmpp::ns::client);
+        m.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
+        m.setAttribute(QStringLiteral("to"), to);
+        fill(m);
+        consultant->send(m);
+    };
+    // Another client's typing notice, then bodies with nothing to read, then a message.
+    stanza([](Element& m) {
+        m.addChild(Element(QStringLiteral("composing"), QStringLiteral("http://jabber.org/protocol/chatstates")));
+    });
+    stanza([](Element& m) { m.addChild(Element(QStringLiteral("body"), kit::xmpp::ns::client)); });
+    stanza([](Element& m) { m.addTextChild(QStringLiteral("body"), QStringLiteral(" \n ")); });
+    stanza([](Element& m) { m.addTextChild(QStringLiteral("body"), QStringLiteral("好的")); });
+
+    // One stream keeps the order: when the message is in, the stanzas before it have been handled.
+    ASSERT_TRUE(pumpUntil([&] { return !chat->received.empty(); }));
+    EXPECT_EQ(contents(chat->received), QStringList{QStringLiteral("好的")});
+    EXPECT_EQ(tap->stanzas.size(), 1u);
+    EXPECT_EQ(contents(history(buyer, wang)), QStringList{QStringLiteral("好的")});
+    ASSERT_EQ(application.presentedLocalNotifications().size(), shown + 1);
+    EXPECT_EQ(application.presentedLocalNotifications().back().alertBody,
+              QStringLiteral("来自Quvan消息: %1\n\n好的").arg(wang));
+    EXPECT_EQ(QVXMPPManager::sharedInstance().newMessageCount(), 1);
 }
 
 TEST_F(ChatEngine, ASecondAccountGetsItsOfflineMessagesAndTheFirstNoLongerReceives)

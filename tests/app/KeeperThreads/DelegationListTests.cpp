@@ -122,6 +122,7 @@ TEST_F(DelegationList, ADelegationFromTheFormGrowsIntoAReport)
     ASSERT_TRUE(list);
     ASSERT_TRUE(kt::pumpUntil([&] { return list->pager().page() == 1; }));
     kt::settle();
+    kt::pumpUntil([] { return false; }, 3000);
     EXPECT_EQ(newestType(*list), 1);
     shoot(window.get(), "delegation_list_received");
 
@@ -187,6 +188,7 @@ TEST_F(DelegationList, BannerAdviserButtonAndConsultBarFollowTheReply)
     auto list = open();
     EXPECT_FALSE(list->adviserButton());
     EXPECT_TRUE(kt::pumpUntil([&] { return list->label_redPacket->isHidden(); }));
+    EXPECT_EQ(list->tableView->frame().top(), 64) << "no banner, the list starts under the bar";
     ASSERT_TRUE(kt::tap(list->consultButton));
     auto* assistant = waitForTop<BuyHouseAssistantListVC>();
     ASSERT_TRUE(assistant);
@@ -204,6 +206,21 @@ TEST_F(DelegationList, BannerAdviserButtonAndConsultBarFollowTheReply)
     ASSERT_TRUE(kt::pumpUntil([&] { return !list->label_redPacket->isHidden(); }));
     EXPECT_TRUE(kt::pumpUntil([&] { return list->label_redPacket->frame().y() == 64; }));
     kt::settle();
+    // The list starts under the banner, so the newest card's time shows whole, and the list still
+    // ends on the consult bar.
+    const QRectF banner = list->label_redPacket->frame();
+    EXPECT_EQ(list->tableView->frame().top(), banner.bottom());
+    EXPECT_EQ(list->tableView->frame().bottom(), list->bottomBar->frame().top());
+    list->tableView->setContentOffset(QPointF(0, 0));
+    list->tableView->layoutIfNeeded();
+    auto* newest =
+        qobject_cast<HuntDelegationCell*>(list->tableView->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(newest);
+    ASSERT_TRUE(newest->timeLabel);
+    ASSERT_FALSE(newest->timeLabel->isHidden())
+        << newest->type() << " " << newest->timeLabel->text().toStdString() << " " << newest->isVisible();
+    const QRectF time = newest->timeLabel->convertRectToView(newest->timeLabel->bounds(), list->view());
+    EXPECT_GE(time.top(), banner.bottom()) << "the time pill shows below the banner";
     shoot(window.get(), "delegation_list_banner");
     ASSERT_TRUE(kt::tap(list->consultButton));
     EXPECT_TRUE(waitForTop<ConsultListVC>());

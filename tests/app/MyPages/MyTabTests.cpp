@@ -18,6 +18,9 @@
 #include "Wallet/Wallet/ShareRewardsViewController.h"
 #include "kit/services/Analytics.h"
 #include "kit/ui/ImageViewLoading.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/TabBarController.h"
+#include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -290,4 +293,36 @@ TEST(MyTabHead, NicknameAndPictureRules)
     EXPECT_EQ(MyViewControllerModel::rowAt(3, true).entry, MyViewControllerModel::Entry::Bill);
     EXPECT_EQ(MyViewControllerModel::rowAt(4, true).entry, MyViewControllerModel::Entry::ShareRewards);
     EXPECT_EQ(MyViewControllerModel::rowAt(3, false).entry, MyViewControllerModel::Entry::History);
+}
+
+TEST_F(MyTab, TheLastRowScrollsIntoSightAboveTheTabBar)
+{
+    signIn();
+    // The tab as the app shows it: the root of its stack in the root's tabs.
+    closeStack();
+    myTab = std::make_shared<MyViewController>();
+    navigation = std::make_shared<kit::NavigationController>(myTab);
+    auto tabs = std::make_shared<kit::TabBarController>();
+    tabs->setViewControllers({navigation});
+    window = std::make_unique<kit::Window>();
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    kt::settle();
+    kit::TableView* table = myTab->itemTableView;
+    ASSERT_EQ(table->numberOfSections(), 8);
+    const double barTop = tabs->tabBar()->convertRectToView(tabs->tabBar()->bounds(), nullptr).top();
+
+    // Scrolled down as far as a finger takes it, and let go: it stays there.
+    kt::drag(table, QPointF(160, 400), QPointF(160, 100));
+    kt::settle();
+    const auto settings = kit::IndexPath::forRow(0, 7);
+    auto* row = dynamic_cast<MyItemTableViewCell*>(table->cellForRowAtIndexPath(settings));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->textLabel()->text(), "设置");
+    EXPECT_GT(table->contentOffset().y(), 0);
+    EXPECT_EQ(table->contentOffset(), table->maximumContentOffset());
+    const QRectF shown = row->convertRectToView(row->bounds(), nullptr);
+    EXPECT_LE(shown.bottom(), barTop) << "the row ends on the tab bar, not under it";
+    EXPECT_GT(shown.top(), barTop - 60);
+    kt::screenshot(window.get(), "my_tab_last_row_above_tab_bar");
 }

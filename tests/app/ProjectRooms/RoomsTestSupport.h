@@ -61,20 +61,7 @@ protected:
     }
     // The first floor of the showcase's first unit that holds a room in the state asked for,
     // with that room's index.
-    static std::pair<Value, int> floorWithRoom(bool sold)
-    {
-        const Value types = buildings(kShowcaseHid);
-        for (const Value& type : types.elements())
-            for (const Value& building : type["BuildingsList"].elements())
-                for (const Value& unit : building["UnitsList"].elements())
-                    for (const Value& floor : floors(building["BuildingsId"], unit["UnitId"]).elements()) {
-                        const Value rooms = floor["RoomsList"];
-                        for (qsizetype i = 0; i < rooms.count(); ++i)
-                            if (rooms.at(i)["RentalStatus"].boolValue() == sold)
-                                return {floor, static_cast<int>(i)};
-                    }
-        return {Value(), -1};
-    }
+    static std::pair<Value, int> floorWithRoom(bool sold) { return apptest::showcaseFloorWithRoom(sold); }
     // The busy overlay fades out after its load, covering the screen meanwhile.
     static bool busyOverlayGone()
     {

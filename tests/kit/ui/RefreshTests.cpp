@@ -260,6 +260,71 @@ TEST(RefreshFooter, UnderAShortListItShowsAtTheBottomOfTheView)
     EXPECT_EQ(footer->frame().bottom(), 548);
 }
 
+TEST(RefreshFooter, TheWheelTurnedOnAtTheEndLoadsMore)
+{
+    kt::VirtualClock clock;
+    RefreshStage s(20);
+    int loads = 0;
+    RefreshFooter* footer = RefreshFooter::attach(s.table, [&] { ++loads; });
+    const double bottom = 20 * 44 - 548;
+    const QPointF middle(160, 300);
+    const QPoint notch(0, -120), quarter(0, -30);  // one notch scrolls 48 points
+
+    // Up to the end the wheel scrolls; reaching the end exactly pulls nothing.
+    kt::wheel(s.table, middle, notch);
+    EXPECT_EQ(s.table->contentOffset(), QPointF(0, 48));
+    s.table->setContentOffset(QPointF(0, bottom - 48));
+    kt::wheel(s.table, middle, notch);
+    EXPECT_EQ(s.table->contentOffset(), QPointF(0, bottom));
+    EXPECT_EQ(loads, 0);
+
+    // At the end, turns add up as a drag does: past the footer's height it loads, once.
+    for (int i = 0; i < 3; ++i)
+        kt::wheel(s.table, middle, quarter);
+    EXPECT_EQ(loads, 0) << "36 points, short of the footer";
+    kt::wheel(s.table, middle, notch);
+    kt::wheel(s.table, middle, notch);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(footer->stateLabel()->text(), "正在加载...");
+    clock.advance(1);
+    EXPECT_EQ(s.table->contentOffset(), QPointF(0, bottom + RefreshFooter::kHeight));
+    EXPECT_EQ(footer->frame(), QRectF(0, 548 - RefreshFooter::kHeight, 320, RefreshFooter::kHeight));
+
+    // The page arrives; a scroll away starts the count again.
+    s.list.rows = 30;
+    s.table->reloadData();
+    footer->endRefreshing();
+    const double end = 30 * 44 - 548;
+    s.table->setContentOffset(QPointF(0, end));
+    kt::wheel(s.table, middle, quarter);
+    kt::wheel(s.table, middle, quarter);
+    kt::wheel(s.table, middle, QPoint(0, 120));
+    kt::wheel(s.table, middle, notch);
+    kt::wheel(s.table, middle, quarter);
+    kt::wheel(s.table, middle, quarter);
+    EXPECT_EQ(loads, 1);
+    kt::wheel(s.table, middle, notch);
+    EXPECT_EQ(loads, 2);
+    footer->endRefreshing();
+    clock.advance(1);
+
+    // The last page in, the hidden footer leaves the list where it is.
+    footer->setHidden(true);
+    s.table->setContentOffset(QPointF(0, end));
+    kt::wheel(s.table, middle, notch);
+    kt::wheel(s.table, middle, notch);
+    clock.advance(1);
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(s.table->contentOffset(), QPointF(0, end));
+
+    // Under a short list the end is where it starts.
+    RefreshStage shortList(3);
+    int shortLoads = 0;
+    RefreshFooter::attach(shortList.table, [&] { ++shortLoads; });
+    kt::wheel(shortList.table, QPointF(160, 60), notch);
+    EXPECT_EQ(shortLoads, 1);
+}
+
 TEST(RefreshControl, PullingPastItSendsValueChanged)
 {
     kt::VirtualClock clock;

@@ -88,21 +88,7 @@ void flick(QWidget* view, const QPointF& from, const QPointF& to, double seconds
     QCoreApplication::processEvents();
 }
 
-// A turn of the wheel at `point` of `view`: to the widget under it, then up its parents until one
-// takes it, as Qt hands on a real wheel event (a synthesized one it would not).
-void wheel(QWidget* view, const QPointF& point, const QPoint& angle, Qt::KeyboardModifiers modifiers = {})
-{
-    QWidget* top = view->window();
-    const QPoint inTop = view->mapTo(top, point.toPoint());
-    QWidget* target = top->childAt(inTop);
-    for (QWidget* w = target ? target : top; w; w = w->parentWidget()) {
-        QWheelEvent event(w->mapFrom(top, QPointF(inTop)), top->mapToGlobal(QPointF(inTop)), QPoint(), angle,
-                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &event);
-        if (event.isAccepted() || w->isWindow())
-            break;
-    }
-}
+using kit::testing::wheel;
 
 QImage checkerboard(int w, int h)
 {
