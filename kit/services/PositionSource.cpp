@@ -6,6 +6,9 @@
 #include "kit/foundation/Timer.h"
 #include "kit/foundation/Format.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QFile>
 #include <QMutex>
 #include <QFileInfo>
@@ -62,6 +65,22 @@ QString errorText(int code)
 QString errorText(QGeoPositionInfoSource::Error error)
 {
     return errorText(error == QGeoPositionInfoSource::AccessError ? 1 : 0);
+}
+
+// Whether the system bus carries the desktop's location service, or can start it. The calls
+// block: never on the main thread.
+bool systemLocationServiceExists()
+{
+    const QString service = QStringLiteral("org.freedesktop.GeoClue2");
+    const QDBusConnection bus = QDBusConnection::systemBus();
+    const QDBusConnectionInterface* busInterface = bus.isConnected() ? bus.interface() : nullptr;
+    if (!busInterface)
+        return false;
+    const QDBusReply<bool> registered = busInterface->isServiceRegistered(service);
+    if (registered.isValid() && registered.value())
+        return true;
+    const QDBusReply<QStringList> activatable = busInterface->activatableServiceNames();
+    return activatable.isValid() && activatable.value().contains(service);
 }
 
 struct DefaultLocation {
@@ -207,6 +226,30 @@ void PositionSource::startSource(const QString& setting)
 }
 
 void PositionSource::startSystemSource()
+{
+    // A desktop's source is geoclue2, a service on the system bus. Where the bus has no such
+    // service (a container, a build machine) the plugin still loads and then never answers: the
+    // bus is asked first, off the main thread (its calls block), and without the service the
+    // default stands in at once.
+    if (!QGeoPositionInfoSource::availableSources().contains(QStringLiteral("geoclue2"))) {
+        openSystemSource();
+        return;
+    }
+    dispatch::background([weak = weak_from_this(), session = session_] {
+        const bool service = systemLocationServiceExists();
+        dispatch::main([weak, session, service] {
+            auto self = weak.lock();
+            if (!self || self->session_ != session || !self->updating_)
+                return;
+            if (service)
+                self->openSystemSource();
+            else
+                self->standIn(QStringLiteral("the system bus offers no location service"), errorText(0));
+        });
+    });
+}
+
+void PositionSource::openSystemSource()
 {
     source_ = QGeoPositionInfoSource::createDefaultSource(nullptr);
     if (!source_) {

@@ -43,7 +43,8 @@ public:
 //   "default"       the default location (setDefaultLocation), as one fix;
 //   "off"           location switched off: each start fails as a refusal (kCLErrorDomain error 1);
 //   "none"          no source: nothing arrives and nothing fails (tests hand fixes over with deliver());
-//   unset or empty  the system's position source (geoclue2 on a desktop). When the machine has none, or it
+//   unset or empty  the system's position source (geoclue2 on a desktop). When the machine has none (no such
+//                   service on its system bus, or no system bus at all: the default stands in at once), or it
 //                   fails or stays silent for kSystemSourcePatience seconds before its first fix, the default
 //                   location stands in for it; without a default that is a failure (error 0).
 // A setting that is none of these gives nothing. The log says why nothing arrives (once per source).
@@ -76,6 +77,7 @@ public:
 private:
     void startSource(const QString& setting);
     void startSystemSource();
+    void openSystemSource();
     // The system source failed or has nothing: the default location when there is one, else `error`.
     void standIn(const QString& why, const QString& error);
     void sayNoSource(const QString& why, LogLevel level = LogLevel::Warning);

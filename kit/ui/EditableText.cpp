@@ -182,6 +182,28 @@ void EditableText::setTextAlignment(Qt::Alignment alignment)
     restyle();
 }
 
+void EditableText::keyboardTypeChanged()
+{
+    if (!editor_)
+        return;
+    Qt::InputMethodHints type = Qt::ImhNone;
+    switch (keyboardType()) {
+    case KeyboardType::Default:
+    case KeyboardType::NamePhonePad: break;
+    case KeyboardType::ASCIICapable: type = Qt::ImhLatinOnly; break;
+    case KeyboardType::NumbersAndPunctuation: type = Qt::ImhPreferNumbers; break;
+    case KeyboardType::URL: type = Qt::ImhUrlCharactersOnly; break;
+    case KeyboardType::NumberPad: type = Qt::ImhDigitsOnly; break;
+    case KeyboardType::PhonePad: type = Qt::ImhDialableCharactersOnly; break;
+    case KeyboardType::EmailAddress: type = Qt::ImhEmailCharactersOnly; break;
+    case KeyboardType::DecimalPad: type = Qt::ImhFormattedNumbersOnly; break;
+    }
+    // What the editor says of itself (a secure entry's hidden text) stays.
+    const Qt::InputMethodHints kinds = Qt::ImhLatinOnly | Qt::ImhPreferNumbers | Qt::ImhUrlCharactersOnly |
+        Qt::ImhDigitsOnly | Qt::ImhDialableCharactersOnly | Qt::ImhEmailCharactersOnly | Qt::ImhFormattedNumbersOnly;
+    editor_->setInputMethodHints((editor_->inputMethodHints() & ~kinds) | type);
+}
+
 void EditableText::dressEditor()
 {
     QPalette pal = editor_->palette();

@@ -85,6 +85,9 @@ protected:
     std::optional<bool> forwardKey(QEvent* event);
     // The editor's colours and font, on a transparent ground.
     void dressEditor();
+    // The editor's input method hints follow the keyboard type (a phone pad takes dialable
+    // characters, a number pad digits), so a desktop's input method offers what the keys would.
+    void keyboardTypeChanged() override;
     // Called first thing by the input's destructor: the keyboard lets go of it.
     void goingAway();
 

@@ -519,6 +519,7 @@ TextInput::~TextInput() = default;
 void TextInput::setKeyboardType(KeyboardType type)
 {
     keyboardType_ = type;
+    keyboardTypeChanged();
     if (isFirstResponder() && keyboardState().panel)
         keyboardState().panel->update();
 }

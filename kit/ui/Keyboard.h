@@ -78,6 +78,10 @@ public:
     static TextRange changedRange(const QString& before, const QString& after, qsizetype caretAfter,
                                   QString* replacement);
 
+protected:
+    // The keyboard type changed: an input tells the desktop's input method what it takes.
+    virtual void keyboardTypeChanged() {}
+
 private:
     KeyboardType keyboardType_ = KeyboardType::Default;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;

@@ -4,6 +4,7 @@
 #include "Button.h"
 
 #include "Keyboard.h"
+#include "Window.h"
 
 #include "kit/foundation/Clock.h"
 
@@ -871,10 +872,11 @@ void ScrollView::dragBegan()
     dragging_ = true;
     dragStartOffset_ = offset_;
     lockHorizontal_ = lockVertical_ = false;
+    // The editing ends as a whole (the keyboard goes with it): taking only the editor's focus
+    // would leave the keyboard up with nothing to type into.
     if (keyboardDismissMode == KeyboardDismissMode::OnDrag) {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus && focus->window() == QWidget::window())
-            focus->clearFocus();
+        if (Window* shownIn = window())
+            Keyboard::endEditing(shownIn, true);
     }
     showIndicators();
     if (const auto delegate = delegate_.lock())

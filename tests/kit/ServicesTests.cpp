@@ -553,6 +553,44 @@ TEST(PositionSource, TheDefaultPlaceStandsInAndASwitchedOffServiceFails)
     PositionSource::setDefaultLocation(std::nullopt);
 }
 
+TEST(PositionSource, UnsetOnAMachineWithoutALocationServiceTheDefaultStandsInAtOnce)
+{
+    // A system bus with nothing on it: the desktop's source would load and never answer.
+    const QByteArray hadBus = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/quvan-test-system-bus");
+    const Location chengdu{30.657, 104.066, 1000, 0};
+    PositionSource::setDefaultLocation(chengdu);
+    {
+        LocationSetting setting("");
+        // The clock stands still: no patience runs out, so a fix can come only from knowing at once.
+        kit::testing::VirtualClock clock;
+        auto manager = PositionSource::make();
+        auto recorder = std::make_shared<LocationRecorder>();
+        manager->startUpdatingLocation();
+        manager->setDelegate(recorder);
+        ASSERT_TRUE(pumpUntil([&] { return !recorder->updates.empty() || !recorder->errors.isEmpty(); }));
+        ASSERT_EQ(recorder->updates.size(), 1u);
+        EXPECT_DOUBLE_EQ(recorder->updates[0].fix.latitude, chengdu.latitude);
+        EXPECT_DOUBLE_EQ(recorder->updates[0].fix.longitude, chengdu.longitude);
+        EXPECT_TRUE(recorder->errors.isEmpty());
+
+        // Stopped while the bus is asked: nothing comes.
+        auto stopped = PositionSource::make();
+        auto quiet = std::make_shared<LocationRecorder>();
+        stopped->setDelegate(quiet);
+        stopped->startUpdatingLocation();
+        stopped->stopUpdatingLocation();
+        ASSERT_TRUE(kit::testing::settleWorkers());
+        ASSERT_TRUE(settle());
+        EXPECT_TRUE(quiet->updates.empty() && quiet->errors.isEmpty());
+    }
+    PositionSource::setDefaultLocation(std::nullopt);
+    if (hadBus.isNull())
+        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", hadBus);
+}
+
 // ===== Analytics
 
 TEST(Analytics, ItsLogGoesToItsOwnFileNeverToTheConsole)

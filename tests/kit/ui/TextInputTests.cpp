@@ -12,6 +12,7 @@
 #include "kit/ui/TextView.h"
 #include "kit/ui/Window.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
@@ -193,21 +194,27 @@ TEST(TextField, ADelegateThatRewritesTheTextKeepsItsText)
 
 TEST(TextField, KeyboardTypeLimitsWhatCanBeTyped)
 {
+    // The desktop's input method is told the same: what the editor hints it takes.
     struct Row {
         KeyboardType type;
         QString typed;
         QString kept;
+        Qt::InputMethodHints hint;
     };
     const Row rows[] = {
-        {KeyboardType::Default, "a1.b", "a1.b"},
-        {KeyboardType::NumberPad, "a1.b2", "12"},
-        {KeyboardType::DecimalPad, "a1.b2", "1.2"},
-        {KeyboardType::PhonePad, "+86 a138", "+86138"},
+        {KeyboardType::Default, "a1.b", "a1.b", Qt::ImhNone},
+        {KeyboardType::NumberPad, "a1.b2", "12", Qt::ImhDigitsOnly},
+        {KeyboardType::DecimalPad, "a1.b2", "1.2", Qt::ImhFormattedNumbersOnly},
+        {KeyboardType::PhonePad, "+86 a138", "+86138", Qt::ImhDialableCharactersOnly},
     };
     InputStage s;
     for (const Row& row : rows) {
         TextField* field = s.field(QRectF(20, 100, 280, 36));
         field->setKeyboardType(row.type);
+        EXPECT_EQ(field->editor()->inputMethodHints() &
+                      (Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly | Qt::ImhDialableCharactersOnly),
+                  row.hint)
+            << static_cast<int>(row.type);
         kt::typeText(field, row.typed);
         EXPECT_EQ(field->text(), row.kept) << static_cast<int>(row.type);
         if (row.type == KeyboardType::NumberPad)
@@ -464,6 +471,48 @@ TEST(Keyboard, AFormShowsItsMainButtonAndATapOutsideEndsEditing)
     EXPECT_TRUE(low->isFirstResponder());
     ASSERT_TRUE(Keyboard::endEditing(nullptr, true));
     EXPECT_EQ(submits, 1);
+}
+
+// A drag of a form that puts the keyboard away on a drag ends the editing whole: the keyboard goes
+// with the caret, and the next tap on the field brings both back. A form that keeps the keyboard
+// through a drag keeps its field's caret too, so typing still reaches it.
+TEST(Keyboard, ADragEndsTheEditingOrLeavesItWhole)
+{
+    for (const bool dismissOnDrag : {true, false}) {
+        SCOPED_TRACE(dismissOnDrag ? "dismissed on a drag" : "kept through a drag");
+        InputStage s;
+        const QSizeF screen = s.window->bounds().size();
+        auto* scroll = new ScrollView(QRectF(QPointF(0, 0), screen));
+        scroll->setContentSize(QSizeF(screen.width(), 1200));
+        scroll->endsEditingOnTap = true;
+        if (dismissOnDrag)
+            scroll->keyboardDismissMode = ScrollView::KeyboardDismissMode::OnDrag;
+        s.window->addSubview(scroll);
+        auto* name = new TextField(QRectF(20, 100, 280, 36));
+        name->setBorderStyle(TextField::BorderStyle::RoundedRect);
+        scroll->addSubview(name);
+
+        ASSERT_TRUE(kt::tap(name));
+        kt::typeText(name, QStringLiteral("ab"));
+        ASSERT_TRUE(kt::drag(scroll, QPointF(160, 300), QPointF(160, 160)));
+        s.clock.advance(1);
+        EXPECT_GT(scroll->contentOffset().y(), 0);
+        EXPECT_EQ(name->isFirstResponder(), !dismissOnDrag);
+        EXPECT_EQ(Keyboard::isVisible(), !dismissOnDrag);
+        EXPECT_EQ(Keyboard::firstResponder() != nullptr, !dismissOnDrag);
+        // What is typed now goes to the field while it is edited, and nowhere once it is not.
+        if (QWidget* focused = QApplication::focusWidget())
+            QTest::keyClicks(focused, QStringLiteral("c"));
+        EXPECT_EQ(name->text(), dismissOnDrag ? QStringLiteral("ab") : QStringLiteral("abc"));
+        if (dismissOnDrag) {
+            scroll->setContentOffset(QPointF(0, 0));
+            ASSERT_TRUE(kt::tap(name));
+            EXPECT_TRUE(Keyboard::isVisible());
+            kt::typeText(name, QStringLiteral("d"));
+            EXPECT_EQ(name->text(), QStringLiteral("abd"));
+        }
+        ASSERT_TRUE(Keyboard::endEditing(nullptr, true));
+    }
 }
 
 // A scroll view that goes while a field inside it is being edited takes its room with it: the
