@@ -23,6 +23,8 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 
+#include <QLineEdit>
+
 using namespace dealtest;
 
 namespace {
@@ -66,6 +68,14 @@ protected:
             purchase.set(QString::fromLatin1(key), room[key]);
         purchase.set("area", room["buildarea"]);
         return {purchase, room};
+    }
+
+    // The index of the character at the left edge of a field's line, as it is drawn.
+    static int firstShownCharacter(kit::TextField* field)
+    {
+        QLineEdit* editor = field->editor();
+        editor->grab();  // drawing is what scrolls the line to its caret
+        return editor->cursorPositionAt(QPoint(editor->contentsRect().left() + 3, editor->height() / 2));
     }
 
     void fillBuyer(kit::TextField* name, kit::TextField* number, kit::TextField* phone, kit::TextField* address)
@@ -116,6 +126,8 @@ protected:
                 form->itemScrollView->setContentOffset(QPointF(0, 0));
                 kt::settle();
                 kt::screenshot(window.get(), shotName);
+                for (kit::TextField* field : {form->nameField, form->numberField, form->phoneField, form->addressField})
+                    EXPECT_EQ(firstShownCharacter(field), 0) << field->text().toStdString();
             }
             tapOn(form->btn_next);
         } else {
@@ -127,6 +139,9 @@ protected:
                 kit::Keyboard::endEditing(nullptr, true);
                 kt::settle();
                 kt::screenshot(window.get(), shotName);
+                // Every buyer field shows its text from the first character, the long address too.
+                for (kit::TextField* field : {form->nameField, form->numberField, form->phoneField, form->addressField})
+                    EXPECT_EQ(firstShownCharacter(field), 0) << field->text().toStdString();
             }
             tapOn(form->submitBtn);
         }
