@@ -150,7 +150,7 @@ Agreement agreement(kit::View* parent, double y, const QString& link)
 
 kit::Label* heading(kit::View* parent, double y, const QString& text)
 {
-    return AppStyle::label(parent, QRectF(kMargin, y, parent->frame().width() - 2 * kMargin, 30),
+    return AppStyle::label(parent, QRectF(kMargin, y, parent->frame().width() - 2 * kMargin, kHeadingHeight),
                            AppStyle::text(13, AppStyle::Colour::muted), text);
 }
 

@@ -17,6 +17,7 @@ namespace DealLayout {
 inline constexpr double kRowHeight = 40;
 inline constexpr double kCaptionWidth = 90;
 inline constexpr double kMargin = 10;
+inline constexpr double kHeadingHeight = 30;  // a block's heading, its caption centred in it
 
 // A white block `rows` rows high at `y`, as wide as `parent`.
 kit::View* block(kit::View* parent, double y, int rows);

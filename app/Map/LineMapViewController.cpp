@@ -22,10 +22,7 @@ void LineMapViewController::loadView()
 void LineMapViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    AppStyle::PushedBar bar;
-    bar.backLook = AppStyle::PushedBar::Back::Words;
-    bar.backSize = QSizeF(50, 30);
-    AppStyle::dressPushedScreen(this, QStringLiteral("路线地图"), bar);
+    AppStyle::dressPushedScreen(this, QStringLiteral("路线地图"), AppStyle::PushedBar::wordsBack());
     kit::log(QStringLiteral("initilaizeUserInterface"));
     const double top = lineNmae ? lineNmae->frame().bottom() : 0;
     auto* map = new kit::MapView(QRectF(0, top, view()->frame().width(), view()->frame().height() - 30));

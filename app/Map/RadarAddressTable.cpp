@@ -21,10 +21,7 @@ void RadarAddressTable::loadView()
 void RadarAddressTable::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    AppStyle::PushedBar bar;
-    bar.backLook = AppStyle::PushedBar::Back::Words;
-    bar.backSize = QSizeF(50, 30);
-    AppStyle::dressPushedScreen(this, QStringLiteral("选择地区"), bar);
+    AppStyle::dressPushedScreen(this, QStringLiteral("选择地区"), AppStyle::PushedBar::wordsBack());
     initTestData();
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);

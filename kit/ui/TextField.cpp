@@ -129,6 +129,10 @@ void TextField::setText(const QString& text)
         const QSignalBlocker block(editor_);
         editor_->setText(text);
     }
+    // A field that is not being edited shows its text from the start, as the platform's does: the
+    // editor would scroll to its caret at the end, and a text a little too long loses its head.
+    if (!editing_)
+        editor_->home(false);
     setNeedsLayout();
     Keyboard::reload(this);
 }
@@ -219,6 +223,8 @@ void TextField::editingWillBegin()
 {
     if (clearsOnBeginEditing && !text_.isEmpty())
         setText(QString());
+    // Editing begins with the caret after the text; a tap that began it then puts the caret where it landed.
+    editor_->end(false);
 }
 
 void TextField::editingBegan()
@@ -235,6 +241,7 @@ void TextField::editingBegan()
 void TextField::editorResigned()
 {
     editor_->deselect();
+    editor_->home(false);
 }
 
 void TextField::editingEnded()

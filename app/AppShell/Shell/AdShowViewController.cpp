@@ -39,12 +39,9 @@ void AdShowViewController::buildNavigationBar()
 {
     auto* title = AppStyle::titleLabel(adTitle_);
     titleLabel_ = title;
-    AppStyle::PushedBar bar;
+    AppStyle::PushedBar bar =
+        AppStyle::PushedBar::wordsBack(QStringLiteral("back_prev_n.png"), QStringLiteral("back_prev_p.png"));
     bar.titleView = title;
-    bar.backLook = AppStyle::PushedBar::Back::Words;
-    bar.backSize = QSizeF(50, 30);
-    bar.backPicture = QStringLiteral("back_prev_n.png");
-    bar.backPicturePressed = QStringLiteral("back_prev_p.png");
     bar.back = [this](kit::Button* button) { backBtnAction(button); };
     AppStyle::dressPushedScreen(this, adTitle_, bar);
 }

@@ -73,6 +73,16 @@ void dropTitleView(const QPointer<kit::View>& previous)
 
 }  // namespace
 
+PushedBar PushedBar::wordsBack(const QString& picture, const QString& picturePressed)
+{
+    PushedBar bar;
+    bar.backLook = Back::Words;
+    bar.backSize = kWordsBackSize;
+    bar.backPicture = picture;
+    bar.backPicturePressed = picturePressed;
+    return bar;
+}
+
 void dressPushedScreen(kit::ViewController* screen, const QString& title, double titleWidth)
 {
     PushedBar bar;

@@ -344,6 +344,12 @@ struct PushedBar {
     QSizeF backSize{20, 30};
     QString backPicture;
     QString backPicturePressed;
+
+    // The back button in words: "返回" in a button 50 by 30, where the word fits whole, on the
+    // pictures named (none: the word alone). Every screen whose back button says "返回" starts its
+    // bar here.
+    static constexpr QSizeF kWordsBackSize{50, 30};
+    static PushedBar wordsBack(const QString& picture = QString(), const QString& picturePressed = QString());
 };
 
 // Dresses a pushed screen's navigation item: the title label, the back button (which pops the

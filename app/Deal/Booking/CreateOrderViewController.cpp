@@ -27,8 +27,7 @@ void CreateOrderViewController::loadView()
 void CreateOrderViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    AppStyle::PushedBar bar;
-    bar.backLook = AppStyle::PushedBar::Back::Words;
+    AppStyle::PushedBar bar = AppStyle::PushedBar::wordsBack();
     bar.back = [this](kit::Button* sender) { leftBarBtnAction(sender); };
     AppStyle::dressPushedScreen(this, QStringLiteral("选房认购"), bar);
     mainScroll->setContentSize(mainView->frame().size());

@@ -13,6 +13,11 @@
 namespace {
 
 constexpr double kHeaderHeight = 210;
+// The gaps and the heading are tight enough that the whole form, the pay button with a margin
+// under it, shows on the page of the smallest screen (320 by 568) without scrolling.
+constexpr double kGapUnderHeader = 6;
+constexpr double kPayHeadingHeight = 24;
+constexpr double kGapAbovePayButton = 10;
 
 // The header: the lock countdown, "hh 时 mm 分 ss 秒", under a line that says what it counts.
 void payHeader(FavorablePayViewController* c, kit::View* content, double width)
@@ -55,7 +60,7 @@ void buildFavorablePayViewController(FavorablePayViewController* c)
     kit::View* content = scroll;
 
     payHeader(c, content, width);
-    double y = kHeaderHeight + 10;
+    double y = kHeaderHeight + kGapUnderHeader;
     kit::View* order = DealLayout::block(content, y, 4);
     c->label_name = DealLayout::valueRow(order, 0, QStringLiteral("购买人"));
     c->label_cardid = DealLayout::valueRow(order, 1, QStringLiteral("证件号码"));
@@ -64,12 +69,12 @@ void buildFavorablePayViewController(FavorablePayViewController* c)
     c->label_total->setTextColor(AppStyle::Colour::price);
     y += 4 * DealLayout::kRowHeight;
 
-    DealLayout::heading(content, y, QStringLiteral("支付方式"));
-    y += 30;
+    DealLayout::heading(content, y - (DealLayout::kHeadingHeight - kPayHeadingHeight) / 2, QStringLiteral("支付方式"));
+    y += kPayHeadingHeight;
     kit::View* choice = DealLayout::block(content, y, 1);
     c->btn_payType = DealLayout::tickButton(choice, QRectF(DealLayout::kMargin, 0, width - 20, DealLayout::kRowHeight),
                                             QStringLiteral("支付宝支付"));
-    y += DealLayout::kRowHeight + 20;
+    y += DealLayout::kRowHeight + kGapAbovePayButton;
 
     c->btn_commitPay = DealLayout::actionButton(content, y, QStringLiteral("确认支付"));
     c->btn_commitPay->setBackgroundImage(QuvanExtention::createImageWithColor(AppStyle::Colour::submitOff),

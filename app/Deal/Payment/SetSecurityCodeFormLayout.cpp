@@ -9,8 +9,13 @@ namespace SetSecurityCodeFormLayout {
 namespace {
 
 constexpr double kFormMargin = 15;
-constexpr double kCodeButtonWidth = 96;
+// The code button as wide as "获取验证码" with a margin, so the code field beside it keeps room
+// for its whole placeholder ("请输入验证码") on the narrowest screen.
+constexpr double kCodeButtonWidth = 84;
 constexpr double kCodeButtonHeight = 30;
+// The countdown left of the button, and the gaps on either side of it.
+constexpr double kCountdownWidth = 30;
+constexpr double kCountdownGap = 4;
 
 }  // namespace
 
@@ -70,7 +75,8 @@ CodeRow codeRow(kit::View* parent, double y, const QString& placeholder)
 {
     kit::View* line = row(parent, y, QStringLiteral("验证码"));
     CodeRow code{};
-    code.field = field(line, placeholder, kit::KeyboardType::NumberPad, false, 134);
+    code.field = field(line, placeholder, kit::KeyboardType::NumberPad, false,
+                       kCodeButtonWidth + kCountdownGap + kCountdownWidth + kCountdownGap);
     code.button = codeButton(line);
     code.countdown = countdownLabel(line, code.button);
     return code;
@@ -92,9 +98,9 @@ kit::Button* codeButton(kit::View* row)
 
 kit::Label* countdownLabel(kit::View* row, const kit::Button* button)
 {
-    kit::Label* label =
-        AppStyle::label(row, QRectF(button->frame().x() - 34, 0, 30, kRowHeight),
-                        AppStyle::text(14, AppStyle::Colour::action, Qt::AlignRight | Qt::AlignVCenter));
+    kit::Label* label = AppStyle::label(
+        row, QRectF(button->frame().x() - kCountdownGap - kCountdownWidth, 0, kCountdownWidth, kRowHeight),
+        AppStyle::text(14, AppStyle::Colour::action, Qt::AlignRight | Qt::AlignVCenter));
     label->setHidden(true);
     return label;
 }

@@ -71,11 +71,8 @@ void WebTestViewController::viewDidLoad()
 
 void WebTestViewController::buildNavigationBar()
 {
-    AppStyle::PushedBar bar;
-    bar.backLook = AppStyle::PushedBar::Back::Words;
-    bar.backSize = QSizeF(50, 30);
-    bar.backPicture = QStringLiteral("back_prev_n.png");
-    bar.backPicturePressed = QStringLiteral("back_prev_p.png");
+    AppStyle::PushedBar bar =
+        AppStyle::PushedBar::wordsBack(QStringLiteral("back_prev_n.png"), QStringLiteral("back_prev_p.png"));
     bar.back = [this](kit::Button* button) { backBtnAction(button); };
     AppStyle::dressPushedScreen(this, mTitle_, bar);
 }

@@ -39,10 +39,7 @@ void RoomDetailViewController::loadView()
 void RoomDetailViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    AppStyle::PushedBar bar;
-    bar.backLook = AppStyle::PushedBar::Back::Words;
-    bar.backSize = QSizeF(50, 30);
-    AppStyle::dressPushedScreen(this, QStringLiteral("房间详情"), bar);
+    AppStyle::dressPushedScreen(this, QStringLiteral("房间详情"), AppStyle::PushedBar::wordsBack());
     navigationItem().setRightBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
         this, QString(), QStringLiteral("nh_shared.png"), QString(), QSizeF(20, 30), [](kit::Button&) {}));
     if (mainTable) {

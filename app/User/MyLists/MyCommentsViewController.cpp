@@ -148,7 +148,11 @@ kit::TableViewCell* MyCommentsViewController::cellForRowAtIndexPath(kit::TableVi
 
 double MyCommentsViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
-    return indexPath.row == 0 ? 96 : CommentaryCell::kRowHeight;
+    if (indexPath.row != 0)
+        return CommentaryCell::kRowHeight;
+    // The commented project takes the project row's own height, which its picture, name, address,
+    // price and tags need; the unit type's content ends above 96.
+    return model_.type() == MyCommentsModel::Projects ? HouseCell::kRowHeight : kUnitTypeRowHeight;
 }
 
 double MyCommentsViewController::heightForHeaderInSection(kit::TableView&, int section)

@@ -21,6 +21,7 @@ public:
     static const QString kTitle;  // "我的点评"
     static const QString kLoadingText;  // "加载中..."
     static const QString kFailureText;  // "加载失败"
+    static constexpr double kUnitTypeRowHeight = 96;  // a commented unit type's row
 
     MyCommentsViewController();
 

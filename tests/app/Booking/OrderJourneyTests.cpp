@@ -24,6 +24,8 @@
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextMeasurer.h"
 
+#include <QLineEdit>
+
 using namespace dealtest;
 
 namespace {
@@ -67,6 +69,14 @@ protected:
             purchase.set(QString::fromLatin1(key), room[key]);
         purchase.set("area", room["buildarea"]);
         return {purchase, room};
+    }
+
+    // The index of the character at the left edge of a field's line, as it is drawn.
+    static int firstShownCharacter(kit::TextField* field)
+    {
+        QLineEdit* editor = field->editor();
+        editor->grab();  // drawing is what scrolls the line to its caret
+        return editor->cursorPositionAt(QPoint(editor->contentsRect().left() + 3, editor->height() / 2));
     }
 
     void fillBuyer(kit::TextField* name, kit::TextField* number, kit::TextField* phone, kit::TextField* address)
@@ -117,6 +127,8 @@ protected:
                 form->itemScrollView->setContentOffset(QPointF(0, 0));
                 kt::settle();
                 kt::screenshot(window.get(), shotName);
+                for (kit::TextField* field : {form->nameField, form->numberField, form->phoneField, form->addressField})
+                    EXPECT_EQ(firstShownCharacter(field), 0) << field->text().toStdString();
             }
             tapOn(form->btn_next);
         } else {
@@ -128,6 +140,9 @@ protected:
                 kit::Keyboard::endEditing(nullptr, true);
                 kt::settle();
                 kt::screenshot(window.get(), shotName);
+                // Every buyer field shows its text from the first character, the long address too.
+                for (kit::TextField* field : {form->nameField, form->numberField, form->phoneField, form->addressField})
+                    EXPECT_EQ(firstShownCharacter(field), 0) << field->text().toStdString();
             }
             tapOn(form->submitBtn);
         }

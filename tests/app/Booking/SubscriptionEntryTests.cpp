@@ -12,6 +12,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/StatusHUD.h"
+#include "kit/ui/TextMeasurer.h"
 
 using namespace dealtest;
 
@@ -213,10 +214,24 @@ TEST_F(EntryTest, FailedListsLeaveTheScreensEmpty)
 
 namespace {
 
+// The back button in words of the top screen: its title shows "返回" whole, as every such button does.
+void expectWordsBackShowsWhole(kit::NavigationController* navigation)
+{
+    const auto left = navigation->navigationBar()->leftItemViews();
+    ASSERT_EQ(left.size(), 1U);
+    auto* back = qobject_cast<kit::Button*>(left.front());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->currentTitle(), QStringLiteral("返回"));
+    EXPECT_EQ(back->frame().size(), AppStyle::PushedBar::kWordsBackSize);
+    kit::Label* title = back->titleLabel();
+    EXPECT_LE(kit::TextMeasurer::width(title->text(), title->font()), title->frame().width());
+}
+
 // The order wizard's two steps, which no screen opens: the first leads to the second, and back pops.
 TEST_F(EntryTest, OrderWizardStepsLeadOnAndBack)
 {
     auto first = push(std::make_shared<CreateOrderViewController>());
+    expectWordsBackShowsWhole(navigation.get());
     tapOn(first->btn_next);
     ASSERT_TRUE(topBecomes<ChoosePaymentViewController>());
     kt::screenshot(window.get(), QStringLiteral("order_wizard_payment"));
@@ -225,6 +240,7 @@ TEST_F(EntryTest, OrderWizardStepsLeadOnAndBack)
     EXPECT_NE(top<ChoosePaymentViewController>(), nullptr);
     top<ChoosePaymentViewController>()->leftBarBtnAction(nullptr);
     ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == first.get(); }));
+    expectWordsBackShowsWhole(navigation.get());
     kt::screenshot(window.get(), QStringLiteral("order_wizard_create"));
 }
 

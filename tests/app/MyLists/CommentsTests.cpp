@@ -4,10 +4,13 @@
 #include "MyListsTestSupport.h"
 
 #include "User/MyLists/MyCommentsViewController.h"
+#include "House/HouseCell.h"
 #include "House/ProjectComments/CommentaryCell.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
 #include "User/MyLists/houseTypeCell.h"
+
+#include <algorithm>
 
 using namespace myliststest;
 
@@ -18,6 +21,16 @@ protected:
     static bool shows(MyCommentsViewController* screen, int sections)
     {
         return kt::pumpUntil([&] { return screen->mainTable->numberOfSections() == sections; });
+    }
+
+    // The lowest edge of what a row shows: the bottom of its content view's lowest shown view.
+    static double shownBottom(kit::TableViewCell* cell)
+    {
+        double bottom = 0;
+        for (kit::View* view : cell->contentView()->findChildren<kit::View*>(Qt::FindDirectChildrenOnly))
+            if (!view->isHidden())
+                bottom = std::max(bottom, view->frame().bottom());
+        return bottom;
     }
 
     static bool allHold(const Value& entries, const char* key)
@@ -92,6 +105,10 @@ TEST_F(MyComments, ShowsEachCommentUnderItsProjectAndKeepsRepliesToTheirTab)
         qobject_cast<CommentaryCell*>(screen->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0)));
     ASSERT_TRUE(comment);
     EXPECT_EQ(comment->content->text(), "交通方便，周边配套齐全。");
+    // The project row is as high as what it shows: its picture and its last line are not cut.
+    kit::TableViewCell* project = screen->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(qobject_cast<HouseCell*>(project));
+    EXPECT_LE(shownBottom(project), project->frame().height());
     ASSERT_TRUE(overlayFaded());
     ASSERT_TRUE(picturesShown());
     kt::screenshot(window.get(), "my_comments_projects");
@@ -128,7 +145,9 @@ TEST_F(MyComments, ShowsEachCommentUnderItsProjectAndKeepsRepliesToTheirTab)
     EXPECT_TRUE(allHold(screen->model().houseArray(), "house"));
     ASSERT_EQ(screen->mainTable->numberOfSections(), 1);
     screen->mainTable->layoutIfNeeded();
-    EXPECT_TRUE(qobject_cast<houseTypeCell*>(screen->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))));
+    kit::TableViewCell* typeRow = screen->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0));
+    EXPECT_TRUE(qobject_cast<houseTypeCell*>(typeRow));
+    EXPECT_LE(shownBottom(typeRow), typeRow->frame().height());
     ASSERT_TRUE(overlayFaded());
     ASSERT_TRUE(picturesShown());
     kt::screenshot(window.get(), "my_comments_unit_types");

@@ -9,6 +9,9 @@
 #include "Deal/Payment/SetSecurityCodeModel.h"
 #include "Deal/Payment/SetSecurityCodeViewController.h"
 
+#include <QFontMetricsF>
+#include <QLineEdit>
+
 using namespace paypasswordtest;
 using kit::Value;
 
@@ -36,6 +39,43 @@ protected:
         return stack.empty() ? nullptr : stack.back();
     }
 };
+
+namespace {
+
+// Whether a field shows its whole placeholder: its editor cuts one wider than its line with "…".
+::testing::AssertionResult showsWholePlaceholder(kit::TextField* field)
+{
+    if (!field)
+        return ::testing::AssertionFailure() << "no field";
+    const QLineEdit* editor = field->editor();
+    const double needed = QFontMetricsF(editor->font()).horizontalAdvance(editor->placeholderText());
+    // The editor keeps two points clear on either side of its line.
+    const double room = editor->contentsRect().width() - 4;
+    if (needed <= room)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << editor->placeholderText().toStdString() << " needs " << needed
+                                         << " points, its line has " << room;
+}
+
+}  // namespace
+
+TEST_F(PayPasswordScreens, TheCodeFormsShowTheirWholePlaceholders)
+{
+    signUpAndSignIn();
+    auto set = openFromMenu<SetSecurityCodeViewController>(0, 0);
+    ASSERT_TRUE(set);
+    EXPECT_TRUE(showsWholePlaceholder(set->codeField));
+    EXPECT_TRUE(showsWholePlaceholder(set->passwordField));
+    screenshot(QStringLiteral("pay_password_set_empty"));
+    navigation->popToRootViewControllerAnimated(false);
+    kt::settle();
+
+    auto recovery = openFromMenu<ForgetsecurityCodeViewController>(1, 0);
+    ASSERT_TRUE(recovery);
+    EXPECT_EQ(recovery->codeField->editor()->placeholderText(), QStringLiteral("请输入验证码"));
+    EXPECT_TRUE(showsWholePlaceholder(recovery->codeField));
+    screenshot(QStringLiteral("pay_password_recover_empty"));
+}
 
 TEST_F(PayPasswordScreens, TheMenuLeadsToItsThreeScreens)
 {

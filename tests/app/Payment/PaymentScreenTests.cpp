@@ -89,6 +89,10 @@ TEST_F(PaymentScreen, CountdownChoiceAndRefusedDetail)
     EXPECT_FALSE(pay->mm->text().isEmpty());
     EXPECT_EQ(pay->label_cardid->text(), kIdCard);
     EXPECT_TRUE(pay->btn_commitPay->isEnabled());
+    // The whole form shows on the smallest screen, the pay button with it.
+    ASSERT_EQ(window->frame().size(), QSizeF(320, 568));
+    const QRectF payButton = pay->btn_commitPay->convertRectToView(pay->btn_commitPay->bounds(), pay->view());
+    EXPECT_LE(payButton.bottom(), pay->view()->bounds().bottom());
     kt::screenshot(window.get(), QStringLiteral("payment_screen_counting"));
     // Unticking and ticking the choice switches the pay button.
     tapOn(pay->btn_payType);

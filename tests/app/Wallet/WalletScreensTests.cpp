@@ -19,6 +19,7 @@
 #include "Wallet/Wallet/ShareRewardsViewController.h"
 #include "Wallet/Wallet/WithdrawalCell.h"
 #include "kit/ui/StatusHUD.h"
+#include "kit/ui/TextMeasurer.h"
 
 using namespace wallettest;
 
@@ -122,6 +123,23 @@ TEST_F(Wallet, AWithdrawalGoesFromTheBillToTheRecordsOnceOnly)
         ASSERT_TRUE(kt::tap(cellAt<WithdrawalCell>(withdrawal->mainTable, row)->btn_select));
     const kit::Money chosen = money(items.at(0)["incomemoney"]) + money(items.at(1)["incomemoney"]);
     EXPECT_EQ(withdrawal->withdrawalMoney->text(), chosen.fixed(2));
+    // Each item shows its whole title within its lines, clear of "佣金", and "佣金" clear of the amount.
+    for (int row = 0; row < withdrawal->model().count(); ++row) {
+        auto* item = cellAt<WithdrawalCell>(withdrawal->mainTable, row);
+        ASSERT_TRUE(item);
+        kit::Label* title = item->business;
+        SCOPED_TRACE(title->text().toStdString());
+        EXPECT_FALSE(title->text().isEmpty());
+        const QSizeF needed = kit::TextMeasurer::boundingSize(title->text(), title->font(), title->frame().width());
+        EXPECT_LE(needed.height(), kit::TextMeasurer::lineHeight(title->font()) * title->numberOfLines());
+        EXPECT_LE(needed.height(), title->frame().height());
+        EXPECT_LE(kit::TextMeasurer::width(item->incometype->text(), item->incometype->font()),
+                  item->incometype->frame().width());
+        EXPECT_LT(title->frame().right(), item->incometype->frame().left());
+        EXPECT_LT(item->incometype->frame().right(), item->incomemoney->frame().left());
+        EXPECT_LE(kit::TextMeasurer::width(item->incomemoney->text(), item->incomemoney->font()),
+                  item->incomemoney->frame().width());
+    }
     kt::screenshot(window.get(), "wallet_withdrawal");
 
     // Without a pay password it offers to set one.

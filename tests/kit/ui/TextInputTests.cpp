@@ -173,6 +173,40 @@ TEST(TextField, TypingGoesThroughTheDelegateWhichMayRefuse)
     EXPECT_EQ(changed, 5);
 }
 
+namespace {
+
+// The index of the character at the left edge of a field's line, as it is drawn.
+int firstShownCharacter(TextField* field)
+{
+    QLineEdit* editor = field->editor();
+    editor->grab();  // drawing is what scrolls the line to its caret
+    return editor->cursorPositionAt(QPoint(editor->contentsRect().left() + 3, editor->height() / 2));
+}
+
+}  // namespace
+
+TEST(TextField, ATextItIsNotEditingShowsFromItsStart)
+{
+    InputStage s;
+    TextField* field = s.field(QRectF(20, 100, 120, 36));
+    const QString address = "1700 Tianfu Avenue North, Wuhou, Chengdu";
+    field->setText(address);
+    EXPECT_EQ(firstShownCharacter(field), 0);
+
+    // Typed to its end, the line follows the caret; once editing ends it shows the start again.
+    field->setText(QString());
+    kt::typeText(field, address);
+    EXPECT_GT(firstShownCharacter(field), 0);
+    ASSERT_TRUE(field->endEditing(true));
+    EXPECT_EQ(firstShownCharacter(field), 0);
+
+    // Editing begun again from code goes on at the end.
+    ASSERT_TRUE(field->becomeFirstResponder());
+    kt::typeText(field, "A");
+    EXPECT_EQ(field->text(), address + "A");
+    ASSERT_TRUE(field->endEditing(true));
+}
+
 TEST(TextField, ADelegateThatRewritesTheTextKeepsItsText)
 {
     // Screens that format as the person types set the text themselves and answer no.
