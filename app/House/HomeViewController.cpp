@@ -135,7 +135,9 @@ void HomeViewController::initCustomNavgationBar()
     const double width = kit::Window::screenSize().width();
     const QPointer<kit::View> previous = titleView_;
 
-    auto* title = new kit::View(QRectF(0, 0, width, 30));
+    // The bar centres the title view: narrower than the bar by its edge inset on each side, it
+    // keeps the city clear of the screen's left edge and the logo of its right.
+    auto* title = new kit::View(QRectF(0, 0, width - 2 * AppStyle::Metric::barEdgeInset, 30));
     title->setCornerRadius(5);
     titleView_ = title;
 

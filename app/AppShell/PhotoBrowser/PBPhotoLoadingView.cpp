@@ -3,9 +3,19 @@
 #include "AppShell/Style/AppStyle.h"
 #include "PBPhotoProgressView.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/TextMeasurer.h"
 #include "kit/ui/Window.h"
 
+#include <algorithm>
+
 const QString PBPhotoLoadingView::kFailureText = QStringLiteral("网络不给力，图片下载失败");
+
+namespace {
+
+constexpr double kFailurePlateMargin = 16;
+constexpr double kFailurePlateRadius = 8;
+
+}  // namespace
 
 PBPhotoLoadingView::PBPhotoLoadingView(const QRectF& frame) : kit::View(frame)
 {
@@ -20,6 +30,8 @@ PBPhotoLoadingView::~PBPhotoLoadingView()
         delete progressView_;
     if (failureLabel_ && !failureLabel_->parentWidget())
         delete failureLabel_;
+    if (failurePlate_ && !failurePlate_->parentWidget())
+        delete failurePlate_;
 }
 
 void PBPhotoLoadingView::setFrame(const QRectF&)
@@ -31,6 +43,8 @@ void PBPhotoLoadingView::showLoading()
 {
     if (failureLabel_)
         failureLabel_->removeFromSuperview();
+    if (failurePlate_)
+        failurePlate_->removeFromSuperview();
     if (!progressView_) {
         progressView_ = new PBPhotoProgressView(QRectF(0, 0, 60, 60));
         progressView_->setCenter(bounds().center());
@@ -53,6 +67,16 @@ void PBPhotoLoadingView::showFailure()
         failureLabel_->setTextAlignment(Qt::AlignCenter);
         failureLabel_->setAutoresizingMask(FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin);
     }
+    if (!failurePlate_) {
+        const double width = std::min(
+            bounds().width(), kit::TextMeasurer::width(kFailureText, failureLabel_->font()) + 2 * kFailurePlateMargin);
+        failurePlate_ = new kit::View(QRectF(0, 0, width, failureLabel_->frame().height()));
+        failurePlate_->setCenter(failureLabel_->center());
+        failurePlate_->setBackgroundColor(AppStyle::Colour::progressTrack());
+        failurePlate_->setCornerRadius(kFailurePlateRadius);
+        failurePlate_->setAutoresizingMask(failureLabel_->autoresizingMask());
+    }
+    addSubview(failurePlate_);
     addSubview(failureLabel_);
 }
 

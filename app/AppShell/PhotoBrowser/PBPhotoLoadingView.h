@@ -30,9 +30,13 @@ public:
     // Made on first use; null before.
     PBPhotoProgressView* progressView() const { return progressView_; }
     kit::Label* failureLabel() const { return failureLabel_; }
+    // The dark rounded plate under the failure text, so that white text reads over a pale
+    // placeholder as over the black backdrop: as wide as the text and a margin each side.
+    kit::View* failurePlate() const { return failurePlate_; }
 
 private:
     QPointer<PBPhotoProgressView> progressView_;
     QPointer<kit::Label> failureLabel_;
+    QPointer<kit::View> failurePlate_;
     float progress_ = 0;
 };

@@ -196,7 +196,7 @@ inline QColor inputBorder()
 inline QColor progressTrack()
 {
     return kit::rgbF(0, 0, 0, 0.7);
-}  // the photo browser's loading ring
+}  // the photo browser's loading ring, and the plate under its failure text
 inline QColor switchTrack()
 {
     return kit::rgbF(0.89, 0.89, 0.89);
@@ -298,6 +298,7 @@ inline constexpr double titleWidth = 200;  // a bar title label
 inline constexpr double titleHeight = 44;
 inline constexpr double rowHeight = 44;
 inline constexpr double hairline = 0.5;
+inline constexpr double barEdgeInset = 8;  // what a bar keeps clear at the screen's edges
 }  // namespace Metric
 
 // Text styles: the font, colour and alignment of a label's text. `text(size, colour)` is the

@@ -17,11 +17,13 @@
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
+#include "kit/ui/TextMeasurer.h"
 #include "kit/ui/Window.h"
 
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 using kit::Value;
 
@@ -31,6 +33,7 @@ const QString HouseRoomVC::kConsultantOfflineText = QStringLiteral("当前置业
 
 namespace {
 
+constexpr int kToggleCap = 8;  // the toggle pictures' rounded ends, kept as they are
 const QString kNoRoomsText = QStringLiteral("暂无可选房源");
 const QString kNoBuildingsText = QStringLiteral("该户型暂无楼栋");
 const QString kNoUnitsText = QStringLiteral("该楼栋暂无单元");
@@ -137,15 +140,22 @@ void HouseRoomVC::fillRow(kit::ScrollView* row, const QStringList& titles, void 
         old->removeFromSuperview();
         old->deleteLater();
     }
+    // The pictures keep their rounded ends on a toggle wider than they are.
+    const kit::Image check = kit::Image::named(QStringLiteral("house_type_choose_check"))
+                                 .stretchableImageWithLeftCapWidth(kToggleCap, kToggleCap);
+    const kit::Image checked = kit::Image::named(QStringLiteral("house_type_choose_checked"))
+                                   .stretchableImageWithLeftCapWidth(kToggleCap, kToggleCap);
+    double x = 0;
     for (qsizetype i = 0; i < titles.size(); ++i) {
-        auto* button = new kit::Button(QRectF(static_cast<double>(i) * kToggleWidth, 0, kToggleWidth, kToggleHeight));
+        const double width = toggleWidth(titles[i]);
+        auto* button = new kit::Button(QRectF(x, 0, width, kToggleHeight));
+        x += width;
         button->setTag(kFirstTag + static_cast<int>(i));
-        AppStyle::buttonTitle(button, AppStyle::Font::button(13), AppStyle::Colour::detail);
+        AppStyle::buttonTitle(button, toggleFont(), AppStyle::Colour::detail);
         button->setTitle(titles[i]);
         button->setTitleColor(AppStyle::Colour::white, kit::Control::Selected);
         button->setTitleColor(AppStyle::Colour::white, kit::Control::Selected | kit::Control::Highlighted);
-        button->setBackgroundImage(kit::Image::named(QStringLiteral("house_type_choose_check")));
-        const kit::Image checked = kit::Image::named(QStringLiteral("house_type_choose_checked"));
+        button->setBackgroundImage(check);
         button->setBackgroundImage(checked, kit::Control::Highlighted);
         button->setBackgroundImage(checked, kit::Control::Selected);
         button->setBackgroundImage(checked, kit::Control::Selected | kit::Control::Highlighted);
@@ -153,7 +163,17 @@ void HouseRoomVC::fillRow(kit::ScrollView* row, const QStringList& titles, void 
         kit::onTap(button, this, action);
         row->addSubview(button);
     }
-    row->setContentSize(QSizeF(static_cast<double>(titles.size()) * kToggleWidth, kToggleHeight));
+    row->setContentSize(QSizeF(x, kToggleHeight));
+}
+
+QFont HouseRoomVC::toggleFont()
+{
+    return AppStyle::Font::button(13);
+}
+
+double HouseRoomVC::toggleWidth(const QString& title)
+{
+    return std::max(kToggleWidth, std::ceil(kit::TextMeasurer::width(title, toggleFont())) + 2 * kTogglePadding);
 }
 
 void HouseRoomVC::buildTypeRow()
@@ -203,7 +223,8 @@ void HouseRoomVC::buildBuildingRow()
         if (scrollView_houseNum) {
             const double maxX =
                 std::max(0.0, scrollView_houseNum->contentSize().width() - scrollView_houseNum->frame().width());
-            scrollView_houseNum->setContentOffset(QPointF(std::min(maxX, chosen * kToggleWidth), 0));
+            const double chosenX = buttons.at(static_cast<size_t>(chosen))->frame().x();
+            scrollView_houseNum->setContentOffset(QPointF(std::min(maxX, chosenX), 0));
         }
     }
     buildUnitRow();

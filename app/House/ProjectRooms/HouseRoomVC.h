@@ -27,8 +27,13 @@ class HouseRoomVC : public kit::ViewController,
 
 public:
     static constexpr int kFirstTag = 900;
-    static constexpr double kToggleWidth = 82;
+    static constexpr double kToggleWidth = 82;  // the narrowest toggle
     static constexpr double kToggleHeight = 35;
+    static constexpr double kTogglePadding = 10;  // beside a toggle's title, each side
+    // A toggle's width: 82, or its title on one line and the padding when that is wider (a unit
+    // type's summary "A户型 三室两厅两卫 118.5㎡" would be cut in 82).
+    static double toggleWidth(const QString& title);
+    static QFont toggleFont();
     static const QString kAllTypesTitle;  // "全部户型"
     static const QString kNoPhoneText;  // "暂无电话"
     static const QString kConsultantOfflineText;  // "当前置业顾问不在线！"

@@ -14,9 +14,10 @@ class HouseTypeAnalyzeAndNowChooseTC : public kit::TableViewCell {
 public:
     static const QString kReuseIdentifier;  // "houseTypeAnalyzeIdentifier"
     static constexpr double kMaxTextHeight = 3000;
-    // Above and below the text: the heading and the margins.
+    // Above and below the text: the heading and a margin. No more room below: the row that
+    // follows, "立即选房", shows whole above the bottom bar as the page opens.
     static constexpr double kHeadingRoom = 40;
-    static constexpr double kBottomRoom = 35;
+    static constexpr double kBottomRoom = 10;
 
     static HouseTypeAnalyzeAndNowChooseTC* loadFromNib(const QString& reuseIdentifier = kReuseIdentifier);
     explicit HouseTypeAnalyzeAndNowChooseTC(const QString& reuseIdentifier);

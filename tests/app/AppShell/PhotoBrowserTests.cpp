@@ -1,6 +1,7 @@
 // The photo browser: its arithmetic without a window, then the screen over a window of
 // thumbnails, loading the sample server's pictures, paged and zoomed with taps and drags.
 #include "../AppTestSupport.h"
+#include "AppShell/Style/AppStyle.h"
 #include "AppShell/Widgets/Add.h"
 #include "AppShell/PhotoBrowser/PBPhoto.h"
 #include "AppShell/PhotoBrowser/PBPhotoBrowser.h"
@@ -19,6 +20,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/StatusHUD.h"
+#include "kit/ui/TextMeasurer.h"
 #include "kit/ui/Window.h"
 
 #include <QCoreApplication>
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kt = kit::testing;
@@ -170,8 +173,21 @@ TEST(PhotoBrowserParts, LoadingViewSwapsRingAndFailureText)
     ASSERT_TRUE(loading.failureLabel());
     EXPECT_EQ(loading.failureLabel()->text(), QStringLiteral("网络不给力，图片下载失败"));
     EXPECT_EQ(loading.failureLabel()->frame(), QRectF(0, 262, 320, 44));
+    // Under the text, a dark plate as wide as the text and a margin.
+    kit::View* plate = loading.failurePlate();
+    ASSERT_TRUE(plate);
+    EXPECT_EQ(plate->superview(), &loading);
+    const auto under = loading.subviews();
+    EXPECT_LT(std::find(under.begin(), under.end(), plate),
+              std::find(under.begin(), under.end(), loading.failureLabel()))
+        << "the plate lies under the text";
+    EXPECT_EQ(plate->backgroundColor(), AppStyle::Colour::progressTrack());
+    EXPECT_EQ(plate->center(), loading.failureLabel()->center());
+    EXPECT_GE(plate->frame().width(),
+              kit::TextMeasurer::width(loading.failureLabel()->text(), loading.failureLabel()->font()) + 2 * 16);
     loading.showLoading();
     EXPECT_EQ(loading.failureLabel()->superview(), nullptr);
+    EXPECT_EQ(plate->superview(), nullptr);
     EXPECT_EQ(loading.progressView()->superview(), &loading);
 
     // The ring: track everywhere, the filled sector from the top clockwise, the middle cut out.
@@ -411,7 +427,16 @@ TEST_F(PhotoBrowserTest, ASlowPictureShowsTheRingAndAFailedOneTheText)
     EXPECT_EQ(failed->photoLoadingView()->superview(), failed);
     EXPECT_EQ(failed->photoLoadingView()->failureLabel()->superview(), failed->photoLoadingView());
     EXPECT_TRUE(failed->photo()->image().isNull());
-    kt::screenshot(window.get(), "photo_browser_failed");
+    // The white text stands on a dark ground over the pale placeholder: beside the text, inside
+    // the plate, the picture is dark.
+    const QImage shot(kt::screenshot(window.get(), "photo_browser_failed"));
+    ASSERT_FALSE(shot.isNull());
+    kit::View* plate = failed->photoLoadingView()->failurePlate();
+    ASSERT_TRUE(plate && plate->superview());
+    const QRectF onScreen = plate->convertRectToView(plate->bounds(), nullptr);
+    const double scale = shot.width() / kit::Window::screenSize().width();
+    const QColor ground = shot.pixelColor(QPointF(onScreen.left() + 6, onScreen.center().y()).toPoint() * scale);
+    EXPECT_LT(ground.lightness(), 100) << ground.name().toStdString();
     // The failed page can be paged away from.
     swipe(browser.get(), false);
     EXPECT_EQ(browser->currentPhotoIndex(), 1u);

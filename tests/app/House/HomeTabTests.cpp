@@ -344,6 +344,16 @@ TEST_F(HomeTab, TheCityButtonShowsTheStoredCity)
         openAndSettle();
         EXPECT_EQ(home->cityButton()->titleForState(kit::Control::Normal), QString::fromUtf8(c.shown));
         EXPECT_EQ(home->cityButton()->frame().width(), c.width);
+        // On the screen: the city clear of its left edge, its arrow clear of the search box, the
+        // logo clear of the right edge.
+        const QRectF city = home->cityButton()->convertRectToView(home->cityButton()->bounds(), nullptr);
+        const QRectF search = home->searchField()->convertRectToView(home->searchField()->bounds(), nullptr);
+        EXPECT_GE(city.left(), 8);
+        EXPECT_LE(city.right() + 2 + 13, search.left());
+        EXPECT_LE(home->titleView()->convertRectToView(home->titleView()->bounds(), nullptr).right(),
+                  kit::Window::screenSize().width() - 8);
+        if (c.width == 30 && c.stored.isDictionary())
+            kt::screenshot(window.get(), "home_tab_city");
         closeScreens();
     }
 

@@ -6,6 +6,7 @@
 #include "House/ProjectRooms/HouseRoomVC.h"
 #include "House/ProjectRooms/HousingDetailsVC.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/TextMeasurer.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,22 @@ TEST_F(RoomGrid, ShowsTypesBuildingsUnitsAndFloorsInBothStates)
         typeTitles << t["Summary"].toString();
     EXPECT_EQ(titles(grid->scrollView_houseType), typeTitles);
     EXPECT_EQ(selectedIndex(grid->scrollView_houseType), 0);
+    // Every toggle shows its whole title (a unit type's summary is wider than the narrowest
+    // toggle), side by side, and the row scrolls to the last one.
+    for (kit::ScrollView* row : {grid->scrollView_houseType, grid->scrollView_houseNum, grid->scrollView_houseUnit}) {
+        double right = 0;
+        for (kit::Button* b : HouseRoomVC::toggles(row)) {
+            b->layoutIfNeeded();
+            const QString title = b->titleForState(kit::Control::Normal);
+            EXPECT_GE(b->titleLabel()->frame().width(), kit::TextMeasurer::width(title, b->titleLabel()->font()))
+                << title.toStdString();
+            EXPECT_GE(b->frame().width(), HouseRoomVC::kToggleWidth);
+            EXPECT_DOUBLE_EQ(b->frame().x(), right) << title.toStdString();
+            right = b->frame().right();
+        }
+        EXPECT_DOUBLE_EQ(row->contentSize().width(), right);
+    }
+    EXPECT_GT(HouseRoomVC::toggles(grid->scrollView_houseType).at(1)->frame().width(), HouseRoomVC::kToggleWidth);
     const QStringList buildingTitles = titles(grid->scrollView_houseNum);
     ASSERT_FALSE(buildingTitles.isEmpty());
     EXPECT_EQ(buildingTitles.first(), "1栋");
@@ -195,6 +212,7 @@ TEST_F(RoomGrid, ShowsTypesBuildingsUnitsAndFloorsInBothStates)
     EXPECT_EQ(selectedIndex(grid->scrollView_houseUnit), 0);
     EXPECT_EQ(lastFloorParams()["apartmentid"].toString(), types.at(0)["ApartmentId"].toString());
     EXPECT_EQ(grid->houseCurrBuildArr().count(), types.at(0)["BuildingsList"].count());
+    kt::screenshot(window.get(), "room_grid_type_chosen");
 }
 
 TEST_F(RoomGrid, ATypeWithoutBuildingsOrABuildingWithoutUnitsAsksForNoFloors)

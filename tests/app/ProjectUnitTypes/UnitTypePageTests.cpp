@@ -127,6 +127,13 @@ TEST_F(UnitTypePage, OpenedFromTheProjectPageShowsEverySectionOfARichUnitType)
 
     EXPECT_FALSE(page->headerImage()->isHidden());
     EXPECT_EQ(page->mainTable->tableHeaderView(), page->headerImage());
+    // As the page opens, "立即选房" shows whole above the bottom bar.
+    page->mainTable->layoutIfNeeded();
+    auto* choose = dynamic_cast<NowChooseTableViewCell*>(
+        page->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, page->description() ? 2 : 1)));
+    ASSERT_NE(choose, nullptr);
+    const QRectF button = choose->instantSelect->convertRectToView(choose->instantSelect->bounds(), page->view());
+    EXPECT_LE(button.bottom(), page->view_bottom->frame().top());
     kt::screenshot(window.get(), "unit_type_page_rich_top");
 
     ASSERT_EQ(sections(page.get()),
