@@ -3,6 +3,7 @@
 #include "../ScreenStackTest.h"
 #include "IMChat/Sample/QVChatViewController.h"
 #include "kit/testing/Interact.h"
+#include "kit/testing/Pump.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,8 @@ class SampleChat : public BlankOpenerTest {};
 
 TEST_F(SampleChat, ShowsTheResourcesConversationAndAddsWhatIsTyped)
 {
+    // The lines are stamped with the time they are sent: a frozen clock keeps both in one minute.
+    kt::VirtualClock clock;
     auto chat = push(std::make_shared<QVChatViewController>());
     const size_t stored = chat->conversation().frames().size();
     ASSERT_GE(stored, 4u);
