@@ -66,6 +66,8 @@ void FangDaiViewController::viewWillDisappear(bool animated)
 {
     kit::ViewController::viewWillDisappear(animated);
     kit::NotificationCenter::defaultCenter().removeObserver(this);
+    // The keyboard goes with the screen; its hiding is no longer heard.
+    keepKindBarInSight(false);
 }
 
 // The form's height and the keyboard's leave no room for the two bars, the amount and the button
