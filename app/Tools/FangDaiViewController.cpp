@@ -2,13 +2,17 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "Tools/FangResultViewController.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Alert.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
+#include "kit/ui/Window.h"
 
 namespace {
 const QString kListCell = QStringLiteral("Cell");
 constexpr int kListBarTag = 7;
+constexpr double kKindBarTop = 15;  // where the layout puts the kind bar
 }  // namespace
 
 FangDaiViewController::FangDaiViewController() = default;
@@ -39,10 +43,71 @@ void FangDaiViewController::viewDidLoad()
         kit::onTap(button, this, &FangDaiViewController::jiSuanAction);
     popTableView->setDataSource(this);
     popTableView->setDelegate(this);
+    userContentView->setDelegate(this);
 
     showLabels();
     shangAction(shangBtn);
     oneBtnAction(oneBtn);
+}
+
+void FangDaiViewController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    auto& center = kit::NotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    // Before the keyboard scrolls the form: the room under the kind bar is not the form's.
+    center.addObserver(this, kit::Keyboard::WillShowNotification,
+                       [this](const kit::Notification&) { keepKindBarInSight(true); });
+    center.addObserver(this, kit::Keyboard::WillHideNotification,
+                       [this](const kit::Notification&) { keepKindBarInSight(false); });
+}
+
+void FangDaiViewController::viewWillDisappear(bool animated)
+{
+    kit::ViewController::viewWillDisappear(animated);
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
+    // The keyboard goes with the screen; its hiding is no longer heard.
+    keepKindBarInSight(false);
+}
+
+// The form's height and the keyboard's leave no room for the two bars, the amount and the button
+// together on a small screen. Where the amount being typed and its form's button fit between
+// the kind bar and the keyboard, the kind bar stays at the page's top (the method bar passes
+// under it whole) and the keyboard scrolls them into the room below it; where they do not, the
+// bars scroll away whole and the amount comes first.
+void FangDaiViewController::keepKindBarInSight(bool keyboardShown)
+{
+    pinsKindBar_ = keyboardShown && amountFitsUnderKindBar();
+    kit::EdgeInsets inset = userContentView->contentInset();
+    inset.top = pinsKindBar_ ? kindBar->frame().height() : 0;
+    userContentView->setContentInset(inset);
+    scrollViewDidScroll(*userContentView);
+}
+
+bool FangDaiViewController::amountFitsUnderKindBar() const
+{
+    kit::TextInput* input = kit::Keyboard::firstResponder();
+    kit::View* field = input ? input->inputAsView() : nullptr;
+    kit::View* button = userContentView->formMainButton;
+    if (!field || !button || !userContentView->isAncestorOf(field) || !userContentView->isAncestorOf(button))
+        return false;
+    // The keyboard's clearance above and below what it reveals.
+    constexpr double kClearance = 8;
+    const double top = field->mapTo(userContentView, QPointF(0, 0)).y() - kClearance;
+    const double bottom = button->mapTo(userContentView, QPointF(0, button->height())).y() + kClearance;
+    const double pageBottom =
+        userContentView->mapTo(userContentView->window(), QPointF(0, userContentView->height())).y();
+    const double covered = std::max(0.0, pageBottom - kit::Keyboard::frame().top());
+    return bottom - top <= userContentView->height() - covered - kindBar->frame().height();
+}
+
+void FangDaiViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
+{
+    if (&scrollView != userContentView.data())
+        return;
+    const QRectF bar = kindBar->frame();
+    const double top = pinsKindBar_ ? std::max(kKindBarTop, scrollView.contentOffset().y()) : kKindBarTop;
+    kindBar->setFrame(QRectF(bar.x(), top, bar.width(), bar.height()));
 }
 
 void FangDaiViewController::selectedChanged()

@@ -31,6 +31,8 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // The segment chosen in the bar.
     void selectedChanged();
@@ -56,6 +58,8 @@ public:
     kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
     double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    // The kind bar stays at the page's top once the page scrolls past it.
+    void scrollViewDidScroll(kit::ScrollView& scrollView) override;
 
     const FangDaiModel& model() const { return model_; }
 
@@ -63,6 +67,8 @@ public:
     QPointer<kit::SegmentedControl> segment;
     QPointer<kit::ScrollView> userContentView;  // the mortgage page
     QPointer<kit::ScrollView> shuiFeiContentView;  // the tax page
+    QPointer<kit::View> kindBar;  // "贷款类别"
+    QPointer<kit::View> methodBar;  // "还款方式"
     QPointer<kit::Button> shangBtn;
     QPointer<kit::Button> gongBtn;
     QPointer<kit::Button> zuHeBtn;
@@ -100,8 +106,11 @@ private:
     void showLabels();
     void showResult(const FangDaiModel::Result& result);
     static void alert(const QString& message);
+    void keepKindBarInSight(bool keyboardShown);
+    bool amountFitsUnderKindBar() const;
 
     FangDaiModel model_;
+    bool pinsKindBar_ = false;
 };
 
 // The layout "FangDaiViewController": the bar's segmented control, the mortgage page with its

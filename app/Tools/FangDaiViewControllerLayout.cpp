@@ -133,6 +133,10 @@ void buildKindBars(FangDaiViewController* controller, kit::View* page, double wi
         strip(methods, QRectF(firstStripX, kRow - 1, 80, 1), QStringLiteral("FangDai_selectBT_ p"));
     controller->methodStrips.at(1) =
         strip(methods, QRectF(80 + half, kRow - 1, half, 1), QStringLiteral("FangDai_selectBT1_ p"));
+    controller->kindBar = kinds;
+    controller->methodBar = methods;
+    // Over everything on the page: it stays at the top when the page scrolls.
+    page->bringSubviewToFront(kinds);
 }
 
 // The commercial and the provident form: an amount, a term from a list and a rate, which the

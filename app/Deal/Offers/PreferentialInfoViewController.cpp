@@ -27,7 +27,6 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
 
 using kit::Value;
 
@@ -212,30 +211,7 @@ void PreferentialInfoViewController::inittuangouView()
     _clickButton->setBackgroundColor(AppStyle::Colour::offerButton);
     if (datadetails_[QStringLiteral("isenroll")].boolValue())
         markSignedUp();
-    // The block: the offer's heading, the project under it, the average price and the signing
-    // date on the third line. The number signed up beside the countdown, then the button under
-    // it, the content's caption and its fixed-height page under that.
-    const double width = mainView->frame().width();
-    buildingNameLabel->setFrame(QRectF(10, 28, width - 20, 22));
-    averagePriceLabel->setFrame(QRectF(width - 160, 50, 150, 20));
-    const QRectF block = titleView->frame();
-    signingtimeLabel->setFrame(QRectF(10, block.y() + 50, 140, 20));
-    signingtimeLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const QRectF timer = _timerLabel->frame();
-    peopleNumberLabel->setFrame(QRectF(timer.x() + 210, timer.y() - 3, 50, 30));
-    peopleNumberLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    peopleNumberLabels->setText(QStringLiteral("人报名"));
-    peopleNumberLabels->setFrame(QRectF(timer.x() + 262, timer.y() - 3, width - timer.x() - 262, 30));
-    const double margin = _clickButton->frame().x();
-    const double buttonTop = _timerLabel->frame().y() + 40;
-    _clickButton->setFrame(QRectF(margin, buttonTop, width - 2 * margin, _clickButton->frame().height()));
-    label_skillContentTitle->setText(QStringLiteral("团购内容说明"));
-    label_skillContentTitle->setFrame(QRectF(10, buttonTop + 40, 200, 24));
-    detailsBtn->setFrame(QRectF(width - 110, buttonTop + 40, 100, 24));
-    contentWebView->setFrame(QRectF(0, buttonTop + 70, width, 300));
-    const double height = kit::Window::screenSize().height() + 200;
-    mainView->setFrame(QRectF(0, 0, width, height));
-    mainScroll->setContentSize(QSizeF(mainScroll->frame().width(), height));
+    layOutGroupPurchase(this);
     contentWebView->loadHTMLString(CellText::changeString(datadetails_[QStringLiteral("content")]));
     tuangouTime();
     timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { tuangouTime(); }));

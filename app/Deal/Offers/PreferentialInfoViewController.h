@@ -102,3 +102,6 @@ private:
 };
 
 void buildPreferentialInfoViewController(PreferentialInfoViewController* screen);
+// The page laid out again for a group purchase: the project block's lines, the number signed up
+// beside the countdown, the button under it, the content's caption and its page of 300 points.
+void layOutGroupPurchase(PreferentialInfoViewController* screen);

@@ -1,6 +1,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "Deal/Offers/PreferentialInfoViewController.h"
+#include "kit/ui/Window.h"
 
 namespace {
 
@@ -135,4 +136,34 @@ void buildPreferentialInfoViewController(PreferentialInfoViewController* screen)
     root->addSubview(cover);
     screen->cover = cover;
     screen->setView(root);
+}
+
+void layOutGroupPurchase(PreferentialInfoViewController* screen)
+{
+    // The block: the offer's heading, the project under it, the average price and the signing
+    // date on the third line.
+    const double width = screen->mainView->frame().width();
+    screen->buildingNameLabel->setFrame(QRectF(10, 28, width - 20, 22));
+    screen->averagePriceLabel->setFrame(QRectF(width - 160, 50, 150, 20));
+    const QRectF block = screen->titleView->frame();
+    screen->signingtimeLabel->setFrame(QRectF(10, block.y() + 50, 140, 20));
+    screen->signingtimeLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The number signed up beside the countdown, then the button under it, the content's
+    // caption and its fixed-height page under that.
+    const QRectF timer = screen->_timerLabel->frame();
+    screen->peopleNumberLabel->setFrame(QRectF(timer.x() + 210, timer.y() - 3, 50, 30));
+    screen->peopleNumberLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    screen->peopleNumberLabels->setText(QStringLiteral("人报名"));
+    screen->peopleNumberLabels->setFrame(QRectF(timer.x() + 262, timer.y() - 3, width - timer.x() - 262, 30));
+    const double margin = screen->_clickButton->frame().x();
+    const double buttonTop = screen->_timerLabel->frame().y() + 40;
+    screen->_clickButton->setFrame(
+        QRectF(margin, buttonTop, width - 2 * margin, screen->_clickButton->frame().height()));
+    screen->label_skillContentTitle->setText(QStringLiteral("团购内容说明"));
+    screen->label_skillContentTitle->setFrame(QRectF(10, buttonTop + 40, 200, 24));
+    screen->detailsBtn->setFrame(QRectF(width - 110, buttonTop + 40, 100, 24));
+    screen->contentWebView->setFrame(QRectF(0, buttonTop + 70, width, 300));
+    const double height = kit::Window::screenSize().height() + 200;
+    screen->mainView->setFrame(QRectF(0, 0, width, height));
+    screen->mainScroll->setContentSize(QSizeF(screen->mainScroll->frame().width(), height));
 }

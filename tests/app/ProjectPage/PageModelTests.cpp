@@ -197,10 +197,11 @@ TEST(ProjectPageTexts, PricesAreReadAsAmounts)
         EXPECT_EQ(shown, c.shown) << c.value.description().toStdString();
     }
 
-    // A coupon's price to the cent, whatever the reply's number looks like in binary.
+    // A coupon's price to the cent, whatever the reply's number looks like in binary; none is not
+    // a price of nothing.
     std::unique_ptr<UIHouseDetailPreferentialCell> cell(UIHouseDetailPreferentialCell::loadFromNib());
     const std::pair<Value, const char*> coupons[] = {
-        {1999.9, "￥1999.90"}, {"1234567.89", "￥1234567.89"}, {0.285, "￥0.29"}, {Value(), "￥0.00"}};
+        {1999.9, "￥1999.90"}, {"1234567.89", "￥1234567.89"}, {0.285, "￥0.29"}, {Value(), "--"}, {"待定", "--"}};
     for (const auto& [price, text] : coupons) {
         cell->configureOffer(Value::dictionary({{"ftype", 1}, {"title", "购房券"}, {"price", price}}));
         EXPECT_EQ(cell->timeLabel->text(), text) << price.description().toStdString();

@@ -86,7 +86,7 @@ TEST(RoomDetailFigures, PlansEstimateAndShareText)
     EXPECT_EQ(HousingDetailsVCModel::shareText(data), "锦城湖岸3栋1单元12层1203号，位于高新区，总价为1000000元");
     data.set("shareurl", "http://s/r/1");
     data.set("totalprice", Value::null());
-    EXPECT_EQ(HousingDetailsVCModel::shareText(data), "锦城湖岸3栋1单元12层1203号，位于高新区，总价为0元 http://s/r/1");
+    EXPECT_EQ(HousingDetailsVCModel::shareText(data), "锦城湖岸3栋1单元12层1203号，位于高新区，总价为-- http://s/r/1");
     data.set("hname", QString(300, QChar(u'湖')));
     const QString cut = HousingDetailsVCModel::shareText(data);
     EXPECT_EQ(cut, QString(235, QChar(u'湖')) + " http://s/r/1");

@@ -141,16 +141,16 @@ TEST(RoomPageModel, MoneyTextsAreExactToTheCent)
         QString loan;
         QString share;  // the total in the share text
     } cases[] = {
-        {1000000, "100.00", "5076.0元", "30.00万元", "70.00万元", "1000000"},
+        {1000000, "100.00", "5076.0元", "30.00万元", "70.00万元", "1000000元"},
         // Halves round away from zero: 37.035 and 86.415 ten thousands.
-        {1234500, "123.45", "6267.0元", "37.04万元", "86.42万元", "1234500"},
-        {"1234550", "123.46", "6267.0元", "37.04万元", "86.42万元", "1234550"},
-        {1000000.5, "100.00", "5076.0元", "30.00万元", "70.00万元", "1000000.5"},
+        {1234500, "123.45", "6267.0元", "37.04万元", "86.42万元", "1234500元"},
+        {"1234550", "123.46", "6267.0元", "37.04万元", "86.42万元", "1234550元"},
+        {1000000.5, "100.00", "5076.0元", "30.00万元", "70.00万元", "1000000.5元"},
         // Beyond a 32-bit integer of yuan.
-        {Value(qint64{3000000000}), "300000.00", "15227342.0元", "90000.00万元", "210000.00万元", "3000000000"},
-        // No amount: shown as nothing to pay.
-        {Value::null(), "0.00", "0.0元", "0.00万元", "0.00万元", "0"},
-        {"待定", "0.00", "0.0元", "0.00万元", "0.00万元", "0"},
+        {Value(qint64{3000000000}), "300000.00", "15227342.0元", "90000.00万元", "210000.00万元", "3000000000元"},
+        // No amount: shown as not given, never as nothing to pay.
+        {Value::null(), "--", "--", "--", "--", "--"},
+        {"待定", "--", "--", "--", "--", "--"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total.description().toStdString());
@@ -160,7 +160,7 @@ TEST(RoomPageModel, MoneyTextsAreExactToTheCent)
         EXPECT_EQ(e.monthly, c.monthly);
         EXPECT_EQ(e.payment, c.payment);
         EXPECT_EQ(e.loan, c.loan);
-        EXPECT_TRUE(HousingDetailsVCModel::shareText(data).endsWith("总价为" + c.share + "元"));
+        EXPECT_TRUE(HousingDetailsVCModel::shareText(data).endsWith("总价为" + c.share));
     }
 }
 

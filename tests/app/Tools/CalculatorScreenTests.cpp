@@ -158,13 +158,14 @@ TEST_F(Calculator, TheButtonStaysAboveTheKeyboardAndAWrongAmountIsRefused)
         kit::Button* kind;
         kit::TextField* field;
         kit::Button* button;
+        bool kindBarKept;  // the amount and its button fit under the kind bar
         bool wholeButton;  // the combined form's first amount leaves room for only part of it
     };
     const Case cases[] = {
-        {"shangZong", calculator->shangBtn, calculator->shangZong, calculator->jiSuanButtons[0], true},
-        {"gongZong", calculator->gongBtn, calculator->gongZong, calculator->jiSuanButtons[1], true},
-        {"shangDai", calculator->zuHeBtn, calculator->shangDai, calculator->jiSuanButtons[2], true},
-        {"gongDai", calculator->zuHeBtn, calculator->gongDai, calculator->jiSuanButtons[2], false},
+        {"shangZong", calculator->shangBtn, calculator->shangZong, calculator->jiSuanButtons[0], true, true},
+        {"gongZong", calculator->gongBtn, calculator->gongZong, calculator->jiSuanButtons[1], true, true},
+        {"shangDai", calculator->zuHeBtn, calculator->shangDai, calculator->jiSuanButtons[2], false, true},
+        {"gongDai", calculator->zuHeBtn, calculator->gongDai, calculator->jiSuanButtons[2], false, false},
     };
     // The combined form needs both amounts: each of its cases finds the other one typed.
     calculator->gongDai->setText(QStringLiteral("5"));
@@ -181,8 +182,23 @@ TEST_F(Calculator, TheButtonStaysAboveTheKeyboardAndAWrongAmountIsRefused)
         EXPECT_LE(inWindow(c.field).bottom(), keyboardTop);
         const QRectF button = inWindow(c.button);
         EXPECT_LE(c.wholeButton ? button.bottom() : button.top() + 20, keyboardTop);
+        // The kind bar stays whole at the page's top where there is room, the amount below it;
+        // a bar goes out of sight or under the kind bar whole, never cut.
+        const QRectF kinds = inWindow(calculator->kindBar);
+        const QRectF methods = inWindow(calculator->methodBar);
+        const auto whole = [](const QRectF& bar, double edge) { return bar.bottom() <= edge || bar.top() >= edge; };
+        if (c.kindBarKept) {
+            EXPECT_GE(kinds.top(), pageTop);
+            EXPECT_GE(inWindow(c.field).top(), kinds.bottom());
+            EXPECT_TRUE(whole(methods, kinds.bottom())) << methods.top() << " under " << kinds.bottom();
+        } else {
+            EXPECT_TRUE(whole(kinds, pageTop)) << kinds.top();
+            EXPECT_TRUE(whole(methods, pageTop)) << methods.top();
+        }
         if (c.field == calculator->shangZong)
             kt::screenshot(window.get(), "calculator_keyboard");
+        if (c.field == calculator->gongDai)
+            kt::screenshot(window.get(), "calculator_keyboard_combined");
 
         c.field->setText(QString());
         typeOnKeys(QStringLiteral("1.2.3"));
