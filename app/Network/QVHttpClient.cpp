@@ -142,12 +142,13 @@ void QVHttpClientCore::unArchiveDicWithUrlStr(const kit::Value& urlStr,
                                               std::function<void(const kit::Value&)> done) const
 {
     const QString path = keptReplyPath(cachedFileNameForUrlStr(urlStr));
-    keptRepliesWorker().run([path, done = std::move(done)] {
+    // The block goes back to the main thread whole: what it holds (a screen, say) is let go there.
+    keptRepliesWorker().run([path, done = std::move(done)]() mutable {
         QByteArray bytes;
         QFile file(path);
         if (file.open(QIODevice::ReadOnly) && file.size() <= kMostKeptReplyBytes)
             bytes = file.read(kMostKeptReplyBytes + 1);
-        kit::dispatch::main([bytes, done] {
+        kit::dispatch::main([bytes = std::move(bytes), done = std::move(done)] {
             // Read as a value on the main thread, where values live.
             if (done)
                 done(bytes.size() > kMostKeptReplyBytes ? kit::Value() : kit::unarchiveValue(bytes));

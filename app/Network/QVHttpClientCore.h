@@ -55,7 +55,8 @@ public:
     void archiveDicWithUrlStr(const kit::Value& urlStr, const kit::Value& model) const;
     // What archiveDicWithUrlStr kept for `urlStr`, read on the same worker (so it sees every
     // write asked for before it) and handed to `done` on the main thread: nothing when there is
-    // no such file or it cannot be read as one.
+    // no such file or it cannot be read as one. `done` runs later: a screen guards it
+    // (kit::guarded).
     void unArchiveDicWithUrlStr(const kit::Value& urlStr, std::function<void(const kit::Value&)> done) const;
 
     // Posts the caller's parameters (after adding `i` and `k` to them) to ApiBaseUrl + subUrl,

@@ -246,15 +246,16 @@ TEST_F(RoomUnlock, BackFromTheSignInTheRoomIsTheAccountsFavourite)
     }
 }
 
-// A newcomer who taps 收藏 registers on the sign-in screen's way: the registration ends as every
-// registration does, on a sign-in screen of its own with the new number and no password, and
-// signing in there goes back to the first screen of the stack.
-TEST_F(RoomUnlock, ANewcomerWhoRegistersOnTheWaySignsInOnTheRegistrationsOwnScreen)
+// A newcomer who taps 收藏 registers on the sign-in screen's way: the registration goes back to
+// that sign-in with the new account, which signs in and returns to the room, and the tap that
+// asked for the account is done, as after a direct sign-in.
+TEST_F(RoomUnlock, ANewcomerWhoRegistersOnTheWayIsBackOnTheRoomWithItKept)
 {
     const auto [floor, index] = floorWithRoom(false);
     ASSERT_GE(index, 0);
     clearSettings();
     auto page = push(roomPage(floor, index));
+    const std::size_t depth = navigation->viewControllers().size();
     ASSERT_TRUE(kt::pumpUntil([&] { return !page->mainScrollView->isHidden(); }));
     ASSERT_TRUE(busyOverlayGone());
 
@@ -283,23 +284,18 @@ TEST_F(RoomUnlock, ANewcomerWhoRegistersOnTheWaySignsInOnTheRegistrationsOwnScre
     kt::typeText(regist->rePwdField, QStringLiteral("abcdef"));
     ASSERT_TRUE(kt::tap(regist->registButton));
 
-    LoginViewController* own = nullptr;
     ASSERT_TRUE(kt::pumpUntil([&] {
-        own = dynamic_cast<LoginViewController*>(navigation->topViewController());
-        return own && own != login;
+        return UserDefaults::readBool(UserDefaultKey::islogin) && navigation->topViewController() == page.get();
     }));
-    EXPECT_FALSE(UserDefaults::readBool(UserDefaultKey::islogin)) << "nobody is signed in by the registration";
-    EXPECT_EQ(own->userNameField->text(), number);
-    EXPECT_TRUE(own->pwdField->text().isEmpty());
-    EXPECT_EQ(own->pushView(), "more");
-    ASSERT_TRUE(kt::statusOverlayGone());
-    kt::screenshot(window.get(), "account_sign_in_after_registration");
-
-    kt::typeText(own->pwdField, QStringLiteral("abcdef"));
-    ASSERT_TRUE(kt::tap(own->btn_login));
-    ASSERT_TRUE(kt::pumpUntil(
-        [&] { return UserDefaults::readBool(UserDefaultKey::islogin) && navigation->viewControllers().size() == 1; }));
+    EXPECT_EQ(navigation->viewControllers().size(), depth) << "the sign-in and the registration are gone";
     EXPECT_EQ(UserDefaults::readText(UserDefaultKey::username), number);
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->iscollect(); }));
+    EXPECT_TRUE(page->markBtn->isSelected());
+    EXPECT_EQ(server().lastRequest("collect/add")["params"]["username"].toString(), number);
+    EXPECT_TRUE(page->immediatelySubscribeBtn->isEnabled());
+    ASSERT_TRUE(kt::statusOverlayGone());
+    ASSERT_TRUE(busyOverlayGone());
+    kt::screenshot(window.get(), "room_page_favourite_after_registration");
 }
 
 }  // namespace

@@ -290,6 +290,8 @@ TEST_F(Registration, ARegistrationEndsWhereTheSignInWasAskedFor)
             kt::settleRequests();
             kt::settle();
             EXPECT_FALSE(signedIn());
+            EXPECT_TRUE(overlayOffScreen());
+            kt::screenshot(window.get(), "account_sign_in_after_registration");
             continue;
         }
         // Back on the screen that asked, signed in as the new number, the stack as it was.
