@@ -120,8 +120,6 @@ void buildFreeCarViewController(FreeCarViewController* c)
 
     kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     scroll->setContentSize(QSizeF(width, FreeCarViewController::kContentHeight));
-    // A tap on the form outside the field being edited puts the keyboard away.
-    scroll->endsEditingOnTap = true;
     c->scrollView = scroll;
 
     auto* panel = new kit::View(QRectF(10, 10, width - 20, 5 * kFreeCarRow));

@@ -191,7 +191,9 @@ TEST_F(FreeCar, TheKeyboardMovesOnAndATapOnTheFormPutsItAway)
 {
     auto form = open();
     ASSERT_TRUE(kt::tap(form->mobileField));
+    EXPECT_EQ(form->mobileField->keyboardType(), kit::KeyboardType::PhonePad);
     EXPECT_TRUE(kit::Keyboard::key(QStringLiteral("1")).has_value());
+    EXPECT_TRUE(kit::Keyboard::key(QStringLiteral("+")).has_value()) << "the phone pad's own key";
     EXPECT_FALSE(kit::Keyboard::key(QStringLiteral("q")).has_value()) << "no letters for a phone number";
     kt::screenshot(window.get(), "free_car_phone_pad");
     ASSERT_TRUE(form->mobileField->becomeFirstResponder());
