@@ -222,6 +222,9 @@ void FreeCarViewController::locate()
         alert->show();
         return;
     }
+    // The spinner stands in the button's place from the tap until the address (or a failure)
+    // arrives: a fix may take seconds, and the tap must show it was heard.
+    setViewWithLocating(true);
     lm_->setDelegate(std::weak_ptr<LocationManagerDelegate>(kit::sharedFrom(this)));
     lm_->locationService()->startUpdatingLocation();
 }

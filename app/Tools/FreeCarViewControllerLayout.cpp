@@ -48,7 +48,7 @@ void freeCarFormRows(FreeCarViewController* c, kit::View* panel)
             freeCarRowLine(panel, row * kFreeCarRow);
     }
     c->mobileField = freeCarField(panel, QRectF(fieldX, 0, pw - fieldX - 10, kFreeCarRow), 0,
-                                  QStringLiteral("请输入电话"), kit::KeyboardType::NumberPad);
+                                  QStringLiteral("请输入电话"), kit::KeyboardType::PhonePad);
     c->nameField = freeCarField(panel, QRectF(fieldX, kFreeCarRow, pw - fieldX - 80, kFreeCarRow), 1,
                                 QStringLiteral("请输入您的贵姓"), kit::KeyboardType::Default);
     auto* sex = new kit::Switch(QRectF(pw - 65, kFreeCarRow + 6, 51, 31));

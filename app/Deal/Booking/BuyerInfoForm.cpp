@@ -26,15 +26,22 @@ int BuyerInfoForm::sex() const
     return OrderFormModel::sexOfSwitch(sexSwitch->isOn());
 }
 
+void BuyerInfoForm::fillFromLogin(kit::TextField* name, kit::TextField* number, kit::TextField* phone,
+                                  kit::TextField* address)
+{
+    const kit::Value login = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
+    const std::pair<kit::TextField*, const char*> fields[] = {
+        {name, "realname"}, {number, "idnumber"}, {phone, "tel"}, {address, "address"}};
+    for (const auto& [field, key] : fields)
+        if (field)
+            field->setText(login[QString::fromLatin1(key)].toString());
+}
+
 void BuyerInfoForm::startBuyerInfo(NameFromLogin name)
 {
     cardtype_ = 1;
     const kit::Value login = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
-    addressField->setText(login[QStringLiteral("address")].toString());
-    numberField->setText(login[QStringLiteral("idnumber")].toString());
-    if (name == NameFromLogin::Yes)
-        nameField->setText(login[QStringLiteral("realname")].toString());
-    phoneField->setText(login[QStringLiteral("tel")].toString());
+    fillFromLogin(name == NameFromLogin::Yes ? nameField : nullptr, numberField, phoneField, addressField);
     for (kit::TextField* field : {nameField, numberField, phoneField, addressField})
         field->setDelegate(this);
     sexSwitch->setOn(OrderFormModel::switchStartsOn(login[QStringLiteral("sex")]));

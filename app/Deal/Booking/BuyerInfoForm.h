@@ -20,6 +20,11 @@ public:
     // The next field of the block takes the keyboard; the last one gives it up.
     bool textFieldShouldReturn(kit::TextField& field) override;
 
+    // Fills a buyer's fields from the stored login data ("realname", "idnumber", "tel",
+    // "address"), as every order form starts; a null field is left alone.
+    static void fillFromLogin(kit::TextField* name, kit::TextField* number, kit::TextField* phone,
+                              kit::TextField* address);
+
     // The certificate type: 1 身份证, 2 护照, 3 营业执照.
     int cardtype() const { return cardtype_; }
     // The sex the switch says (on: a woman): 2 on, 1 off.

@@ -23,6 +23,7 @@ double buildBuyerInfoForm(BuyerInfoForm* form, kit::View* parent, double y)
     form->certificateButton = DealLayout::choiceRow(buyer, 1, QStringLiteral("证件类型"), QStringLiteral("身份证"));
     form->numberField = DealLayout::fieldRow(buyer, 2, QStringLiteral("证件号码"), QStringLiteral("请输入证件号码"), 1);
     form->phoneField = DealLayout::fieldRow(buyer, 3, QStringLiteral("手机号码"), QStringLiteral("请输入手机号码"), 2);
+    form->phoneField->setKeyboardType(kit::KeyboardType::PhonePad);
     form->addressField =
         DealLayout::fieldRow(buyer, 4, QStringLiteral("联系地址"), QStringLiteral("请输入联系地址"), 3);
     return y + buyer->frame().height();

@@ -164,6 +164,7 @@ void buildCouponsToBuyController(CouponsToBuyController* screen)
     screen->userName = formField(formRow(content, y, QStringLiteral("姓名")), QStringLiteral("请输入购买人姓名"));
     y += kFormRow;
     screen->phoneNumber = formField(formRow(content, y, QStringLiteral("手机号码")), QStringLiteral("请输入手机号码"));
+    screen->phoneNumber->setKeyboardType(kit::KeyboardType::PhonePad);
     y += kFormRow;
     kit::View* typeRow = formRow(content, y, QStringLiteral("证件类型"));
     auto* type = new kit::Button(QRectF(90, 7, 120, 30));
@@ -232,4 +233,12 @@ void buildSecondKillDetailViewController(SecondKillDetailViewController* screen)
     screen->_btn_rules = linkButton(content, QRectF(160, y, 110, 26), QStringLiteral("《购房规则》"));
     y += 40;
     screen->_btn_next = mainButton(content, y, QStringLiteral("下一步"));
+
+    screen->_txt_tel->setKeyboardType(kit::KeyboardType::PhonePad);
+    for (kit::TextField* field : {screen->_txt_buyPerson.data(), screen->_txt_tel.data(), screen->_txt_cardNum.data(),
+                                  screen->_txt_address.data()})
+        field->setReturnKeyType(kit::ReturnKeyType::Done);
+    // A tap outside the field puts the keyboard away; the keyboard shows the next button with the field.
+    scroll->endsEditingOnTap = true;
+    scroll->formMainButton = screen->_btn_next;
 }

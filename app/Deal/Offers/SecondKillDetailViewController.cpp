@@ -4,6 +4,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "Deal/Booking/BuyerInfoForm.h"
 #include "Deal/Offers/OfferOrderForm.h"
 #include "Deal/Offers/OfferText.h"
 #include "Network/QVHttpClientCore.h"
@@ -36,6 +37,9 @@ void SecondKillDetailViewController::viewDidLoad()
     sexSwitch->setOn(infoDic_[QStringLiteral("sex")].intValue() != 1);
     for (int i = 0; i < typeButtons.size(); ++i)
         kit::onTap(typeButtons.at(i), this, [this, i] { chooseType(i); });
+    BuyerInfoForm::fillFromLogin(_txt_buyPerson, _txt_cardNum, _txt_tel, _txt_address);
+    for (kit::TextField* field : {_txt_buyPerson.data(), _txt_tel.data(), _txt_cardNum.data(), _txt_address.data()})
+        field->setDelegate(this);
 
     kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
     auto client = QVHttpClientWith<QVHttpClientDetailEndpoints>::make();
@@ -65,6 +69,12 @@ void SecondKillDetailViewController::detailReply(bool status, const Value& resul
     // A room without an area has no price a square metre: a dash, never "inf" or "nan".
     _label_buildSizePrice->setText(
         OfferText::unitPrice(getDetails_[QStringLiteral("oldprice")], getDetails_[QStringLiteral("area")]));
+}
+
+bool SecondKillDetailViewController::textFieldShouldReturn(kit::TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
 }
 
 // Each change a finger makes flips the sex; nothing chosen counts as female (0).

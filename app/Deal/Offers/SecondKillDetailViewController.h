@@ -14,7 +14,9 @@
 // The flash-sale order form "秒杀": the room on offer with its prices, the buyer's name, phone,
 // certificate type and number, address and sex (a switch: 0 female, 1 male, as this order codes
 // it), the pay mode and the rules tick. An accepted online order goes on to the payment screen.
-class SecondKillDetailViewController : public kit::ViewController, public PayOrderForm {
+// The buyer's fields start from the signed-in buyer's stored data, as the room form's do; the
+// return key ends the editing of a field.
+class SecondKillDetailViewController : public kit::ViewController, public PayOrderForm, public kit::TextFieldDelegate {
     Q_OBJECT
 
 public:
@@ -37,6 +39,8 @@ public:
     void chooseType(int index);
     void ruleClick();
     void sexaswitchChange();
+
+    bool textFieldShouldReturn(kit::TextField& field) override;
 
     // Outlets of the layout.
     QPointer<kit::ScrollView> _itemScrollView;

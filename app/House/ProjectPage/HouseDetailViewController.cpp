@@ -862,9 +862,8 @@ void HouseDetailViewController::chat(kit::Button* sender)
 
 void HouseDetailViewController::houseStarRating()
 {
-    // The server takes ratings and comments from signed-in buyers only.
-    if (signInFirst())
-        return;
+    // Rating and commenting open without asking for an account: what a signed-out buyer sends is
+    // the server's to judge, and the screen shows its answer.
     auto screen = std::make_shared<HouseStarRatingVC>();
     screen->setHid(projectpage::text(houseDetail_[QStringLiteral("hid")]));
     screen->setHtype(htype_);
@@ -874,8 +873,6 @@ void HouseDetailViewController::houseStarRating()
 
 void HouseDetailViewController::myComment(kit::Button*)
 {
-    if (signInFirst())
-        return;
     auto screen = std::make_shared<MyCommentaryController>();
     screen->setCommitNewCommentSuccess(kit::guarded(this, [this] { requestDetail(); }));
     screen->setHid(projectpage::text(houseDetail_[QStringLiteral("hid")]));

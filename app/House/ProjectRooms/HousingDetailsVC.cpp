@@ -41,7 +41,7 @@ const QString HousingDetailsVC::kReloadTitle = QStringLiteral("加载失败，�
 
 namespace {
 
-// Room for a title such as "12栋2单元1002" between the back and share buttons.
+// Room for a project's name between the back and share buttons.
 constexpr double kTitleWidth = 180;
 
 }  // namespace

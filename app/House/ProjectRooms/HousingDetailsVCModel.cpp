@@ -166,24 +166,11 @@ Value HousingDetailsVCModel::purchaseData() const
     return d;
 }
 
-QString HousingDetailsVCModel::roomTitle(const Value& data, const Value& location, const Value& floor, int roomIndex)
+QString HousingDetailsVCModel::roomTitle(int flag, const Value& data, const Value& location)
 {
-    // The loaded room names itself; until then the grid's building, unit and room number do.
-    // Where the page was opened from (a unit type, the project) never names the room.
-    const auto name = [](const QString& building, const QString& unit, const QString& number) {
-        if (number.isEmpty())
-            return QString();
-        return (building.isEmpty() ? QString() : building + QStringLiteral("栋")) +
-            (unit.isEmpty() ? QString() : unit + QStringLiteral("单元")) + number;
-    };
-    if (data.isDictionary() && !text(data[QStringLiteral("roomnumber")]).isEmpty())
-        return name(text(data[QStringLiteral("building")]), text(data[QStringLiteral("unit")]),
-                    text(data[QStringLiteral("roomnumber")]));
-    const std::optional<Value> room = gridRoom(floor, roomIndex);
-    if (!room)
-        return QString();
-    return name(text(location[QStringLiteral("BuildingName")]), text(location[QStringLiteral("UnitName")]),
-                text((*room)[QStringLiteral("RoomNumber")]));
+    // The page is titled with the project the room belongs to: a favourite room learns it from
+    // the loaded room, a room of the grid brings it along from the grid.
+    return flag == 1 ? text(data[QStringLiteral("hname")]) : text(location[QStringLiteral("HouseName")]);
 }
 
 QString HousingDetailsVCModel::priceText(const Value& data)

@@ -70,7 +70,7 @@ public:
     bool takeFavouriteOnLoad();
 
     // The texts of the page.
-    QString title() const { return roomTitle(data_, roomLocationDic_, roomDic_, roomIndex_); }
+    QString title() const { return roomTitle(flag_, data_, roomLocationDic_); }
     QString apartmentTypeText() const;
     QString areaText() const;
     QString pictureAddress() const;
@@ -86,10 +86,9 @@ public:
     // What the subscription form receives of the loaded room (absent until a room has arrived).
     kit::Value purchaseData() const;
 
-    // The bar's title: the room itself (its building and number), from the loaded room `data`, else
-    // from the grid's `location` and the room at `roomIndex` of `floor`; empty when neither says.
-    static QString roomTitle(const kit::Value& data, const kit::Value& location, const kit::Value& floor,
-                             int roomIndex);
+    // The bar's title, the project's name: with flag 1 (a favourite room) the loaded room's
+    // `hname`, else the grid's `HouseName` of `location`; empty while neither says.
+    static QString roomTitle(int flag, const kit::Value& data, const kit::Value& location);
     // The total in ten thousands of yuan, "123.46" ("--" when the reply has no amount).
     static QString priceText(const kit::Value& data);
     static QString preferentialText(const kit::Value& data);

@@ -1,5 +1,6 @@
 // What a sign-in unlocks on the project, unit-type and room pages: a signed-out buyer's tap opens
 // the sign-in screen, the screen brings the buyer back, and the same tap then works signed in.
+// Rating and commenting open signed out; the server answers for the account they lack.
 #include "AccountTestSupport.h"
 
 #include "House/ProjectComments/HouseStarRatingVC.h"
@@ -56,14 +57,40 @@ TEST_F(Unlock, TheProjectPagesFavouriteRatingAndCommentWorkAfterSigningIn)
     auto page = open(hid, 1);
     ASSERT_TRUE(loaded(page.get()));
 
-    // Each of the three asks for an account first and sends nothing.
+    // Signed out, the rating opens at once; the server refuses it in its own words, and the
+    // stars stay for another try.
     ASSERT_TRUE(kt::tap(headerButtonOf(page.get(), 5, "我要打分")));
-    ASSERT_TRUE(opened<LoginViewController>());
+    auto* ratingSignedOut = opened<HouseStarRatingVC>();
+    ASSERT_TRUE(ratingSignedOut);
+    EXPECT_EQ(opened<LoginViewController>(), nullptr);
+    kit::StarRating* traffic = ratingSignedOut->starRatings[3];
+    ASSERT_TRUE(kt::tapAt(traffic, traffic->rectForStarAtIndex(2).center()));
+    ASSERT_TRUE(kt::tap(ratingSignedOut->commitButton));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("请先登录")));
+    EXPECT_EQ(navigation->topViewController(), ratingSignedOut);
+    EXPECT_EQ(ratingSignedOut->traffic(), 3);
+    EXPECT_EQ(server().lastRequest("newhouse/mark")["params"]["traffic"].toString(), "3");
+    ASSERT_TRUE(statusGone());
     backTo(page.get());
+
+    // So does the comment screen; the refused text stays in its bar.
     ASSERT_TRUE(kt::tap(headerButtonOf(page.get(), 6, "我要点评")));
-    ASSERT_TRUE(opened<LoginViewController>());
+    auto* commentsSignedOut = opened<MyCommentaryController>();
+    ASSERT_TRUE(commentsSignedOut);
+    FFReplayTextView* signedOutBar = commentsSignedOut->replayView;
+    ASSERT_TRUE(signedOutBar);
+    ASSERT_TRUE(kt::tap(signedOutBar->textView));
+    kt::typeText(signedOutBar->textView, QStringLiteral("comment before signing in"));
+    ASSERT_TRUE(kt::tap(signedOutBar->sendButton));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("请先登录")));
+    EXPECT_EQ(navigation->topViewController(), commentsSignedOut);
+    EXPECT_EQ(signedOutBar->textView->text(), QStringLiteral("comment before signing in"));
+    kt::screenshot(window.get(), "comments_signed_out_refused");
+    ASSERT_TRUE(statusGone());
     backTo(page.get());
     EXPECT_EQ(top<HouseDetailViewController>(navigation), page.get());
+
+    // The favourite asks for an account first and sends nothing.
     const int shows = requestCount("newhouse/show");
     ASSERT_TRUE(kt::tap(page->attentionBtn()));
     signInFrom(page.get(), 4);

@@ -5,7 +5,11 @@
 #include "Map/LocationManager.h"
 #include "Tools/FreeCarViewController.h"
 #include "kit/foundation/Dates.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/StatusHUD.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 using namespace bustest;
 using Model = FreeCarViewControllerModel;
@@ -179,4 +183,66 @@ TEST_F(FreeCar, CallsTheServiceLineWithItsExtensionOnlyWhenConfirmed)
     kt::settle();
     ASSERT_EQ(kit::UrlOpener::opened().size(), 1u);
     EXPECT_EQ(kit::UrlOpener::opened().front().toString(), Model::callAddress());
+}
+
+// The return key walks the fields in order and the last one puts the keyboard away; a tap on the
+// form outside the field being edited puts it away too. The phone takes the phone pad.
+TEST_F(FreeCar, TheKeyboardMovesOnAndATapOnTheFormPutsItAway)
+{
+    auto form = open();
+    ASSERT_TRUE(kt::tap(form->mobileField));
+    EXPECT_EQ(form->mobileField->keyboardType(), kit::KeyboardType::PhonePad);
+    EXPECT_TRUE(kit::Keyboard::key(QStringLiteral("1")).has_value());
+    EXPECT_TRUE(kit::Keyboard::key(QStringLiteral("+")).has_value()) << "the phone pad's own key";
+    EXPECT_FALSE(kit::Keyboard::key(QStringLiteral("q")).has_value()) << "no letters for a phone number";
+    kt::screenshot(window.get(), "free_car_phone_pad");
+    ASSERT_TRUE(form->mobileField->becomeFirstResponder());
+    QTest::keyClick(form->mobileField->editor(), Qt::Key_Return);
+    EXPECT_TRUE(form->nameField->isFirstResponder());
+    for (kit::TextField* next : {form->buildingField.data(), form->startField.data()}) {
+        const auto key = kit::Keyboard::key(QStringLiteral("下一项"));
+        ASSERT_TRUE(key.has_value());
+        kit::Keyboard::pressKey(*key);
+        EXPECT_TRUE(next->isFirstResponder()) << next->placeholder().toStdString();
+    }
+    const auto done = kit::Keyboard::key(QStringLiteral("完成"));
+    ASSERT_TRUE(done.has_value());
+    kit::Keyboard::pressKey(*done);
+    EXPECT_FALSE(kit::Keyboard::isVisible());
+    kt::settle();
+    EXPECT_EQ(form->scrollView->contentOffset().y(), 0);
+
+    // A tap on the panel's ground (the caption of the project row) ends the editing.
+    ASSERT_TRUE(kt::tap(form->nameField));
+    ASSERT_TRUE(form->nameField->isFirstResponder());
+    ASSERT_TRUE(kt::tapAt(form->overlayView, QPointF(30, 44 * 3 + 22)));
+    EXPECT_FALSE(form->nameField->isFirstResponder());
+    EXPECT_FALSE(kit::Keyboard::isVisible());
+}
+
+// 定位 shows its spinner in the button's place at once, until the street arrives.
+TEST_F(FreeCar, LocatingShowsItsProgressFromTheTap)
+{
+    auto form = open();
+    locate(form.get());
+    EXPECT_FALSE(form->locateBtn->isHidden());
+    EXPECT_TRUE(form->locationView->isHidden());
+    form->startField->setText(QString());
+
+    ASSERT_TRUE(kt::tap(form->locateBtn));
+    EXPECT_TRUE(form->locateBtn->isHidden());
+    EXPECT_FALSE(form->locationView->isHidden());
+    kit::StatusHUD::dismiss();
+    kt::screenshot(window.get(), "free_car_locating");
+
+    locate(form.get());
+    EXPECT_FALSE(form->locateBtn->isHidden());
+    EXPECT_TRUE(form->locationView->isHidden());
+
+    // A failure takes the spinner away as well.
+    ASSERT_TRUE(kt::tap(form->locateBtn));
+    EXPECT_FALSE(form->locationView->isHidden());
+    form->locationError(QStringLiteral("no fix"));
+    EXPECT_FALSE(form->locateBtn->isHidden());
+    EXPECT_TRUE(form->locationView->isHidden());
 }

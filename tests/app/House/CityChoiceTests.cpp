@@ -9,6 +9,7 @@
 #include "House/WebCityViewController.h"
 #include "Map/MapFindHouseModel.h"
 #include "Map/MapFindHouseViewController.h"
+#include "kit/services/PositionSource.h"
 #include "kit/ui/MapView.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
@@ -180,6 +181,36 @@ TEST_F(CityChoice, ListsTheLocatedHotAndLetteredCities)
     ASSERT_TRUE(kt::settle());
     ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
     kt::screenshot(window.get(), "city_choice");
+}
+
+// QUVAN_LOCATION unset on a machine whose system bus has no location service: the default place
+// stands in at once, without waiting for a service that is not there.
+TEST_F(CityChoice, WithoutALocationServiceTheDefaultPlaceIsLocatedAtOnce)
+{
+    const QByteArray hadBus = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/quvan-test-system-bus");
+    qunsetenv("QUVAN_LOCATION");
+    kit::PositionSource::setDefaultLocation(fixAt(30.657, 104.066));
+    {
+        // The clock stands still, so no wait for a silent service can run out.
+        kt::VirtualClock clock;
+        auto located = std::make_shared<WebCityViewController>();
+        navigation->pushViewController(located, false);
+        navigation->finishTransition();
+        ASSERT_TRUE(kt::pumpUntil([&] { return located->positioningText() != WebCityViewController::kLocating; }));
+        EXPECT_EQ(located->positioningText(), QStringLiteral("成都市"));
+        ASSERT_TRUE(kt::pumpUntil([&] { return located->hasLoadedCities(); }));
+        located->mainTable->layoutIfNeeded();
+        ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
+        kt::screenshot(window.get(), "city_choice_default_place");
+        navigation->popViewControllerAnimated(false);
+        navigation->finishTransition();
+    }
+    kit::PositionSource::setDefaultLocation(std::nullopt);
+    if (hadBus.isNull())
+        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", hadBus);
 }
 
 TEST_F(CityChoice, LetterScrollsWithItsCitiesAndHidesNone)

@@ -213,6 +213,9 @@ TEST_F(Favourites, ListsWhatTheirPagesMarkedAndOpensThemAgain)
     EXPECT_EQ(textOf(roomPage->roomId()), marked.rid);
     ASSERT_TRUE(kt::pumpUntil([&] { return roomPage->data().isDictionary(); }));
     EXPECT_TRUE(roomPage->iscollect()) << "the room page knows the room is kept";
+    // Titled with the project's name from the loaded room, not with the room's building and number.
+    EXPECT_EQ(roomPage->title(), roomPage->data()["hname"].toString());
+    EXPECT_EQ(roomPage->title(), marked.projectName);
     ASSERT_TRUE(busyOverlayGone());
     kt::screenshot(window.get(), "my_marks_room_page");
     popTo(screen.get());

@@ -235,6 +235,53 @@ TEST_F(OfferOrder, FlashSaleFormSendsTheChoicesAndTheServerReadsItsSexCoding)
     EXPECT_EQ(QString::fromStdString(order.getColumn(2).getString()), QStringLiteral("李四"));
 }
 
+// The buyer's fields start from the signed-in buyer as the room form's do; the phone takes the
+// phone pad; the return key and a tap on the form outside the field end the editing.
+TEST_F(OfferOrder, FlashSaleFormStartsFromTheBuyerAndPutsTheKeyboardAway)
+{
+    const Value sale = firstWhere(
+        offers("seckill/list"), [](const Value& s) { return s["stype"].intValue() == 2 && !s["issold"].boolValue(); });
+    ASSERT_TRUE(sale.isDictionary());
+    auto form = std::make_shared<SecondKillDetailViewController>();
+    form->setDetailsData(sale);
+    push(form);
+    ASSERT_TRUE(kt::pumpUntil([&] { return form->getDetails().count() > 0; }));
+    ASSERT_TRUE(statusGone());
+
+    const Value login = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
+    for (const auto& [field, key] :
+         {std::pair{form->_txt_buyPerson, "realname"}, std::pair{form->_txt_tel, "tel"},
+          std::pair{form->_txt_cardNum, "idnumber"}, std::pair{form->_txt_address, "address"}}) {
+        EXPECT_FALSE(login[QString::fromLatin1(key)].toString().isEmpty()) << key;
+        EXPECT_EQ(field->text(), login[QString::fromLatin1(key)].toString()) << key;
+    }
+
+    // 电话: the phone pad, digits and no letters.
+    ASSERT_TRUE(tapScrolled(form->_txt_tel));
+    ASSERT_TRUE(form->_txt_tel->isFirstResponder());
+    EXPECT_EQ(form->_txt_tel->keyboardType(), kit::KeyboardType::PhonePad);
+    EXPECT_TRUE(kit::Keyboard::key(QStringLiteral("1")).has_value());
+    EXPECT_FALSE(kit::Keyboard::key(QStringLiteral("q")).has_value());
+    shoot("offer_flash_sale_form_phone_pad");
+
+    // The return key ends the editing.
+    ASSERT_TRUE(tapScrolled(form->_txt_buyPerson));
+    ASSERT_TRUE(form->_txt_buyPerson->isFirstResponder());
+    const auto done = kit::Keyboard::key(QStringLiteral("完成"));
+    ASSERT_TRUE(done.has_value());
+    kit::Keyboard::pressKey(*done);
+    EXPECT_FALSE(form->_txt_buyPerson->isFirstResponder());
+    EXPECT_FALSE(kit::Keyboard::isVisible());
+
+    // A tap on the form outside the field ends it too, and nothing else happens.
+    ASSERT_TRUE(tapScrolled(form->_txt_address));
+    ASSERT_TRUE(form->_txt_address->isFirstResponder());
+    ASSERT_TRUE(tapScrolled(form->_label_houseName));
+    EXPECT_FALSE(form->_txt_address->isFirstResponder());
+    EXPECT_FALSE(kit::Keyboard::isVisible());
+    EXPECT_EQ(requestCount("mycoupon/skill"), 0);
+}
+
 TEST_F(OfferOrder, AFailedFlashSaleDetailLeavesTheFormUsable)
 {
     const Value sale = firstWhere(offers("seckill/list"), [](const Value& s) { return s["stype"].intValue() != 0; });

@@ -272,8 +272,7 @@ TEST_F(PageActions, PhotosPageLoadTheirPictureAndOpenTheBrowserAtTheTappedOne)
 
 TEST_F(PageActions, HeaderButtonsOpenTheirScreensForTheProject)
 {
-    // Rating and commenting are for signed-in buyers.
-    signIn();
+    // Signed out: rating and commenting open without asking for an account.
     auto page = openWhere(1, [](const Value& d) {
         return d["housetype"].isArray() && d["grade"].isDictionary() && d["grade"].count() > 0;
     });

@@ -92,31 +92,28 @@ TEST(RoomDetailFigures, PlansEstimateAndShareText)
     EXPECT_EQ(cut, QString(235, QChar(u'湖')) + " http://s/r/1");
 }
 
-TEST(RoomDetailFigures, TheTitleNamesTheRoom)
+TEST(RoomDetailFigures, TheTitleIsTheProjectsName)
 {
-    const Value floor =
-        Value::dictionary({{"RoomsList",
-                            Value::array({Value::dictionary({{"RoomNumber", "1001"}}),
-                                          Value::dictionary({{"RoomNumber", "1002"}, {"HouseSourceId", 7}})})}});
-    const Value grid = Value::dictionary({{"BuildingName", "5"}, {"UnitName", "2"}, {"HouseName", "B户型"}});
+    const Value grid = Value::dictionary({{"BuildingName", "5"}, {"UnitName", "2"}, {"HouseName", "锦城湖岸"}});
     const Value loaded =
-        Value::dictionary({{"building", "5"}, {"unit", "2"}, {"roomnumber", "1002"}, {"hname", "锦城湖岸"}});
+        Value::dictionary({{"building", "5"}, {"unit", "2"}, {"roomnumber", "1002"}, {"hname", "锦城湖岸·二期"}});
     struct Case {
         const char* name;
+        int flag;
         Value data;
         Value location;
-        int index;
         const char* title;
     };
     const Case cases[] = {
-        {"loaded", loaded, grid, 1, "5栋2单元1002"},
-        {"loaded, opened as a favourite", loaded, Value(), -1, "5栋2单元1002"},
-        {"from the grid while loading", Value(), grid, 1, "5栋2单元1002"},
-        {"a room without its building", Value::dictionary({{"roomnumber", "301"}}), Value(), 0, "301"},
-        {"no room known", Value(), grid, 5, ""},
+        {"from the grid, loaded", 0, loaded, grid, "锦城湖岸"},
+        {"from the grid, while loading", 0, Value(), grid, "锦城湖岸"},
+        {"a favourite, loaded", 1, loaded, Value(), "锦城湖岸·二期"},
+        {"a favourite takes no name from a grid", 1, loaded, grid, "锦城湖岸·二期"},
+        {"a favourite while loading", 1, Value(), Value(), ""},
+        {"a favourite whose project has no name", 1, Value::dictionary({{"hname", Value::null()}}), Value(), ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HousingDetailsVCModel::roomTitle(c.data, c.location, floor, c.index), c.title) << c.name;
+        EXPECT_EQ(HousingDetailsVCModel::roomTitle(c.flag, c.data, c.location), c.title) << c.name;
 }
 
 TEST_F(RoomDetail, ShowsTheRoomFromTheServer)
@@ -134,9 +131,8 @@ TEST_F(RoomDetail, ShowsTheRoomFromTheServer)
     EXPECT_EQ(page->monthlypaymentsLabel->text(), e.monthly);
     EXPECT_EQ(page->paymentLabel->text(), e.payment);
     EXPECT_EQ(page->totalpriceLabel->text(), e.loan);
-    // Titled from the room itself, not from the project or unit type it was opened from.
-    EXPECT_EQ(page->title(),
-              data["building"].toString() + "栋" + data["unit"].toString() + "单元" + data["roomnumber"].toString());
+    // Titled with the project's name the grid handed on.
+    EXPECT_EQ(page->title(), "锦城湖岸");
     EXPECT_TRUE(page->immediatelySubscribeBtn->isEnabled());
     EXPECT_EQ(page->mainScrollView->contentSize().height(), 810);
     EXPECT_EQ(page->sitePlanAddress(),

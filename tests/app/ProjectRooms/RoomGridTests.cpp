@@ -286,13 +286,11 @@ TEST_F(RoomGrid, ARoomInEitherStateOpensItsRoomPage)
                   grid->houseCurrBuildArr().at(grid->houseBuildingIndex())["BuildingName"].toString());
         EXPECT_EQ(page->roomLocationDic()["UnitName"].toString(),
                   grid->houseUnitArr().at(grid->houseUnitIndex())["UnitName"].toString());
-        // The page names the room, not the project the grid belongs to.
-        const QString room = page->roomLocationDic()["BuildingName"].toString() + "栋" +
-            page->roomLocationDic()["UnitName"].toString() + "单元" +
-            floor["RoomsList"].at(index)["RoomNumber"].toString();
-        EXPECT_EQ(page->title(), room);
+        // The page is titled with the project's name the grid hands on, before and after the room
+        // has loaded (never with the room's building and number).
+        EXPECT_EQ(page->title(), "锦城湖岸");
         ASSERT_TRUE(kt::pumpUntil([&] { return page->data().isDictionary(); }));
-        EXPECT_EQ(page->title(), room);
+        EXPECT_EQ(page->title(), "锦城湖岸");
         navigation->popViewControllerAnimated(false);
         kt::settle();
     }

@@ -181,7 +181,10 @@ TEST(RoomPageModel, TheTapsHandOnTheLoadedRoom)
     EXPECT_EQ(purchase["RoomNumber"].toString(), "1203号");
     EXPECT_EQ(purchase["HouseName"].toString(), "锦城湖岸");
     EXPECT_EQ(model.salesCall().toString(), "telprompt:02886668888");
-    EXPECT_EQ(model.title(), "3栋1单元1203");
+    EXPECT_EQ(model.title(), "") << "opened from a grid that named no project";
+    model.setFlag(1);
+    EXPECT_EQ(model.title(), "锦城湖岸");
+    model.setFlag(0);
 
     // The site plan is loaded once for a room; a reload of the same room leaves it.
     EXPECT_EQ(model.sitePlanToLoad(), model.sitePlanAddress());
