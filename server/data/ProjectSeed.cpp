@@ -698,9 +698,8 @@ void ProjectWriter::write(const ProjectPlan& p, SeedRandom r)
     facts_.bind(i++, floors);
     const int costs = p.htype == 1 ? static_cast<int>(r.between(15, 40)) : static_cast<int>(r.between(50, 250));
     Sql::bind(facts_, i++, QString::number(costs / 10.0, 'f', 1));
-    // Drawn from a stream of its own, so that the licence takes nothing from the facts after it.
-    SeedRandom licence = r.derive(QStringLiteral("licence"));
-    Sql::bind(facts_, i++, ProjectWords::presaleLicence(city.code, opening.addMonths(-1).year(), licence));
+    // The pre-sale licence as its scan: a picture the project page and its basic information show.
+    Sql::bind(facts_, i++, PictureSeed::pathFor(PictureKind::Licence, p.hid));
     Sql::bind(facts_, i++, dayText(opening.addMonths(-static_cast<int>(r.between(12, 24)))));
     Sql::bind(facts_, i++, dayText(delivery.addMonths(-static_cast<int>(r.between(1, 3)))));
     bindOptional(facts_, i++,
@@ -1069,10 +1068,9 @@ void ProjectSeed::seed(SeedContext& context) const
 
 std::vector<TimeColumn> ProjectSeed::timeColumns() const
 {
-    // Named in words, these stay as seeded: the day in a bus trip's title ("12月11日看房团") and
-    // the year in a presale licence's number. Delivery, construction and completion are counted
-    // in months from the opening day, so at a month's end a moved one can stand a few days from
-    // the day a later seed counts (Jan 31 and one month: Feb 28).
+    // Named in words, this stays as seeded: the day in a bus trip's title ("12月11日看房团"). Delivery, construction
+    // and completion are counted in months from the opening day, so at a month's end a moved one can stand a few days
+    // from the day a later seed counts (Jan 31 and one month: Feb 28).
     return {
         {"projects", "openingtime", TimeForm::DayText},         {"projects", "submittime", TimeForm::DayText},
         {"projects", "listed_at", TimeForm::DayText},           {"project_facts", "construction", TimeForm::DayText},

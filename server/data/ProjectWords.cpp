@@ -202,11 +202,10 @@ const QStringList& ProjectWords::schools()
 
 namespace {
 
-// What is particular to a served city: how its licences begin, its best-known hospitals, its
-// own bank and its own supermarket chains.
+// What is particular to a served city: its best-known hospitals, its own bank and its own
+// supermarket chains.
 struct CityWords {
     const char* siteCode;
-    const char* licencePrefix;
     const char* hospitals[2];
     const char* bank;
     const char* supermarkets[2];
@@ -214,17 +213,17 @@ struct CityWords {
 
 // clang-format off
 const CityWords kCityWords[] = {
-    {"cd", "蓉", {"华西医院分院", "四川省人民医院"}, "成都银行", {"红旗连锁", "伊藤洋华堂"}},
-    {"bj", "京", {"协和医院分院", "北京大学人民医院"}, "北京银行", {"物美超市", "超市发"}},
-    {"sh", "沪", {"瑞金医院分院", "华山医院"}, "上海银行", {"联华超市", "世纪联华"}},
-    {"gz", "穗", {"中山大学附属第一医院", "广东省人民医院"}, "广州银行", {"百佳超市", "华润万家"}},
-    {"sz", "深", {"北京大学深圳医院", "香港大学深圳医院"}, "平安银行", {"天虹超市", "华润万家"}},
-    {"cq", "渝", {"重庆医科大学附属第一医院", "西南医院"}, "重庆银行", {"重百超市", "新世纪超市"}},
-    {"hz", "杭", {"浙大一院分院", "浙江省人民医院"}, "杭州银行", {"世纪联华", "物美超市"}},
-    {"wh", "武", {"同济医院分院", "湖北省人民医院"}, "汉口银行", {"中百仓储", "武商量贩"}},
-    {"xa", "西安", {"西京医院", "陕西省人民医院"}, "西安银行", {"人人乐超市", "华润万家"}},
-    {"nj", "宁", {"鼓楼医院", "江苏省人民医院"}, "南京银行", {"苏果超市", "金鹰超市"}},
-    {"my", "绵", {"绵阳市中心医院", "四〇四医院"}, "绵阳市商业银行", {"红旗连锁", "好又多"}},
+    {"cd", {"华西医院分院", "四川省人民医院"}, "成都银行", {"红旗连锁", "伊藤洋华堂"}},
+    {"bj", {"协和医院分院", "北京大学人民医院"}, "北京银行", {"物美超市", "超市发"}},
+    {"sh", {"瑞金医院分院", "华山医院"}, "上海银行", {"联华超市", "世纪联华"}},
+    {"gz", {"中山大学附属第一医院", "广东省人民医院"}, "广州银行", {"百佳超市", "华润万家"}},
+    {"sz", {"北京大学深圳医院", "香港大学深圳医院"}, "平安银行", {"天虹超市", "华润万家"}},
+    {"cq", {"重庆医科大学附属第一医院", "西南医院"}, "重庆银行", {"重百超市", "新世纪超市"}},
+    {"hz", {"浙大一院分院", "浙江省人民医院"}, "杭州银行", {"世纪联华", "物美超市"}},
+    {"wh", {"同济医院分院", "湖北省人民医院"}, "汉口银行", {"中百仓储", "武商量贩"}},
+    {"xa", {"西京医院", "陕西省人民医院"}, "西安银行", {"人人乐超市", "华润万家"}},
+    {"nj", {"鼓楼医院", "江苏省人民医院"}, "南京银行", {"苏果超市", "金鹰超市"}},
+    {"my", {"绵阳市中心医院", "四〇四医院"}, "绵阳市商业银行", {"红旗连锁", "好又多"}},
 };
 // clang-format on
 
@@ -261,14 +260,6 @@ QStringList ProjectWords::supermarkets(const QString& siteCode)
     QStringList list = words({"家乐福", "沃尔玛", "永辉超市", "盒马鲜生"});
     list << QString::fromUtf8(city.supermarkets[0]) << QString::fromUtf8(city.supermarkets[1]);
     return list;
-}
-
-QString ProjectWords::presaleLicence(const QString& siteCode, int year, SeedRandom& random)
-{
-    return QStringLiteral("%1房预售证第%2%3号")
-        .arg(QString::fromUtf8(cityWords(siteCode).licencePrefix))
-        .arg(year)
-        .arg(random.between(1, 9999), 4, 10, QLatin1Char('0'));
 }
 
 const QStringList& ProjectWords::dynamicTitles()

@@ -45,8 +45,6 @@ public:
     static QStringList hospitals(const QString& siteCode, const QString& cityName);
     static QStringList banks(const QString& siteCode);
     static QStringList supermarkets(const QString& siteCode);
-    // A pre-sale licence number as the city's housing authority issues them ("沪房预售证第20250356号").
-    static QString presaleLicence(const QString& siteCode, int year, SeedRandom& random);
 
     // Titles and texts of dynamics: %1 the project's name, %2 a number.
     static const QStringList& dynamicTitles();
