@@ -285,18 +285,21 @@ const QStringList& ProjectWords::dynamicContents()
     return list;
 }
 
-int ProjectWords::dynamicCount(qsizetype kind, qint64 drawn, int buildingHomes, int projectHomes)
+ProjectWords::HomesCounted ProjectWords::homesCounted(qsizetype kind)
 {
-    // The kinds that count homes: licensed (2) and sold (4) of the project, added (3) of the
-    // building its title names.
-    int homes = 0;
-    if (kind == 2 || kind == 4)
-        homes = projectHomes;
-    else if (kind == 3)
-        homes = buildingHomes;
-    if (homes <= 0 || drawn <= homes)
+    switch (kind) {
+    case 2: return HomesCounted::Licensed;  // "本次获批房源共%2套"
+    case 3: return HomesCounted::AddedToBuilding;  // "%2号楼" in the title, "加推新房源%2套"
+    case 4: return HomesCounted::Sold;  // "共成交%2套"
+    default: return HomesCounted::None;
+    }
+}
+
+int ProjectWords::dynamicCount(qint64 drawn, int left)
+{
+    if (drawn <= left)
         return static_cast<int>(drawn);
-    return std::max(1, static_cast<int>(drawn * homes / 300));
+    return std::max(1, static_cast<int>(drawn * left / 300));
 }
 
 const QStringList& ProjectWords::comments()
