@@ -1004,6 +1004,96 @@ QImage drawTransportMap(int number, int w, int h)
     return image;
 }
 
+// ---- Pre-sale licences ---------------------------------------------------------------------------
+
+// A pre-sale licence as a scan of the certificate: a cream sheet in a red frame with its title, its
+// number and the lines of the entries, and the issuer's red seal over the corner.
+QImage drawLicence(int number, int w, int h)
+{
+    SeedRandom random = randomFor(PictureKind::Licence, number);
+    const QColor paper(250, 245, 228);
+    const QColor red(196, 32, 36);
+    const QColor ink(58, 52, 48);
+    QImage image = blankPicture(w, h, paper);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient aged(QPointF(w * 0.5, h * 0.45), w * 0.7);
+    aged.setColorAt(0, paper);
+    aged.setColorAt(1, paper.darker(108));
+    p.fillRect(QRectF(0, 0, w, h), aged);
+
+    // The frame: a broad line and a fine one inside it.
+    const double u = h / 100.0;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(red, 1.6 * u));
+    p.drawRect(QRectF(3 * u, 3 * u, w - 6 * u, h - 6 * u));
+    p.setPen(QPen(red, 0.5 * u));
+    p.drawRect(QRectF(5.5 * u, 5.5 * u, w - 11 * u, h - 11 * u));
+
+    const QString title = QStringLiteral("商品房预售许可证");
+    p.setPen(red);
+    p.setFont(fittingFont(title, 11 * u, w * 0.6, QFont::Black));
+    drawText(p, QRectF(0, 10 * u, w, 14 * u), Qt::AlignHCenter | Qt::AlignVCenter, title);
+    const QString code = QStringLiteral("预售证第%1号").arg(random.between(1, 9999), 4, 10, QLatin1Char('0'));
+    p.setPen(ink);
+    p.setFont(pictureFont(5 * u));
+    drawText(p, QRectF(0, 25 * u, w, 7 * u), Qt::AlignHCenter | Qt::AlignVCenter, code);
+
+    // The entries: a caption and a line with the handwritten entry as strokes of ink.
+    static const char16_t* const kCaptions[] = {u"项目名称", u"坐落位置", u"预售范围", u"预售面积", u"发证机关"};
+    const double left = w * 0.1;
+    const double lineLeft = left + 24 * u;
+    const double lineRight = w * 0.9;
+    double y = 37 * u;
+    p.setFont(pictureFont(4.6 * u, QFont::Medium));
+    for (const char16_t* caption : kCaptions) {
+        p.setPen(ink);
+        drawText(p, QRectF(left, y, 22 * u, 8 * u), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf16(caption));
+        p.setPen(QPen(ink.lighter(160), 0.3 * u));
+        p.drawLine(QPointF(lineLeft, y + 7 * u), QPointF(lineRight, y + 7 * u));
+        p.setPen(QPen(QColor(40, 48, 92, 200), 0.8 * u, Qt::SolidLine, Qt::RoundCap));
+        double x = lineLeft + 2 * u;
+        const double end = lineLeft + (lineRight - lineLeft) * random.uniform(0.45, 0.85);
+        while (x < end) {
+            const double stroke = random.uniform(1.5, 4.5) * u;
+            p.drawLine(QPointF(x, y + random.uniform(2.5, 4.5) * u),
+                       QPointF(x + stroke, y + random.uniform(2.5, 4.5) * u));
+            x += stroke + random.uniform(0.8, 2.0) * u;
+        }
+        y += 10.5 * u;
+    }
+
+    // The seal: a red ring with a star, pressed a little askew over the lower right corner.
+    const QPointF centre(w * random.uniform(0.74, 0.8), h * random.uniform(0.68, 0.74));
+    const double r = 16 * u;
+    p.save();
+    p.translate(centre);
+    p.rotate(random.uniform(-14, 14));
+    QColor seal = red;
+    seal.setAlpha(185);
+    p.setPen(QPen(seal, 1.4 * u));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(0, 0), r, r);
+    p.setPen(QPen(seal, 0.4 * u));
+    p.drawEllipse(QPointF(0, 0), r * 0.86, r * 0.86);
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double a = -M_PI / 2 + i * M_PI / 5;
+        const double radius = (i % 2 == 0 ? 0.34 : 0.14) * r;
+        star << QPointF(radius * std::cos(a), radius * std::sin(a) - 0.12 * r);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(seal);
+    p.drawPolygon(star);
+    p.setPen(seal);
+    p.setFont(pictureFont(3.6 * u, QFont::Bold));
+    drawText(p, QRectF(-r, 0.3 * r, 2 * r, 0.3 * r), Qt::AlignHCenter | Qt::AlignVCenter,
+             QStringLiteral("预售许可专用章"));
+    p.restore();
+    p.end();
+    return image;
+}
+
 void writeJpeg(const QImage& image, const QString& file, QStringList* failures, QMutex* lock)
 {
     QSaveFile out(file);
@@ -1034,6 +1124,7 @@ QString PictureSeed::folderName(PictureKind kind)
     case PictureKind::Article: return QStringLiteral("article");
     case PictureKind::ShowFlat: return QStringLiteral("showflat");
     case PictureKind::TransportMap: return QStringLiteral("trafficmap");
+    case PictureKind::Licence: return QStringLiteral("licence");
     }
     return QString();
 }
@@ -1048,6 +1139,7 @@ int PictureSeed::count(PictureKind kind)
     case PictureKind::Article: return 3 * kArticlesPerTopic;
     case PictureKind::ShowFlat: return 8;
     case PictureKind::TransportMap: return 8;
+    case PictureKind::Licence: return 8;
     }
     return 0;
 }
@@ -1069,6 +1161,7 @@ int PictureSeed::heightFor(PictureKind kind, int width)
     case PictureKind::Avatar: return width;
     case PictureKind::Banner: return width * 17 / 32;
     case PictureKind::Article: return width * 9 / 11;
+    case PictureKind::Licence: return width / 2;
     }
     return width;
 }
@@ -1077,7 +1170,8 @@ QString PictureSeed::stem(PictureKind kind, int number)
 {
     switch (kind) {
     case PictureKind::ShowFlat:
-    case PictureKind::TransportMap: return folderName(kind) + u'-' + QString::number(number);
+    case PictureKind::TransportMap:
+    case PictureKind::Licence: return folderName(kind) + u'-' + QString::number(number);
     default: return QString::number(number);
     }
 }
@@ -1129,6 +1223,7 @@ QImage PictureSeed::draw(PictureKind kind, int number, int width)
     case PictureKind::Article: return drawArticle(number, width, height);
     case PictureKind::ShowFlat: return drawShowFlat(number, width, height);
     case PictureKind::TransportMap: return drawTransportMap(number, width, height);
+    case PictureKind::Licence: return drawLicence(number, width, height);
     }
     return QImage();
 }

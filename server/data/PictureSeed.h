@@ -22,6 +22,8 @@ enum class PictureKind {
     ShowFlat,  // a show flat's furnished living room, seen from its door: 3:2, widths 160 320 480 800
     TransportMap,  // the streets around a project with metro lines, their stations and the project's
                    // pin: 3:2, widths 160 320 480 800
+    Licence,  // a scan of a project's pre-sale licence with its number and the issuer's seal: 2:1,
+              // widths 160 320 480 800
 };
 
 // What an article is about, for its pictures (PictureSeed::articlePath).
@@ -44,9 +46,9 @@ public:
         QStringView suffix;  // "_tiny", "_small", "_medium", "_large"
         int width;
     };
-    static constexpr std::array<PictureKind, 7> kKinds = {
-        PictureKind::Building, PictureKind::FloorPlan, PictureKind::Avatar,      PictureKind::Banner,
-        PictureKind::Article,  PictureKind::ShowFlat,  PictureKind::TransportMap};
+    static constexpr std::array<PictureKind, 8> kKinds = {
+        PictureKind::Building, PictureKind::FloorPlan, PictureKind::Avatar,       PictureKind::Banner,
+        PictureKind::Article,  PictureKind::ShowFlat,  PictureKind::TransportMap, PictureKind::Licence};
     // Article pictures per topic: numbers 1-4 buying, 5-8 market, 9-12 policy.
     static constexpr int kArticlesPerTopic = 4;
 
@@ -59,7 +61,7 @@ public:
     // "<data folder>/pictures": the folder the picture addresses are relative to.
     static QString folderIn(const QString& dataDirectory);
     // The kind's folder below "upload/" ("house", "housetype", "avatar", "banner", "article",
-    // "showflat", "trafficmap").
+    // "showflat", "trafficmap", "licence").
     static QString folderName(PictureKind kind);
     // How many pictures of the kind the seed draws, numbered from 1.
     static int count(PictureKind kind);

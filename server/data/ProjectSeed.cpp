@@ -698,9 +698,8 @@ void ProjectWriter::write(const ProjectPlan& p, SeedRandom r)
     facts_.bind(i++, floors);
     const int costs = p.htype == 1 ? static_cast<int>(r.between(15, 40)) : static_cast<int>(r.between(50, 250));
     Sql::bind(facts_, i++, QString::number(costs / 10.0, 'f', 1));
-    // Drawn from a stream of its own, so that the licence takes nothing from the facts after it.
-    SeedRandom licence = r.derive(QStringLiteral("licence"));
-    Sql::bind(facts_, i++, ProjectWords::presaleLicence(city.code, opening.addMonths(-1).year(), licence));
+    // The pre-sale licence as its scan: a picture the project page and its basic information show.
+    Sql::bind(facts_, i++, PictureSeed::pathFor(PictureKind::Licence, p.hid));
     Sql::bind(facts_, i++, dayText(opening.addMonths(-static_cast<int>(r.between(12, 24)))));
     Sql::bind(facts_, i++, dayText(delivery.addMonths(-static_cast<int>(r.between(1, 3)))));
     bindOptional(facts_, i++,
@@ -838,23 +837,44 @@ void ProjectWriter::writeNews(const ProjectPlan& p, const std::vector<BuildingPl
                            static_cast<int>(r.below(static_cast<std::uint64_t>(ProjectWords::dynamicTitles().size()))));
         when -= r.between(5, 45) * kDay + r.between(0, 86399);
     }
+    // The homes no dynamic has counted yet: licensed and sold of the project, added of each
+    // building. Together the dynamics never count more homes than there are.
+    int unlicensed = homesIn(buildings);
+    int unsold = unlicensed;
+    std::vector<int> notAdded;
+    for (size_t b = 0; b < buildings.size(); ++b)
+        notAdded.push_back(homesIn(buildings, b));
     for (const auto& [time, kind] : items) {
         dynamic_.bind(1, static_cast<int64_t>(nextDynamicId_++));
         dynamic_.bind(2, static_cast<int64_t>(p.hid));
-        // Not every text has a number: replace rather than arg(), which warns about unused ones.
-        QString title = ProjectWords::dynamicTitles()[kind];
         // A building it names is one of the project's own.
         const std::uint64_t building = r.below(std::max<std::uint64_t>(buildings.size(), 1));
+        const qint64 drawn = r.between(20, 300);
+        int* left = nullptr;
+        switch (ProjectWords::homesCounted(kind)) {
+        case ProjectWords::HomesCounted::Licensed: left = &unlicensed; break;
+        case ProjectWords::HomesCounted::Sold: left = &unsold; break;
+        case ProjectWords::HomesCounted::AddedToBuilding:
+            left = buildings.empty() ? nullptr : &notAdded[building];
+            break;
+        case ProjectWords::HomesCounted::None: break;
+        }
+        // With every home counted already, the dynamic reports the works' progress instead.
+        const int shown = left && *left == 0 ? ProjectWords::kProgressDynamic : kind;
+        // Not every text has a number: replace rather than arg(), which warns about unused ones.
+        QString title = ProjectWords::dynamicTitles()[shown];
         title.replace(QStringLiteral("%1"), name);
         if (buildings.empty())
             title.replace(QStringLiteral("%2号楼"), QString());
         else
             title.replace(QStringLiteral("%2"), QString::number(buildings[building].number));
-        QString content = ProjectWords::dynamicContents()[kind];
-        content.replace(QStringLiteral("%1"), name)
-            .replace(QStringLiteral("%2"),
-                     QString::number(ProjectWords::dynamicCount(kind, r.between(20, 300), homesIn(buildings, building),
-                                                                homesIn(buildings))));
+        int number = static_cast<int>(drawn);
+        if (left && *left > 0) {
+            number = ProjectWords::dynamicCount(drawn, *left);
+            *left -= number;
+        }
+        QString content = ProjectWords::dynamicContents()[shown];
+        content.replace(QStringLiteral("%1"), name).replace(QStringLiteral("%2"), QString::number(number));
         Sql::bind(dynamic_, 3, title);
         Sql::bind(dynamic_, 4, content);
         if (r.chance(70))
@@ -1069,10 +1089,9 @@ void ProjectSeed::seed(SeedContext& context) const
 
 std::vector<TimeColumn> ProjectSeed::timeColumns() const
 {
-    // Named in words, these stay as seeded: the day in a bus trip's title ("12月11日看房团") and
-    // the year in a presale licence's number. Delivery, construction and completion are counted
-    // in months from the opening day, so at a month's end a moved one can stand a few days from
-    // the day a later seed counts (Jan 31 and one month: Feb 28).
+    // Named in words, this stays as seeded: the day in a bus trip's title ("12月11日看房团"). Delivery, construction
+    // and completion are counted in months from the opening day, so at a month's end a moved one can stand a few days
+    // from the day a later seed counts (Jan 31 and one month: Feb 28).
     return {
         {"projects", "openingtime", TimeForm::DayText},         {"projects", "submittime", TimeForm::DayText},
         {"projects", "listed_at", TimeForm::DayText},           {"project_facts", "construction", TimeForm::DayText},

@@ -41,7 +41,7 @@ namespace quvan::server {
 //   hid PK -> projects, propertytype (the property-type text), btype, decorationstate, hnum,
 //   volumerate, greenrate, parkingnum, propertyage, targetproperty, elevatornum, supporting,
 //   level, isdivisible, floors, propertycosts (yuan per m² a month, text), prelicense (the
-//   pre-sale licence's number, "蓉房预售证第20250356号"), construction, completion
+//   address of the pre-sale licence's scan, "/upload/licence/licence-3.jpg"), construction, completion
 //   ("yyyy-MM-dd"), bayarea, shoptype, officetype, the surroundings hospital, school, bus,
 //   subway, bank, supermarkets (places of the project's own city), description.
 // project_tags (hid, tag)      the feature tags of the filter panel (residential, shop and office

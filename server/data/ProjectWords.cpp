@@ -202,11 +202,10 @@ const QStringList& ProjectWords::schools()
 
 namespace {
 
-// What is particular to a served city: how its licences begin, its best-known hospitals, its
-// own bank and its own supermarket chains.
+// What is particular to a served city: its best-known hospitals, its own bank and its own
+// supermarket chains.
 struct CityWords {
     const char* siteCode;
-    const char* licencePrefix;
     const char* hospitals[2];
     const char* bank;
     const char* supermarkets[2];
@@ -214,17 +213,17 @@ struct CityWords {
 
 // clang-format off
 const CityWords kCityWords[] = {
-    {"cd", "蓉", {"华西医院分院", "四川省人民医院"}, "成都银行", {"红旗连锁", "伊藤洋华堂"}},
-    {"bj", "京", {"协和医院分院", "北京大学人民医院"}, "北京银行", {"物美超市", "超市发"}},
-    {"sh", "沪", {"瑞金医院分院", "华山医院"}, "上海银行", {"联华超市", "世纪联华"}},
-    {"gz", "穗", {"中山大学附属第一医院", "广东省人民医院"}, "广州银行", {"百佳超市", "华润万家"}},
-    {"sz", "深", {"北京大学深圳医院", "香港大学深圳医院"}, "平安银行", {"天虹超市", "华润万家"}},
-    {"cq", "渝", {"重庆医科大学附属第一医院", "西南医院"}, "重庆银行", {"重百超市", "新世纪超市"}},
-    {"hz", "杭", {"浙大一院分院", "浙江省人民医院"}, "杭州银行", {"世纪联华", "物美超市"}},
-    {"wh", "武", {"同济医院分院", "湖北省人民医院"}, "汉口银行", {"中百仓储", "武商量贩"}},
-    {"xa", "西安", {"西京医院", "陕西省人民医院"}, "西安银行", {"人人乐超市", "华润万家"}},
-    {"nj", "宁", {"鼓楼医院", "江苏省人民医院"}, "南京银行", {"苏果超市", "金鹰超市"}},
-    {"my", "绵", {"绵阳市中心医院", "四〇四医院"}, "绵阳市商业银行", {"红旗连锁", "好又多"}},
+    {"cd", {"华西医院分院", "四川省人民医院"}, "成都银行", {"红旗连锁", "伊藤洋华堂"}},
+    {"bj", {"协和医院分院", "北京大学人民医院"}, "北京银行", {"物美超市", "超市发"}},
+    {"sh", {"瑞金医院分院", "华山医院"}, "上海银行", {"联华超市", "世纪联华"}},
+    {"gz", {"中山大学附属第一医院", "广东省人民医院"}, "广州银行", {"百佳超市", "华润万家"}},
+    {"sz", {"北京大学深圳医院", "香港大学深圳医院"}, "平安银行", {"天虹超市", "华润万家"}},
+    {"cq", {"重庆医科大学附属第一医院", "西南医院"}, "重庆银行", {"重百超市", "新世纪超市"}},
+    {"hz", {"浙大一院分院", "浙江省人民医院"}, "杭州银行", {"世纪联华", "物美超市"}},
+    {"wh", {"同济医院分院", "湖北省人民医院"}, "汉口银行", {"中百仓储", "武商量贩"}},
+    {"xa", {"西京医院", "陕西省人民医院"}, "西安银行", {"人人乐超市", "华润万家"}},
+    {"nj", {"鼓楼医院", "江苏省人民医院"}, "南京银行", {"苏果超市", "金鹰超市"}},
+    {"my", {"绵阳市中心医院", "四〇四医院"}, "绵阳市商业银行", {"红旗连锁", "好又多"}},
 };
 // clang-format on
 
@@ -263,14 +262,6 @@ QStringList ProjectWords::supermarkets(const QString& siteCode)
     return list;
 }
 
-QString ProjectWords::presaleLicence(const QString& siteCode, int year, SeedRandom& random)
-{
-    return QStringLiteral("%1房预售证第%2%3号")
-        .arg(QString::fromUtf8(cityWords(siteCode).licencePrefix))
-        .arg(year)
-        .arg(random.between(1, 9999), 4, 10, QLatin1Char('0'));
-}
-
 const QStringList& ProjectWords::dynamicTitles()
 {
     static const QStringList list =
@@ -294,18 +285,21 @@ const QStringList& ProjectWords::dynamicContents()
     return list;
 }
 
-int ProjectWords::dynamicCount(qsizetype kind, qint64 drawn, int buildingHomes, int projectHomes)
+ProjectWords::HomesCounted ProjectWords::homesCounted(qsizetype kind)
 {
-    // The kinds that count homes: licensed (2) and sold (4) of the project, added (3) of the
-    // building its title names.
-    int homes = 0;
-    if (kind == 2 || kind == 4)
-        homes = projectHomes;
-    else if (kind == 3)
-        homes = buildingHomes;
-    if (homes <= 0 || drawn <= homes)
+    switch (kind) {
+    case 2: return HomesCounted::Licensed;  // "本次获批房源共%2套"
+    case 3: return HomesCounted::AddedToBuilding;  // "%2号楼" in the title, "加推新房源%2套"
+    case 4: return HomesCounted::Sold;  // "共成交%2套"
+    default: return HomesCounted::None;
+    }
+}
+
+int ProjectWords::dynamicCount(qint64 drawn, int left)
+{
+    if (drawn <= left)
         return static_cast<int>(drawn);
-    return std::max(1, static_cast<int>(drawn * homes / 300));
+    return std::max(1, static_cast<int>(drawn * left / 300));
 }
 
 const QStringList& ProjectWords::comments()

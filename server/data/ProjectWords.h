@@ -45,17 +45,18 @@ public:
     static QStringList hospitals(const QString& siteCode, const QString& cityName);
     static QStringList banks(const QString& siteCode);
     static QStringList supermarkets(const QString& siteCode);
-    // A pre-sale licence number as the city's housing authority issues them ("沪房预售证第20250356号").
-    static QString presaleLicence(const QString& siteCode, int year, SeedRandom& random);
 
     // Titles and texts of dynamics: %1 the project's name, %2 a number.
     static const QStringList& dynamicTitles();
     static const QStringList& dynamicContents();
-    // The number a dynamic's text of `kind` (an index into the lists above) states, from a number
-    // drawn from 20..300: homes licensed, sold or added are no more than the project or the
-    // building the title names has (scaled down from the draw when there are fewer); other
-    // numbers stay as drawn.
-    static int dynamicCount(qsizetype kind, qint64 drawn, int buildingHomes, int projectHomes);
+    // Which homes a dynamic's text of `kind` (an index into the lists above) counts with its number.
+    enum class HomesCounted { None, Licensed, Sold, AddedToBuilding };
+    static HomesCounted homesCounted(qsizetype kind);
+    // The kind that reports the works' progress, with no number.
+    static constexpr int kProgressDynamic = 6;
+    // The number a dynamic that counts homes states, from a number drawn from 20..300 and the
+    // homes `left` to count (at least 1): the draw, scaled down when fewer homes are left.
+    static int dynamicCount(qint64 drawn, int left);
 
     static const QStringList& comments();
     static const QStringList& devices();

@@ -92,17 +92,15 @@ TEST(ComparisonRoute, SeededEdgesOfTheComparison)
         EXPECT_EQ(group["data"].at(0)["totalprice"].integerValue(), 0);
 }
 
-// A project's surroundings and its pre-sale licence belong to its own city: a project in 上海
-// lies near 上海's hospitals, banks and supermarkets, never near 成都's, and its licence is one
-// 上海 issues.
-TEST(ComparisonRoute, SurroundingsAndLicenceAreOfTheProjectsOwnCity)
+// A project's surroundings belong to its own city: a project in 上海 lies near 上海's hospitals,
+// banks and supermarkets, never near 成都's. Its pre-sale licence is a scan the server serves.
+TEST(ComparisonRoute, SurroundingsAreOfTheProjectsOwnCityAndTheLicenceIsAScan)
 {
     struct City {
         const char* code;
         const char* name;
-        const char* licence;
     };
-    const City cities[] = {{"cd", "成都", "蓉"}, {"sh", "上海", "沪"}, {"wh", "武汉", "武"}};
+    const City cities[] = {{"cd", "成都"}, {"sh", "上海"}, {"wh", "武汉"}};
     // The words only one of the cities has.
     const auto particular = [](const City& city) {
         const QString code = QString::fromLatin1(city.code);
@@ -140,11 +138,10 @@ TEST(ComparisonRoute, SurroundingsAndLicenceAreOfTheProjectsOwnCity)
             const QString licence = api(QStringLiteral("newhouse/baseinfo"),
                                         Value::dictionary({{"hid", row["hid"]}, {"htype", "1"}}))["data"]["prelicense"]
                                         .toString();
-            EXPECT_TRUE(
-                QRegularExpression(QStringLiteral("^%1房预售证第20\\d{6}号$").arg(QString::fromUtf8(city.licence)))
-                    .match(licence)
-                    .hasMatch())
-                << licence.toStdString();
+            ASSERT_TRUE(licence.startsWith(QStringLiteral("/upload/licence/"))) << licence.toStdString();
+            const HttpResult scan = request("GET", licence.mid(1));
+            EXPECT_EQ(scan.status, 200) << licence.toStdString();
+            EXPECT_EQ(scan.contentType, "image/jpeg");
         }
     }
 }

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 using kit::Value;
@@ -46,31 +48,43 @@ TEST(SeedAgreement, TextsCountNoMoreHomesThanThereAre)
                    "r.hid = f.hid) AND EXISTS (SELECT 1 FROM rooms r WHERE r.hid = f.hid)"),
               QStringList());
 
-    // Dynamics: homes licensed or sold are the project's at most, homes added the named building's.
+    // Dynamics: all the homes a project's dynamics license, or sell, are its households at most;
+    // all they add to a building, the homes of that building.
     struct Count {
         const char* pattern;
         bool ofBuilding;
     };
     const Count counts[] = {{"获批房源共(\\d+)套", false}, {"共成交(\\d+)套", false}, {"加推新房源(\\d+)套", true}};
     SQLite::Statement dynamics(db,
-                               "SELECT d.title, d.content, f.hnum, (SELECT count(*) FROM rooms r JOIN buildings b ON "
-                               "b.id = r.buildingid WHERE b.hid = d.hid AND d.title GLOB '*[^0-9]' || b.name || "
-                               "'号楼*') FROM project_dynamics d JOIN project_facts f ON f.hid = d.hid");
-    int checked = 0;
+                               "SELECT d.hid, d.title, d.content, f.hnum, (SELECT b.name || '|' || count(r.id) FROM "
+                               "buildings b JOIN rooms r ON r.buildingid = b.id WHERE b.hid = d.hid AND d.title GLOB "
+                               "'*[^0-9]' || b.name || '号楼*' GROUP BY b.id) FROM project_dynamics d JOIN "
+                               "project_facts f ON f.hid = d.hid");
+    std::map<QString, int> counted;  // by pattern and project, or pattern, project and building
+    std::map<QString, int> homes;
     while (dynamics.executeStep()) {
-        const QString content = column(dynamics, 1);
+        const QString content = column(dynamics, 2);
         for (const Count& c : counts) {
             const int stated = numberIn(content, QString::fromUtf8(c.pattern));
             if (stated < 0)
                 continue;
-            const int homes = dynamics.getColumn(c.ofBuilding ? 3 : 2).getInt();
-            if (c.ofBuilding && homes == 0)
-                continue;  // a title without a building
-            EXPECT_LE(stated, homes) << column(dynamics, 0).toStdString() << ": " << content.toStdString();
-            ++checked;
+            QString key = QString::fromUtf8(c.pattern) + column(dynamics, 0);
+            int of = dynamics.getColumn(3).getInt();
+            if (c.ofBuilding) {
+                const QString building = column(dynamics, 4);
+                if (building.isEmpty())
+                    continue;  // a title without a building
+                key += u'#' + building.section(u'|', 0, 0);
+                of = building.section(u'|', 1).toInt();
+            }
+            EXPECT_LE(stated, of) << column(dynamics, 1).toStdString() << ": " << content.toStdString();
+            counted[key] += stated;
+            homes[key] = of;
         }
     }
-    EXPECT_GT(checked, 50);
+    EXPECT_GT(counted.size(), 50u);
+    for (const auto& [key, stated] : counted)
+        EXPECT_LE(stated, homes[key]) << "in all, " << key.toStdString();
 
     // Market articles about a project count its homes too.
     SQLite::Statement articles(db,

@@ -107,10 +107,8 @@ QStringList differences(SQLite::Database& a, SQLite::Database& b, const QSet<QSt
 // What a seed at the later moment writes otherwise: the texts that name a date in words, and
 // the salted password hashes, which no two seeds share.
 const QSet<QString> kApart = {
-    QStringLiteral("housebus_trips.title"), QStringLiteral("project_facts.prelicense"),
-    QStringLiteral("news.title"),           QStringLiteral("news.summary"),
-    QStringLiteral("news.content"),         QStringLiteral("users.password"),
-    QStringLiteral("users.safepassword"),
+    QStringLiteral("housebus_trips.title"), QStringLiteral("news.title"),     QStringLiteral("news.summary"),
+    QStringLiteral("news.content"),         QStringLiteral("users.password"), QStringLiteral("users.safepassword"),
 };
 
 // Days counted in months from another day: a month from a month's last days lands on the next

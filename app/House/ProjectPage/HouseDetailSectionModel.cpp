@@ -65,7 +65,7 @@ int HouseDetailSectionModel::rows(Section section) const
 double HouseDetailSectionModel::rowHeight(Section section, int row) const
 {
     switch (section) {
-    case Section::Summary: return row == 0 ? (isShowExpandle ? 240 : 266) : 359;
+    case Section::Summary: return row == 0 ? (isShowExpandle ? 240 : 266) : 411;
     case Section::Offer: return row == 0 ? 66 : 44;
     case Section::Queue: return 66;
     case Section::UnitTypes: return isContainHouseType ? 178 : kHidden;

@@ -155,8 +155,8 @@ void UIHouseDetailMoreCell::configure(const Value& b, int htype, HouseDetailView
     wuyeMoneyLabel->setText(costs.isNothing()
                                 ? QStringLiteral("待定")
                                 : kit::stringWithFormat(QStringLiteral("%@元/平方米"), {projectpage::text(costs)}));
-    const Value licence = b[QStringLiteral("prelicense")];
-    licenceLabel->setText(licence.isNothing() ? QStringLiteral("待定") : projectpage::text(licence));
+    kit::setImageWithURL(cardImage, QUrl(projectpage::root() + projectpage::text(b[QStringLiteral("prelicense")])),
+                         kit::Image::named(QStringLiteral("default_img_640x320")));
 }
 
 // ---- offer and queue ----

@@ -233,7 +233,7 @@ void buildUIHouseDetailBaseCell(UIHouseDetailBaseCell* cell)
 
 void buildUIHouseDetailMoreCell(UIHouseDetailMoreCell* cell)
 {
-    frame(cell, 359);
+    frame(cell, 411);
     kit::View* c = cell->contentView();
     const double w = width();
     QPointer<kit::Label>* captions[] = {&cell->value1Label, &cell->value2Label, &cell->value3Label, &cell->value4Label,
@@ -254,10 +254,14 @@ void buildUIHouseDetailMoreCell(UIHouseDetailMoreCell* cell)
         *lowerValues[n] = projectpage::label(c, QRectF(92, y, w - 102, 24), 13, AppStyle::Colour::body);
     }
     projectpage::label(c, QRectF(10, 294, 80, 24), 13, AppStyle::Colour::faint, QStringLiteral("预售许可证:"));
-    cell->licenceLabel = projectpage::label(c, QRectF(92, 294, w - 102, 24), 13, AppStyle::Colour::body);
+    // The licence's scan, in the proportions of its placeholder (2:1).
+    cell->cardImage = new kit::ImageView(QRectF(92, 298, 144, 72));
+    cell->cardImage->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+    cell->cardImage->setClipsToBounds(true);
+    c->addSubview(cell->cardImage);
     cell->liftTitleLabel = projectpage::label(c, QRectF(0, 0, 0, 0), 13, AppStyle::Colour::faint);
     cell->liftValueLabel = projectpage::label(c, QRectF(0, 0, 0, 0), 13, AppStyle::Colour::body);
-    cell->arrowBtn = button(c, QRectF((w - 120) / 2, 324, 120, 30));
+    cell->arrowBtn = button(c, QRectF((w - 120) / 2, 376, 120, 30));
     cell->arrowBtn->setTitle(QStringLiteral("收起"));
     cell->arrowBtn->setTitleColor(AppStyle::Colour::faint);
     AppStyle::buttonTitle(cell->arrowBtn, AppStyle::Font::button(13));

@@ -54,8 +54,8 @@ public:
     QPointer<kit::Label> quyuLabel, shopTypeLabel, destinationHType, decorationLable, squareLabel, liftLabel, carLabel,
         settingLabel;
     QPointer<kit::Label> developLabel, wuyeLabel, wuyeMoneyLabel;
-    // The pre-sale licence's number.
-    QPointer<kit::Label> licenceLabel;
+    // The pre-sale licence, a picture.
+    QPointer<kit::ImageView> cardImage;
     QPointer<kit::Label> liftTitleLabel, liftValueLabel;
 
     // The basic facts reply ("newhouse/baseinfo") of a project of kind `htype`.

@@ -44,7 +44,7 @@ TEST(ProjectPageSections, RowsAndHeightsFollowTheFlagsAndTheKind)
     rich.isShowExpandle = true;
     EXPECT_EQ(rich.rows(S::Summary), 2);
     EXPECT_DOUBLE_EQ(rich.rowHeight(S::Summary, 0), 240);
-    EXPECT_DOUBLE_EQ(rich.rowHeight(S::Summary, 1), 359);
+    EXPECT_DOUBLE_EQ(rich.rowHeight(S::Summary, 1), 411);
 
     // The same flags on a shop: no site plan, ratings or comments, whatever the reply says.
     HouseDetailSectionModel shop = rich;

@@ -12,10 +12,13 @@
 #include "House/ProjectPage/UIHouseDetailCells.h"
 #include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
 #include "Map/SurroundViewController.h"
+#include "Network/ApiConfig.h"
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/Clock.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/MapView.h"
 #include "kit/ui/TextMeasurer.h"
 
@@ -76,16 +79,21 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
     EXPECT_EQ(more->value1Label->text(), "物业类型:");
     EXPECT_EQ(more->quyuLabel->text(), page->houseBase()["htype"].toString());
     EXPECT_EQ(more->carLabel->text(), QStringLiteral("共%1个").arg(page->houseBase()["parkingnum"].intValue()));
-    // The pre-sale licence is its number, as the city issued it, on one line beside its caption.
+    // The pre-sale licence is its scan, loaded whole from the server's root and the reply's path,
+    // in the proportions of its placeholder, above the arrow.
     const QString licence = page->houseBase()["prelicense"].toString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\S{1,2}房预售证第20\\d{6}号$")).match(licence).hasMatch())
-        << licence.toStdString();
-    EXPECT_EQ(more->licenceLabel->text(), licence);
-    EXPECT_TRUE(more->licenceLabel->isVisible());
-    EXPECT_LE(kit::TextMeasurer::boundingSize(licence, more->licenceLabel->font(), 1000).width(),
-              more->licenceLabel->frame().width());
-    EXPECT_LT(more->licenceLabel->frame().bottom(), more->arrowBtn->frame().top());
+    EXPECT_TRUE(licence.startsWith("/upload/licence/") && licence.endsWith(".jpg")) << licence.toStdString();
+    QString root = ApiServerRoot();
+    root.chop(1);
+    EXPECT_EQ(kit::imageURL(more->cardImage).toString(), root + licence);
+    EXPECT_TRUE(more->cardImage->isVisible());
+    EXPECT_DOUBLE_EQ(more->cardImage->frame().width(), 2 * more->cardImage->frame().height());
+    EXPECT_LT(more->cardImage->frame().bottom(), more->arrowBtn->frame().top());
     EXPECT_LE(more->arrowBtn->frame().bottom(), more->frame().height());
+    const QSizeF placeholder = kit::Image::named(QStringLiteral("default_img_640x320")).size();
+    ASSERT_TRUE(kt::pumpUntil([&] { return more->cardImage->image().size() != placeholder; }))
+        << "the licence's picture arrives";
+    EXPECT_DOUBLE_EQ(more->cardImage->image().size().width(), 2 * more->cardImage->image().size().height());
     page->detailTable()->scrollToRowAtIndexPath(kit::IndexPath::forRow(1, 0), kit::TableView::ScrollPosition::Bottom,
                                                 false);
     page->detailTable()->layoutIfNeeded();
@@ -436,7 +444,8 @@ TEST_F(ProjectPage, FailingDetailShowsTheTextAndKeepsThePage)
         ASSERT_TRUE(more);
         EXPECT_EQ(more->wuyeLabel->text(), "待定");
         EXPECT_EQ(more->wuyeMoneyLabel->text(), "待定");
-        EXPECT_EQ(more->licenceLabel->text(), "待定");
+        // No licence: the placeholder alone.
+        EXPECT_EQ(more->cardImage->image().size(), kit::Image::named(QStringLiteral("default_img_640x320")).size());
         // Adding to the compare list before anything loaded adds no empty project.
         page->addCompare(base->compareBtn);
         EXPECT_EQ(houselist::contrastList().count(), 0);

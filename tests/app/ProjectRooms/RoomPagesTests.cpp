@@ -10,6 +10,9 @@
 #include "House/ProjectRooms/RoomDetailViewController.h"
 #include "House/ProjectRooms/RoomInfoCell.h"
 #include "House/ProjectPage/WebTestViewController.h"
+#include "Network/ApiConfig.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/ImageViewLoading.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +43,24 @@ TEST_F(RoomPages, BasicFactsComeFromTheServer)
     EXPECT_EQ(page->datas()[10], facts["developers"].toString());
     EXPECT_DOUBLE_EQ(page->mainTable->rectForRowAtIndexPath({0, 13}).height(), 150);
     EXPECT_DOUBLE_EQ(page->mainTable->rectForRowAtIndexPath({0, 2}).height(), 30);
+    // The pre-sale licence is its scan from the server's root and the reply's path.
+    const QString licence = facts["prelicense"].toString();
+    EXPECT_TRUE(licence.startsWith("/upload/licence/")) << licence.toStdString();
+    kit::ImageView* scan = nullptr;
+    if (kit::TableViewCell* row = page->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(13, 0))) {
+        for (kit::View* view : row->contentView()->subviews()) {
+            if (auto* picture = dynamic_cast<kit::ImageView*>(view))
+                scan = picture;
+        }
+    }
+    ASSERT_TRUE(scan);
+    QString root = ApiServerRoot();
+    root.chop(1);
+    EXPECT_EQ(kit::imageURL(scan).toString(), root + licence);
     kt::settle();
     ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(page->view()); }));
+    EXPECT_NE(scan->image().size(), kit::Image::named(QStringLiteral("default_img_220x180")).size())
+        << "the licence's picture, not the placeholder";
     kt::screenshot(window.get(), "basic_info");
 
     kit::StatusHUD::clearHistory();
