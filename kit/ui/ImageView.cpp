@@ -1,7 +1,10 @@
 #include "ImageView.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
+
+#include <cmath>
 
 namespace kit {
 
@@ -119,18 +122,88 @@ QRectF ImageView::placement(const QSizeF& imageSize, const QRectF& bounds, Conte
     return r;
 }
 
+bool ImageView::clipsRoundItself() const
+{
+    return subviews().empty();
+}
+
+void ImageView::addSubview(View* view)
+{
+    View::addSubview(view);
+    // A subview is clipped by the widget mask from now on.
+    updateMask();
+}
+
+const QImage& ImageView::roundedPicture(const Image& image, const QRectF& rect, const QSize& pixels) const
+{
+    const double radius = layer().cornerRadius;
+    const qint64 picture = image.pixels().cacheKey();
+    if (!rounded_.drawn.isNull() && rounded_.picture == picture && rounded_.pixels == pixels &&
+        rounded_.radius == radius && rounded_.mode == contentMode())
+        return rounded_.drawn;
+    QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter into(&drawn);
+    into.setRenderHint(QPainter::SmoothPixmapTransform);
+    into.scale(pixels.width() / rect.width(), pixels.height() / rect.height());
+    into.translate(-rect.topLeft());
+    drawPicture(into, image, rect);
+    into.end();
+    // What lies outside the corners goes, with a smooth edge: the picture keeps what the rounded
+    // shape covers of each pixel.
+    QImage shape(pixels, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    QPainter cut(&shape);
+    cut.setRenderHint(QPainter::Antialiasing);
+    cut.scale(pixels.width() / rect.width(), pixels.height() / rect.height());
+    cut.translate(-rect.topLeft());
+    cut.setPen(Qt::NoPen);
+    cut.setBrush(Qt::black);
+    cut.drawRoundedRect(rect, radius, radius);
+    cut.end();
+    QPainter keep(&drawn);
+    keep.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    keep.drawImage(0, 0, shape);
+    keep.end();
+    rounded_ = Rounded{picture, pixels, radius, contentMode(), drawn};
+    return rounded_.drawn;
+}
+
 void ImageView::drawRect(QPainter& painter, const QRectF& rect)
 {
     const Image image = displayedImage();
     if (image.isNull())
         return;
+    const bool clipRound = (layer().masksToBounds || clipsToBounds()) && layer().cornerRadius > 0;
+    if (clipRound && clipsRoundItself()) {
+        const QTransform device = painter.deviceTransform();
+        const QSize pixels(static_cast<int>(std::ceil(rect.width() * device.m11())),
+                           static_cast<int>(std::ceil(rect.height() * device.m22())));
+        if (device.type() <= QTransform::TxScale && !pixels.isEmpty()) {
+            painter.drawImage(rect, roundedPicture(image, rect, pixels));
+            return;
+        }
+        // Turned or sheared: cut by the path, without the smooth edge.
+        QPainterPath corners;
+        corners.addRoundedRect(rect, layer().cornerRadius, layer().cornerRadius);
+        painter.save();
+        painter.setClipPath(corners, Qt::IntersectClip);
+        drawPicture(painter, image, rect);
+        painter.restore();
+        return;
+    }
+    drawPicture(painter, image, rect);
+}
+
+void ImageView::drawPicture(QPainter& painter, const Image& image, const QRectF& rect) const
+{
     if (image.isStretchable()) {
         image.draw(painter, rect);
         return;
     }
     const QRectF target = placement(image.size(), rect, contentMode());
     painter.save();
-    painter.setClipRect(rect);  // aspect fill and the fixed modes stay inside the view
+    painter.setClipRect(rect, Qt::IntersectClip);  // aspect fill and the fixed modes stay inside the view
     image.draw(painter, target);
     painter.restore();
 }

@@ -36,12 +36,32 @@ public:
     Image displayedImage() const;
 
     QSizeF sizeThatFits(const QSizeF& size) const override;
+    // Clipped to rounded corners (a head picture, round), the picture is cut by a smooth edge,
+    // transparent outside it, at the device's pixels.
     void drawRect(QPainter& painter, const QRectF& rect) override;
+    // While it holds no subviews, which a widget mask would have to clip.
+    bool clipsRoundItself() const override;
+    void addSubview(View* view) override;
 
     // Where an image of `imageSize` is drawn in `bounds` for a content mode.
     static QRectF placement(const QSizeF& imageSize, const QRectF& bounds, ContentMode mode);
 
 private:
+    // The picture drawn in `rect` with the corners cut smoothly, made again only when the
+    // picture, the size at the device's pixels, the corners or the content mode change: rows
+    // paint the same heads again and again.
+    const QImage& roundedPicture(const Image& image, const QRectF& rect, const QSize& pixels) const;
+    // The picture placed by the content mode, within `rect`.
+    void drawPicture(QPainter& painter, const Image& image, const QRectF& rect) const;
+
+    struct Rounded {
+        qint64 picture = 0;
+        QSize pixels;
+        double radius = 0;
+        ContentMode mode = ContentMode::ScaleToFill;
+        QImage drawn;
+    };
+    mutable Rounded rounded_;
     Image image_;
     Image highlightedImage_;
     bool highlighted_ = false;

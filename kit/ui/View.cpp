@@ -402,7 +402,7 @@ void View::setContentMode(ContentMode mode)
 void View::updateMask()
 {
     const bool clipRound = (layer_.masksToBounds || clipsToBounds_) && layer_.cornerRadius > 0;
-    if (!clipRound) {
+    if (!clipRound || clipsRoundItself()) {
         if (!mask().isEmpty())
             clearMask();
         return;

@@ -130,6 +130,9 @@ public:
     // parts either) is not painted, and takes no painter: a plain view without a ground, a label
     // without text. A view that draws in drawRect answers true unless it knows better.
     virtual bool drawsContent() const;
+    // Whether the view draws its own rounded corners, smoothly, when it clips to them (a picture
+    // does): it then takes no widget mask, whose one-bit edge would cut its smooth one into steps.
+    virtual bool clipsRoundItself() const { return false; }
     // The background colour in `rect`, within the corner radius (what a paint draws before
     // drawRect).
     void drawBackground(QPainter& painter, const QRectF& rect) const;
@@ -220,6 +223,8 @@ protected:
     // (scroll views put their subviews into a moving content view).
     virtual QWidget* subviewContainer() { return this; }
     void applyGeometry();
+    // Sets or clears the widget mask the view's rounded clipping needs.
+    void updateMask();
 
 private:
     void drawBorder(QPainter& painter, const QRectF& rect) const;
@@ -250,7 +255,6 @@ private:
     void layOutIfPending();
     void autoresize(const QSizeF& oldSize, const QSizeF& newSize);
     void updateEffect();
-    void updateMask();
     bool feedGestures(QMouseEvent* event);
 
     QRectF frame_;

@@ -177,7 +177,20 @@ void ChatService::provisionNext()
             });
         }
     };
-    QObject::connect(current_.get(), &kit::xmpp::Client::sessionStarted, this, [done] { done(true); });
+    // The buyer's picture becomes the photo of the account's vCard, where the chat shows it, as
+    // the consultants' do; a buyer without one keeps the chat's own placeholder.
+    QObject::connect(current_.get(), &kit::xmpp::Client::sessionStarted, this, [this, done, username] {
+        const QByteArray picture = buyerPicture(username);
+        if (picture.isEmpty()) {
+            done(true);
+            return;
+        }
+        Element iq(QStringLiteral("iq"), kit::xmpp::ns::client);
+        iq.setAttribute(QStringLiteral("type"), QStringLiteral("set"));
+        iq.addChild(kit::xmpp::VCardTemp::photoVCard(username, picture, QStringLiteral("image/png")));
+        if (!current_->sendIq(iq, [done](const Element&) { done(true); }))
+            done(true);
+    });
     // An account that exists with another password (changed on the web) is left as it is.
     QObject::connect(current_.get(), &kit::xmpp::Client::notAuthenticated, this, [done, username] {
         kit::log(QStringLiteral("chat: %1 exists with another password").arg(username));
@@ -189,6 +202,25 @@ void ChatService::provisionNext()
     });
     if (!current_->connectToServer())
         done(true);
+}
+
+QByteArray ChatService::buyerPicture(const QString& username) const
+{
+    try {
+        SQLite::Statement s(db_, "SELECT ifnull(headimg, '') FROM users WHERE username = ?");
+        s.bind(1, username.toStdString());
+        if (!s.executeStep())
+            return QByteArray();
+        const QString path = QString::fromStdString(s.getColumn(0).getString());
+        if (path.isEmpty())
+            return QByteArray();
+        const QString dataFolder = QFileInfo(QString::fromStdString(db_.getFilename())).absolutePath();
+        const QString file = PictureRoutes(PictureSeed::folderIn(dataFolder)).fileFor(path);
+        return file.isEmpty() || !QFileInfo::exists(file) ? QByteArray() : portrait(file, username, 0);
+    } catch (const std::exception& e) {
+        kit::log(QStringLiteral("chat: cannot read %1's picture: %2").arg(username, QString::fromUtf8(e.what())));
+        return QByteArray();
+    }
 }
 
 void ChatService::startConsultant(const QString& username, const QString& passwordHash, const QString& nickname,

@@ -64,6 +64,8 @@ public:
 private:
     struct Consultant;
     void provisionNext();
+    // The buyer's picture as a square PNG for the vCard, or nothing when the buyer has none.
+    QByteArray buyerPicture(const QString& username) const;
     // `photo`: the consultant's picture path on this server (users.headimg), shown as the vCard
     // photo; without one, a disc with the name's first character.
     void startConsultant(const QString& username, const QString& passwordHash, const QString& nickname,

@@ -361,6 +361,9 @@ void UIHouseDetailConsultantsCell::configure(const Value& tiles, HouseDetailView
         const Value tile = tiles.at(i);
         auto* view = new kit::View(QRectF(i * 124.0, 0, 124, 144));
         auto* picture = new kit::ImageView(QRectF(10, 10, 104, 104));
+        picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+        picture->setCornerRadius(52);  // a head picture is round
+        picture->setClipsToBounds(true);
         kit::setImageWithURL(picture, QUrl(projectpage::root() + projectpage::text(tile[QStringLiteral("headimg")])),
                              kit::Image::named(QStringLiteral("my_head_img")));
         view->addSubview(picture);

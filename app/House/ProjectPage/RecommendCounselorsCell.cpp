@@ -69,6 +69,7 @@ kit::View* RecommendCounselorsCell::createContentView()
 
         auto* portrait = new kit::ImageView(QRectF(0, 0, kItemWidth, kItemWidth));
         portrait->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+        portrait->setCornerRadius(kItemWidth / 2);  // a head picture is round
         portrait->setClipsToBounds(true);
         portrait->setImage(placeholder);
         const QString address = UnitTypeStrip::pictureAddress(row["headimg"]);

@@ -82,15 +82,21 @@ void ChatViewController::viewDidLoad()
     model_.setMe(ownUserName());
     // The board publishes the face table the bubbles draw from.
     makeFaceBoard();
-    // A consultant's photo may arrive after the rows that show it.
-    if (QVXMPPManager::hasSharedInstance())
-        QObject::connect(&QVXMPPManager::sharedInstance().xmppvCardAvatarModule(),
-                         &kit::xmpp::VCardAvatar::avatarChanged, this,
+    // A consultant's photo, and the user's own, may arrive after the rows that show it.
+    if (QVXMPPManager::hasSharedInstance()) {
+        QVXMPPManager& engine = QVXMPPManager::sharedInstance();
+        QObject::connect(&engine.xmppvCardAvatarModule(), &kit::xmpp::VCardAvatar::avatarChanged, this,
                          [this](const kit::xmpp::Jid& jid, const QByteArray&) {
                              photos_.remove(jid.node());
                              if (mainTable)
                                  mainTable->reloadData();
                          });
+        // The user's own picture is loaded as the other side's, from the vCard; asked for anew at
+        // each chat, so that one set since the last is shown.
+        const QString me = ownUserName();
+        if (!me.isEmpty())
+            engine.xmppvCardTempModule().fetchvCard(kit::xmpp::Jid(me, ChatConfig::chatHost(), kPhotoResource));
+    }
 }
 
 FaceBoard* ChatViewController::makeFaceBoard()

@@ -48,11 +48,12 @@ void buildMyInfoViewController(MyInfoViewController* controller)
     head->setBackgroundColor(AppStyle::Colour::accent);
     content->addSubview(head);
     auto* picture = new kit::Button(QRectF(20, 30, 70, 70));
-    picture->setCornerRadius(35);
-    picture->setClipsToBounds(true);
     head->addSubview(picture);
+    // The picture rounds itself, with a smooth edge.
     auto* image = new kit::ImageView(QRectF(0, 0, 70, 70));
     image->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+    image->setCornerRadius(35);
+    image->setClipsToBounds(true);
     picture->addSubview(image);
     controller->headimgBtn = picture;
     controller->headImage = image;

@@ -6,6 +6,7 @@
 
 #include "../SampleServerData.h"
 #include "../SignInSupport.h"
+#include "IMChat/ChatConfig.h"
 #include "IMChat/ChatScreen/ChatBubbleCells.h"
 #include "IMChat/ChatScreen/ChatFaces.h"
 #include "Tools/CallSaleViewController.h"
@@ -62,6 +63,15 @@ TEST_F(ChatScreenTest, FacesReachTheServersConsultantAndTheAnswerAndTheHistoryCo
     apptest::signInThroughClient(buyer);
     ASSERT_TRUE(accountReady(buyer, apptest::seededPasswordHash()));
     chatOnline(buyer, apptest::seededPasswordHash());
+    // The sample server gives the buyer's account the buyer's picture as its vCard photo, once the
+    // account is made.
+    kit::xmpp::VCardTemp& vcards = QVXMPPManager::sharedInstance().xmppvCardTempModule();
+    const kit::xmpp::Jid me(buyer, ChatConfig::chatHost());
+    ASSERT_TRUE(pumpUntil([&] {
+        if (vcards.store().photo(me).isEmpty())
+            vcards.fetchvCard(me);
+        return !vcards.store().photo(me).isEmpty();
+    }));
 
     // From a unit type's consultants.
     auto list = std::make_shared<CallSaleViewController>();
@@ -121,15 +131,19 @@ TEST_F(ChatScreenTest, FacesReachTheServersConsultantAndTheAnswerAndTheHistoryCo
     EXPECT_EQ(facesDrawn(mine.front()), 2);
     EXPECT_LE(mine.front()->textBgView->frame().right(), 320 - ChatBubbleLayout::kBubbleEdge);
     EXPECT_FALSE(mine.front()->notSentLab->isVisible());
-    // Each side shows its own sender's photo: the consultant's desk has one, the buyer none.
+    // Each side shows its own sender's photo, the consultant's and the buyer's, from their vCards.
     ASSERT_TRUE(pumpUntil([&] {
         chat->mainTable->layoutIfNeeded();
         const auto theirs = visible<ChatToCell>(chat->mainTable);
-        return theirs.size() == 1 && theirs.front()->headImg->image().name() != QStringLiteral("userhead");
+        const auto ours = visible<ChatMeCell>(chat->mainTable);
+        return theirs.size() == 1 && theirs.front()->headImg->image().name() != QStringLiteral("userhead") &&
+            ours.size() == 1 && ours.front()->headImg->image().name() != QStringLiteral("userhead");
     }));
     const auto theirs = visible<ChatToCell>(chat->mainTable);
     EXPECT_EQ(facesDrawn(theirs.front()), 2);
-    EXPECT_EQ(visible<ChatMeCell>(chat->mainTable).front()->headImg->image().name(), QStringLiteral("userhead"));
+    const kit::Image own = visible<ChatMeCell>(chat->mainTable).front()->headImg->image();
+    EXPECT_EQ(own.pixels().convertToFormat(QImage::Format_ARGB32),
+              QImage::fromData(vcards.store().photo(me)).convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(theirs.front()->timeLab->text(), ChatBubbleLayout::bubbleTime(answer.msg_time));
     ASSERT_TRUE(pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
     kt::screenshot(window.get(), "chat_faces_both_sides");

@@ -10,6 +10,7 @@
 #include "kit/xmpp/VCard.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -112,6 +113,14 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
     vcards.fetchvCard(adviserJid);
     ASSERT_TRUE(pumpUntil([&] { return !store.photo(adviserJid).isEmpty(); })) << err.toStdString();
     EXPECT_FALSE(avatars.photoDataForJID(adviserJid).isEmpty());
+    // The buyer's own picture is the photo of the buyer's vCard, as the consultant's is.
+    const Jid buyerJid(buyer, prosody.host());
+    ASSERT_TRUE(pumpUntil([&] {
+        if (store.photo(buyerJid).isEmpty())
+            vcards.fetchvCard(buyerJid);
+        return !store.photo(buyerJid).isEmpty();
+    })) << err.toStdString();
+    EXPECT_FALSE(QImage::fromData(store.photo(buyerJid)).isNull());
 
     client.send(QVXMPPManager::chatMessageStanza(buyer, adviser, QStringLiteral("这个楼盘还有三居吗"),
                                                  QStringLiteral("2026-03-01 10:00:00")));

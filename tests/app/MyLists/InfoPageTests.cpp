@@ -17,6 +17,7 @@
 #include "User/MyPages/PersonalSettingViewController.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
+#include "kit/ui/Window.h"
 
 using namespace myliststest;
 
@@ -126,7 +127,16 @@ TEST_F(InfoPage, SignedInAnEntryOpensItsScreenAndTwoQuickPressesOpenOne)
     EXPECT_TRUE(page->btn_login->isHidden());
     EXPECT_FALSE(page->btn_chat->isHidden());
     ASSERT_TRUE(picturesShown());
-    kt::screenshot(window.get(), "my_info_signed_in");
+    // The user's picture (a disc on a white square) is round: the corners of its frame show the
+    // red ground, its edge blends the two smoothly.
+    const QImage shot(kt::screenshot(window.get(), "my_info_signed_in"));
+    ASSERT_FALSE(shot.isNull());
+    const QRectF head = page->headImage->convertRectToView(page->headImage->bounds(), nullptr);
+    const double scale = shot.width() / kit::Window::screenSize().width();
+    const QColor ground = shot.pixelColor((head.topLeft() + QPointF(2, 2)).toPoint() * scale);
+    EXPECT_EQ(ground, shot.pixelColor((head.topLeft() - QPointF(4, 4)).toPoint() * scale))
+        << ground.name().toStdString();
+    EXPECT_EQ(ground, shot.pixelColor((head.bottomRight() - QPointF(2, 2)).toPoint() * scale));
 
     struct Case {
         kit::Button* entry;

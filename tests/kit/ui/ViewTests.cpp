@@ -452,6 +452,57 @@ TEST(View, APictureShownAtItsOwnSizeIsNotResampled)
     }
 }
 
+// A picture clipped to round corners (a head picture with white corners of its own) is cut by a
+// smooth edge at the device's pixels, and outside it the ground shows: drawn by itself, kept as a
+// picture, or drawn as a part of the view under it.
+TEST(View, ARoundPictureHasASmoothEdgeAndNothingOutsideIt)
+{
+    QImage square(80, 80, QImage::Format_RGB32);
+    square.fill(Qt::white);
+    const QColor ground(30, 120, 60);
+    enum class Way { Itself, Kept, Part };
+    for (const Way way : {Way::Itself, Way::Kept, Way::Part}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        Window window;
+        window.makeKeyAndVisible();
+        auto* under = new View(QRectF(0, 0, 60, 60));
+        under->setBackgroundColor(ground);
+        window.addSubview(under);
+        auto* head = new ImageView(QRectF(10, 10, 40, 40));
+        head->setImage(Image(square, 2.0));
+        head->setContentMode(View::ContentMode::ScaleAspectFill);
+        head->setCornerRadius(20);
+        head->setClipsToBounds(true);
+        under->addSubview(head);
+        if (way == Way::Kept)
+            head->setKeepsDrawnPicture(true);
+        if (way == Way::Part)
+            head->setDrawnBySuperview(true);
+        EXPECT_TRUE(head->mask().isEmpty()) << "no one-bit edge";
+        drawnAt2x(*under);
+        const QImage drawn = drawnAt2x(*under);
+        // The corners of its frame show the ground; its middle the picture.
+        for (const QPoint corner : {QPoint(21, 21), QPoint(98, 21), QPoint(21, 98), QPoint(98, 98)})
+            EXPECT_EQ(drawn.pixelColor(corner), ground) << corner.x() << "," << corner.y();
+        EXPECT_EQ(drawn.pixelColor(60, 60), QColor(Qt::white));
+        // Along the edge, pixels between the two: the circle is smooth, not stepped.
+        int between = 0;
+        int outside = 0;
+        for (int y = 20; y < 100; ++y) {
+            for (int x = 20; x < 100; ++x) {
+                const double distance = std::hypot(x + 0.5 - 60, y + 0.5 - 60);
+                const QColor c = drawn.pixelColor(x, y);
+                if (distance > 41.5)
+                    outside += c != ground;
+                else if (distance > 38.5 && distance < 41.5)
+                    between += c.green() > ground.green() + 20 && c.red() < 235;
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(between, 60);
+    }
+}
+
 // A picture shown at another size is resampled once for each size; every view shows it whole at
 // its own size, whichever size was drawn before.
 TEST(View, APictureShownAtOtherSizesFillsEachPlace)
