@@ -37,9 +37,9 @@ QString typeName(qint64 type)
     }
 }
 
-// The columns every news query selects, in the order newsRow reads them.
-constexpr const char* kNewsColumns =
-    "id, type, title, summary, content, source, author, imgurl, publishtime, hits FROM news";
+// Every news query's select, its columns in the order newsRow reads them.
+constexpr const char* kNewsSelect =
+    "SELECT id, type, title, summary, content, source, author, imgurl, publishtime, hits FROM news";
 
 Value newsRow(SQLite::Statement& rows)
 {
@@ -91,9 +91,8 @@ ApiOutcome newsPage(ApiCall& call, const char* where, const QString& parameter =
     const Paging paging = Paging::from(call.request);
     const std::string condition = std::string(" WHERE cityid = ?4 AND (") + where + ")";
     SQLite::Statement count(call.db, "SELECT count(*) FROM news" + condition);
-    SQLite::Statement rows(call.db,
-                           std::string("SELECT ") + kNewsColumns + condition +
-                               " ORDER BY publishtime DESC, id DESC LIMIT ?2 OFFSET ?3");
+    SQLite::Statement rows(
+        call.db, std::string(kNewsSelect) + condition + " ORDER BY publishtime DESC, id DESC LIMIT ?2 OFFSET ?3");
     if (!parameter.isNull()) {
         Sql::bind(count, 1, parameter);
         Sql::bind(rows, 1, parameter);
@@ -116,9 +115,8 @@ ApiOutcome daily(ApiCall& call)
     if (!city)
         return noSuchCity();
     const Paging paging = Paging::from(call.request);
-    SQLite::Statement rows(call.db,
-                           std::string("SELECT ") + kNewsColumns +
-                               " WHERE cityid = ? ORDER BY publishtime DESC, id DESC LIMIT ? OFFSET ?");
+    SQLite::Statement rows(
+        call.db, std::string(kNewsSelect) + " WHERE cityid = ? ORDER BY publishtime DESC, id DESC LIMIT ? OFFSET ?");
     rows.bind(1, static_cast<int64_t>(*city));
     rows.bind(2, paging.size);
     rows.bind(3, static_cast<int64_t>(paging.offset()));
@@ -146,7 +144,7 @@ ApiOutcome article(ApiCall& call)
     read.bind(1, static_cast<int64_t>(*id));
     if (read.exec() == 0)
         return ApiOutcome::refuse(QStringLiteral("该资讯不存在"));
-    SQLite::Statement row(call.db, std::string("SELECT ") + kNewsColumns + " WHERE id = ?");
+    SQLite::Statement row(call.db, std::string(kNewsSelect) + " WHERE id = ?");
     row.bind(1, static_cast<int64_t>(*id));
     row.executeStep();
     Value news = newsRow(row);
@@ -160,8 +158,7 @@ ApiOutcome homeNews(ApiCall& call)
     if (!city)
         return noSuchCity();
     SQLite::Statement rows(call.db,
-                           std::string("SELECT ") + kNewsColumns +
-                               " WHERE cityid = ? ORDER BY publishtime DESC, id DESC LIMIT ?");
+                           std::string(kNewsSelect) + " WHERE cityid = ? ORDER BY publishtime DESC, id DESC LIMIT ?");
     rows.bind(1, static_cast<int64_t>(*city));
     rows.bind(2, kHomeRows);
     Value list = Value::array();

@@ -62,7 +62,7 @@ TEST_F(Unlock, TheProjectPagesFavouriteRatingAndCommentWorkAfterSigningIn)
     ASSERT_TRUE(kt::tap(headerButtonOf(page.get(), 5, "我要打分")));
     auto* ratingSignedOut = opened<HouseStarRatingVC>();
     ASSERT_TRUE(ratingSignedOut);
-    EXPECT_EQ(opened<LoginViewController>(), nullptr);
+    EXPECT_EQ(top<LoginViewController>(navigation), nullptr);
     kit::StarRating* traffic = ratingSignedOut->starRatings[3];
     ASSERT_TRUE(kt::tapAt(traffic, traffic->rectForStarAtIndex(2).center()));
     ASSERT_TRUE(kt::tap(ratingSignedOut->commitButton));
