@@ -14,7 +14,10 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace quvan::server {
 
@@ -38,8 +41,16 @@ QString typeName(qint64 type)
 }
 
 // Every news query's select, its columns in the order newsRow reads them.
-constexpr const char* kNewsSelect =
-    "SELECT id, type, title, summary, content, source, author, imgurl, publishtime, hits FROM news";
+// Every news query: its columns in the order newsRow reads them, then `rest` (the conditions and
+// order). Built by appending in place: GCC 12's optimiser takes the moves of a chain of `+` for an
+// overflow of the short-string buffer.
+std::string newsQuery(std::initializer_list<std::string_view> rest)
+{
+    std::string sql("SELECT id, type, title, summary, content, source, author, imgurl, publishtime, hits FROM news");
+    for (const std::string_view part : rest)
+        sql.append(part);
+    return sql;
+}
 
 Value newsRow(SQLite::Statement& rows)
 {
@@ -91,8 +102,7 @@ ApiOutcome newsPage(ApiCall& call, const char* where, const QString& parameter =
     const Paging paging = Paging::from(call.request);
     const std::string condition = std::string(" WHERE cityid = ?4 AND (") + where + ")";
     SQLite::Statement count(call.db, "SELECT count(*) FROM news" + condition);
-    SQLite::Statement rows(
-        call.db, std::string(kNewsSelect) + condition + " ORDER BY publishtime DESC, id DESC LIMIT ?2 OFFSET ?3");
+    SQLite::Statement rows(call.db, newsQuery({condition, " ORDER BY publishtime DESC, id DESC LIMIT ?2 OFFSET ?3"}));
     if (!parameter.isNull()) {
         Sql::bind(count, 1, parameter);
         Sql::bind(rows, 1, parameter);
@@ -115,8 +125,8 @@ ApiOutcome daily(ApiCall& call)
     if (!city)
         return noSuchCity();
     const Paging paging = Paging::from(call.request);
-    SQLite::Statement rows(
-        call.db, std::string(kNewsSelect) + " WHERE cityid = ? ORDER BY publishtime DESC, id DESC LIMIT ? OFFSET ?");
+    SQLite::Statement rows(call.db,
+                           newsQuery({" WHERE cityid = ? ORDER BY publishtime DESC, id DESC LIMIT ? OFFSET ?"}));
     rows.bind(1, static_cast<int64_t>(*city));
     rows.bind(2, paging.size);
     rows.bind(3, static_cast<int64_t>(paging.offset()));
@@ -144,7 +154,7 @@ ApiOutcome article(ApiCall& call)
     read.bind(1, static_cast<int64_t>(*id));
     if (read.exec() == 0)
         return ApiOutcome::refuse(QStringLiteral("该资讯不存在"));
-    SQLite::Statement row(call.db, std::string(kNewsSelect) + " WHERE id = ?");
+    SQLite::Statement row(call.db, newsQuery({" WHERE id = ?"}));
     row.bind(1, static_cast<int64_t>(*id));
     row.executeStep();
     Value news = newsRow(row);
@@ -157,8 +167,7 @@ ApiOutcome homeNews(ApiCall& call)
     const auto city = newsCity(call);
     if (!city)
         return noSuchCity();
-    SQLite::Statement rows(call.db,
-                           std::string(kNewsSelect) + " WHERE cityid = ? ORDER BY publishtime DESC, id DESC LIMIT ?");
+    SQLite::Statement rows(call.db, newsQuery({" WHERE cityid = ? ORDER BY publishtime DESC, id DESC LIMIT ?"}));
     rows.bind(1, static_cast<int64_t>(*city));
     rows.bind(2, kHomeRows);
     Value list = Value::array();
