@@ -17,9 +17,13 @@ using kit::Value;
 
 const char* ProjectRows::summaryColumns()
 {
-    // The row's date line is the opening date the project's page states (开盘时间).
+    // The row's date line is the opening date the project's page states (开盘时间). The 抢 tag is
+    // the seeded one while a sale of the project is still to be had: a sale whose room was taken
+    // is over.
     return "p.hid, p.htype, p.name, p.address, d.aname, ifnull(b.name, ''), p.openingtime, p.openingtime, p.features, "
-           "p.averageprice_cents, p.imgurl, p.ce, p.hui, p.qiang, p.yesmarket, p.tagtype, p.dcrc, p.video, p.state, "
+           "p.averageprice_cents, p.imgurl, p.ce, p.hui, "
+           "(p.qiang != 0 AND EXISTS (SELECT 1 FROM seckills k WHERE k.hid = p.hid AND k.sold = 0)), p.yesmarket, "
+           "p.tagtype, p.dcrc, p.video, p.state, "
            "p.hasdwell, p.hasshop, p.hasoffice, p.lng, p.lat, p.ispoop, p.areaid, ifnull(p.circleid, 0)";
 }
 

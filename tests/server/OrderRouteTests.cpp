@@ -6,6 +6,7 @@
 #include "server/ServerTime.h"
 #include "server/Sql.h"
 #include "server/routes/OrderRoutes.h"
+#include "server/routes/ProjectRows.h"
 
 #include "kit/foundation/Money.h"
 #include "kit/net/FormEncoding.h"
@@ -259,6 +260,17 @@ TEST(OrderRoutes, AFlashSaleRoomGoesToOneBuyer)
         endedSeen = endedSeen || row["stype"].intValue() == 3;
     }
     EXPECT_TRUE(found);
+
+    // The project's 抢 tag stays only while it has a sale still to be had.
+    SQLite::Database db(sharedDatabasePath().toStdString(), SQLite::OPEN_READONLY);
+    const qint64 hid = detail["data"]["hid"].toString().toLongLong();
+    SQLite::Statement open(db, "SELECT EXISTS (SELECT 1 FROM seckills WHERE hid = ? AND sold = 0 AND ends_at > ?)");
+    open.bind(1, static_cast<int64_t>(hid));
+    open.bind(2, static_cast<int64_t>(now));
+    ASSERT_TRUE(open.executeStep());
+    const std::optional<Value> project = ProjectRows::summaryOf(db, hid);
+    ASSERT_TRUE(project);
+    EXPECT_EQ((*project)["qiang"].boolValue(), open.getColumn(0).getInt() != 0) << hid;
 }
 
 TEST(OrderRoutes, GroupPurchaseSignUpIsOncePerBuyer)
