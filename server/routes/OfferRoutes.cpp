@@ -36,19 +36,19 @@ QString seckillTakenAt(const char* now)
         .arg(QLatin1String(now));
 }
 
-// The times a flash sale is shown with. A sale whose room is taken is over: it ended when the
-// room went (and a second before now at the latest, so a page opened in that very second reads
-// it as passed), and it started no later than that.
+// The times a flash sale is shown with. A sale whose room is taken is over: it ended the second
+// before the room went (so a page opened in that very second reads it as passed, and every answer
+// after gives the same end), and it started no later than that.
 struct SaleTimes {
     qint64 startsAt;
     qint64 endsAt;
 };
 
-SaleTimes shownTimes(qint64 startsAt, qint64 endsAt, std::optional<qint64> takenAt, qint64 now)
+SaleTimes shownTimes(qint64 startsAt, qint64 endsAt, std::optional<qint64> takenAt)
 {
     if (!takenAt)
         return {startsAt, endsAt};
-    const qint64 ended = std::min({endsAt, *takenAt, now - 1});
+    const qint64 ended = std::min(endsAt, *takenAt - 1);
     return {std::min(startsAt, ended), ended};
 }
 
@@ -132,7 +132,7 @@ Value listRow(OfferKind kind, SQLite::Statement& s, qint64 now)
     qint64 startsAt = s.getColumn(6).getInt64();
     qint64 endsAt = s.getColumn(7).getInt64();
     if (kind == OfferKind::Seckill) {
-        const SaleTimes shown = shownTimes(startsAt, endsAt, takenAtOf(s, 11), now);
+        const SaleTimes shown = shownTimes(startsAt, endsAt, takenAtOf(s, 11));
         startsAt = shown.startsAt;
         endsAt = shown.endsAt;
     }
@@ -279,7 +279,7 @@ ApiOutcome seckillDetail(ApiCall& call)
     const qint64 now = ServerTime::now();
     s.bind(2, static_cast<int64_t>(now));
     const qint64 id = call.load(s, QStringLiteral("id"), QStringLiteral("该优惠不存在"));
-    const SaleTimes shown = shownTimes(s.getColumn(6).getInt64(), s.getColumn(7).getInt64(), takenAtOf(s, 20), now);
+    const SaleTimes shown = shownTimes(s.getColumn(6).getInt64(), s.getColumn(7).getInt64(), takenAtOf(s, 20));
     const qint64 startsAt = shown.startsAt;
     const qint64 endsAt = shown.endsAt;
     const double area = s.getColumn(15).getDouble();
