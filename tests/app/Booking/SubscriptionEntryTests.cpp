@@ -82,7 +82,7 @@ TEST_F(EntryTest, ProjectsOpenForSubscriptionLeadToTheirBuildings)
     EXPECT_TRUE(empty->currentImage().isNull());
     kt::pumpUntil([&] { return kt::picturesLoaded(entry->view()); });
     const QImage shot(kt::screenshot(window.get(), QStringLiteral("subscription_entry")));
-    const double scale = shot.width() / window->width();
+    const double scale = static_cast<double>(shot.width()) / window->width();
     for (const QPointF point : {QPointF(230, 12), QPointF(300, 40), QPointF(5, 60)})
         EXPECT_EQ(shot.pixelColor((point * scale).toPoint()), AppStyle::Colour::action)
             << point.x() << "," << point.y();
