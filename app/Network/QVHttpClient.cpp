@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QFile>
 #include <QNetworkInterface>
 
 namespace {
@@ -144,14 +143,11 @@ void QVHttpClientCore::unArchiveDicWithUrlStr(const kit::Value& urlStr,
     const QString path = keptReplyPath(cachedFileNameForUrlStr(urlStr));
     // The block goes back to the main thread whole: what it holds (a screen, say) is let go there.
     keptRepliesWorker().run([path, done = std::move(done)]() mutable {
-        QByteArray bytes;
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && file.size() <= kMostKeptReplyBytes)
-            bytes = file.read(kMostKeptReplyBytes + 1);
+        QByteArray bytes = kit::cachefiles::read(path, kMostKeptReplyBytes).value_or(QByteArray());
         kit::dispatch::main([bytes = std::move(bytes), done = std::move(done)] {
             // Read as a value on the main thread, where values live.
             if (done)
-                done(bytes.size() > kMostKeptReplyBytes ? kit::Value() : kit::unarchiveValue(bytes));
+                done(kit::unarchiveValue(bytes));
         });
     });
 }

@@ -75,6 +75,17 @@ bool writePictureDurably(const QString& path, const QImage& picture, double stor
     return writeDurably(path, bytes, storedAt);
 }
 
+std::optional<QByteArray> read(const QString& path, qint64 mostBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > mostBytes)
+        return std::nullopt;
+    QByteArray bytes = file.read(mostBytes + 1);
+    if (bytes.size() > mostBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
 std::optional<double> storedAt(const QString& path)
 {
     const QFileInfo info(path);

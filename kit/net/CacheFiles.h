@@ -26,6 +26,9 @@ bool writeDurably(const QString& path, const QByteArray& bytes, double storedAt)
 // A picture as a JPEG file of the best quality, written as writeDurably writes it; false for a
 // null picture.
 bool writePictureDurably(const QString& path, const QImage& picture, double storedAt);
+// The whole file at `path`, read on the caller's thread (a worker's); nothing when it is missing,
+// unreadable, a folder, or longer than `mostBytes`.
+std::optional<QByteArray> read(const QString& path, qint64 mostBytes);
 // When the file at `path` was stored, on the process clock; nothing when there is no file.
 std::optional<double> storedAt(const QString& path);
 // Removes the files in `folder` stored more than `maxAgeSeconds` before `now`.
