@@ -107,6 +107,9 @@ void dressPushedScreen(kit::ViewController* screen, const QString& title, const 
     }
     if (bar.backLook == PushedBar::Back::None)
         item.setLeftBarButtonItem(nullptr);
+    else if (bar.backLook == PushedBar::Back::Empty)
+        item.setLeftBarButtonItem(
+            CustomBarButtonItem::initBarButtonWithTarget(screen, QString(), QString(), QString(), bar.backSize, {}));
     else if (bar.backLook == PushedBar::Back::Words)
         item.setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
             screen, QStringLiteral("返回"), bar.backPicture, bar.backPicturePressed, bar.backSize, std::move(action)));

@@ -339,8 +339,9 @@ struct PushedBar {
     std::function<void(kit::Button*)> back;
     // The back button: the chevron at `backSize`, or the word "返回" in a button of that size, on the
     // pictures named (none: a plain titled button); or no back button, for a screen that may be
-    // the first of its stack.
-    enum class Back { Chevron, Words, None };
+    // the first of its stack; or an empty button of `backSize` that does nothing, for a screen that
+    // draws its own back in its page and keeps the bar's away.
+    enum class Back { Chevron, Words, None, Empty };
     Back backLook = Back::Chevron;
     QSizeF backSize{20, 30};
     QString backPicture;

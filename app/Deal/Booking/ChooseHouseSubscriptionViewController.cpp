@@ -1,7 +1,6 @@
 #include "Deal/Booking/ChooseHouseSubscriptionViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
@@ -73,12 +72,9 @@ void ChooseHouseSubscriptionViewController::viewDidLoad()
     kit::ViewController::viewDidLoad();
     CustomTool::analyticsEvent(QStringLiteral("quvanapp_xuanfangrengou"));
     AppStyle::PushedBar bar;
-    bar.backLook = AppStyle::PushedBar::Back::None;
+    // The bar is see-through here: going back is the header's button.
+    bar.backLook = AppStyle::PushedBar::Back::Empty;
     AppStyle::dressPushedScreen(this, QStringLiteral("选房认购"), bar);
-    // An empty button on the bar's left keeps the platform's back button away; going back is the
-    // header's button.
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
-        this, QString(), QString(), QString(), CustomBarButtonItem::kBackSize, {}));
     kit::onTap(backButton, this, &ChooseHouseSubscriptionViewController::leftBarBtnAction);
     _newHouseBT->setSelected(true);
     _searchTextfield->setDelegate(this);
