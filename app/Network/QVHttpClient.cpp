@@ -36,6 +36,12 @@ QString keptReplyPath(const QString& name)
     return kit::Paths::caches() + QLatin1Char('/') + name;
 }
 
+// A text or a number as its text; anything else as the empty text.
+QString textOf(const kit::Value& value)
+{
+    return value.isString() ? value.toString() : (value.isNumber() ? value.description() : QString());
+}
+
 }  // namespace
 
 std::shared_ptr<QVHttpClient> QVHttpClient::make()
@@ -119,8 +125,7 @@ QString QVHttpClientCore::getVersion() const
 
 QString QVHttpClientCore::cachedFileNameForUrlStr(const kit::Value& urlStr) const
 {
-    const QString text = urlStr.isString() ? urlStr.toString() : (urlStr.isNumber() ? urlStr.description() : QString());
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(textOf(urlStr).toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
 void QVHttpClientCore::archiveDicWithUrlStr(const kit::Value& urlStr, const kit::Value& model) const
@@ -170,8 +175,7 @@ bool QVHttpClientCore::echoMatches(const kit::Value& reply, qint64 code)
 
 QString QVHttpClientCore::sessionCookie(const kit::Value& code)
 {
-    const QString text = code.isString() ? code.toString() : (code.isNumber() ? code.description() : QString());
-    return QStringLiteral("ASP.NET_SessionId=") + text;
+    return QStringLiteral("ASP.NET_SessionId=") + textOf(code);
 }
 
 void QVHttpClientCore::report(Callback callback, bool status, const kit::Value& result, qint64 type) const

@@ -91,10 +91,10 @@ bool FangDaiViewController::amountFitsUnderKindBar() const
     kit::View* button = userContentView->formMainButton;
     if (!field || !button || !userContentView->isAncestorOf(field) || !userContentView->isAncestorOf(button))
         return false;
-    // The keyboard's clearance above and below what it reveals.
-    constexpr double kClearance = 8;
-    const double top = field->mapTo(userContentView, QPointF(0, 0)).y() - kClearance;
-    const double bottom = button->mapTo(userContentView, QPointF(0, button->height())).y() + kClearance;
+    // With the keyboard's clearance above and below what it reveals.
+    const double top = field->mapTo(userContentView, QPointF(0, 0)).y() - kit::Keyboard::kRevealClearance;
+    const double bottom =
+        button->mapTo(userContentView, QPointF(0, button->height())).y() + kit::Keyboard::kRevealClearance;
     const double pageBottom =
         userContentView->mapTo(userContentView->window(), QPointF(0, userContentView->height())).y();
     const double covered = std::max(0.0, pageBottom - kit::Keyboard::frame().top());

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTransform>
 
 #include <cmath>
 
@@ -141,12 +142,15 @@ const QImage& ImageView::roundedPicture(const Image& image, const QRectF& rect, 
     if (!rounded_.drawn.isNull() && rounded_.picture == picture && rounded_.pixels == pixels &&
         rounded_.radius == radius && rounded_.mode == contentMode())
         return rounded_.drawn;
+    // `rect` onto all of the pixels, for the picture and for the shape that cuts it.
+    QTransform toPixels;
+    toPixels.scale(pixels.width() / rect.width(), pixels.height() / rect.height());
+    toPixels.translate(-rect.x(), -rect.y());
     QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::transparent);
     QPainter into(&drawn);
     into.setRenderHint(QPainter::SmoothPixmapTransform);
-    into.scale(pixels.width() / rect.width(), pixels.height() / rect.height());
-    into.translate(-rect.topLeft());
+    into.setTransform(toPixels);
     drawPicture(into, image, rect);
     into.end();
     // What lies outside the corners goes, with a smooth edge: the picture keeps what the rounded
@@ -155,8 +159,7 @@ const QImage& ImageView::roundedPicture(const Image& image, const QRectF& rect, 
     shape.fill(Qt::transparent);
     QPainter cut(&shape);
     cut.setRenderHint(QPainter::Antialiasing);
-    cut.scale(pixels.width() / rect.width(), pixels.height() / rect.height());
-    cut.translate(-rect.topLeft());
+    cut.setTransform(toPixels);
     cut.setPen(Qt::NoPen);
     cut.setBrush(Qt::black);
     cut.drawRoundedRect(rect, radius, radius);

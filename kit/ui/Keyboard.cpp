@@ -444,7 +444,7 @@ void revealAboveKeyboard(TextInput* input, const QRectF& keyboard)
     scroll->setContentInset(inset);
     s.roomIn = scroll;
     s.room = covered;
-    constexpr double kClearance = 8;
+    constexpr double kClearance = Keyboard::kRevealClearance;
     const auto inContent = [scroll](const View* view) {
         const QRectF r(view->mapTo(scroll, QPointF(0, 0)) + scroll->contentOffset(), view->size());
         return r.adjusted(0, -kClearance, 0, kClearance);

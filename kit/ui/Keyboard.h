@@ -131,6 +131,8 @@ public:
     static constexpr double kHeight = 216;
     static constexpr double kAnimationDuration = 0.25;
     static constexpr int kAnimationCurve = 7;
+    // What the keyboard keeps in sight above and below an input it scrolls into view.
+    static constexpr double kRevealClearance = 8;
 
     static bool isVisible();
     // Where the keyboard is, in window coordinates; empty while hidden.

@@ -587,12 +587,7 @@ void ScrollView::applyOffset(const QPointF& requested)
         scheduleIndicatorsHide();
     QPointer<ScrollView> self(this);
     contentOffsetDidChange();
-    for (size_t i = 0; self && i < accessories_.size(); ++i) {
-        View* view = accessories_[i];
-        if (view && view->parentWidget() == this)
-            dynamic_cast<ScrollViewAccessory*>(view)->scrollViewDidScroll(*this);
-    }
-    if (!self)
+    if (!self || !tellAccessories([this](ScrollViewAccessory& accessory) { accessory.scrollViewDidScroll(*this); }))
         return;
     if (const auto delegate = delegate_.lock())
         delegate->scrollViewDidScroll(*this);
@@ -908,12 +903,7 @@ void ScrollView::dragEnded(const QPointF&, const QPointF& velocity)
     dragging_ = false;
     tracking_ = false;
     QPointer<ScrollView> self(this);
-    for (size_t i = 0; self && i < accessories_.size(); ++i) {
-        View* view = accessories_[i];
-        if (view && view->parentWidget() == this)
-            dynamic_cast<ScrollViewAccessory*>(view)->scrollViewWillEndDragging(*this);
-    }
-    if (!self)
+    if (!tellAccessories([this](ScrollViewAccessory& accessory) { accessory.scrollViewWillEndDragging(*this); }))
         return;
     // The content moves against the finger.
     QPointF v = -velocity;
@@ -1058,14 +1048,22 @@ void ScrollView::wheelEvent(QWheelEvent* event)
 
 bool ScrollView::wheeledPastBottom(double distance)
 {
-    QPointer<ScrollView> self(this);
     bool taken = false;
+    tellAccessories([this, distance, &taken](ScrollViewAccessory& accessory) {
+        taken = accessory.scrollViewWheeledPastBottom(*this, distance) || taken;
+    });
+    return taken;
+}
+
+bool ScrollView::tellAccessories(const std::function<void(ScrollViewAccessory&)>& tell)
+{
+    QPointer<ScrollView> self(this);
     for (size_t i = 0; self && i < accessories_.size(); ++i) {
         View* view = accessories_[i];
         if (view && view->parentWidget() == this)
-            taken = dynamic_cast<ScrollViewAccessory*>(view)->scrollViewWheeledPastBottom(*this, distance) || taken;
+            tell(*dynamic_cast<ScrollViewAccessory*>(view));
     }
-    return taken;
+    return !self.isNull();
 }
 
 void ScrollView::mouseDoubleClickEvent(QMouseEvent* event)

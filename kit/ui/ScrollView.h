@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -165,6 +166,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     // Tells the accessories how far a turn of the wheel went past the bottom end; whether one took it.
     bool wheeledPastBottom(double distance);
+    // Hands each accessory still shown here to `tell`, in the order they came, while the scroll view
+    // lives (an accessory's answer may close the screen); false once it has gone.
+    bool tellAccessories(const std::function<void(ScrollViewAccessory&)>& tell);
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -40,7 +40,6 @@ QString typeName(qint64 type)
     }
 }
 
-// Every news query's select, its columns in the order newsRow reads them.
 // Every news query: its columns in the order newsRow reads them, then `rest` (the conditions and
 // order). Built by appending in place: GCC 12's optimiser takes the moves of a chain of `+` for an
 // overflow of the short-string buffer.
