@@ -2,15 +2,19 @@
 // 200 more running flash sales on one project, loaded page by page), scrolled offscreen while the
 // process clock moves one virtual second a tick for 60 ticks: each tick scrolls a step, lets the
 // countdown's timer fire (every row's countdown moves on, the rows on screen show it), lays out
-// and paints the table at 2x. Beside it, the kit reference of table_scroll: a kit::TableView of as
-// many rows of the same height with standard subtitle cells and local pictures, scrolled through
-// the same offsets, its scroll indicator shown as the list's is. The step is table_scroll's 40 points, a list read
-// while its seconds run; then the same 60 ticks again, each a whole screen further (a fling through all 200 rows, every
-// row new at every tick). Then the list is pushed, shown on its flash-sale tab and popped 20 times, and the countdown
-// timers still alive afterwards are counted. Prints the median and 99th percentile of a tick for both, the ratios, and
-// the timer count.
+// and paints the table at 2x. Beside it, a plain kit::TableView of as many rows of the same height
+// showing what a flash-sale row shows: a photo of the pixel size the list's photos have, aspect-filled
+// into the same 300x150-point frame, and three texts that differ on every row in the row's fonts,
+// scrolled through the same offsets, its scroll indicator shown as the list's is. The step is
+// table_scroll's 40 points, a list read while its seconds run; then 60 ticks each a whole screen
+// further (a fling through all 200 rows, every row new at every tick). Both are run five times in
+// turn, so a percentile is taken over 300 ticks and one page fault does not decide it. Then the
+// list is pushed, shown on its flash-sale tab and popped 20 times, and the countdown timers still
+// alive afterwards are counted. Prints the median and 99th percentile of a tick for both, the
+// ratios, and the timer count.
 #include "BenchStats.h"
 #include "ReferenceRows.h"
+#include "AppShell/Style/AppStyle.h"
 #include "Deal/Offers/OfferCells.h"
 #include "Deal/Offers/PreferentialViewController.h"
 #include "Network/ApiConfig.h"
@@ -30,22 +34,91 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int kSales = 200;
 constexpr int kTicks = 60;
+constexpr int kPasses = 5;
 constexpr double kStep = 40;  // table_scroll's step
 constexpr int kPops = 20;
 constexpr int kWidth = 320;
 constexpr int kHeight = 568;
+
+// The reference's rows: a plain kit cell with what the flash-sale row shows, a photo over three
+// texts in the row's fonts and colours, each text new on every row.
+class PhotoRows : public kit::TableViewDataSource, public kit::TableViewDelegate {
+public:
+    int rows = 0;
+    std::vector<kit::Image> photos;
+
+    int numberOfRowsInSection(kit::TableView&, int) override { return rows; }
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override
+    {
+        auto* cell = static_cast<Cell*>(table.dequeueReusableCellWithIdentifier(QStringLiteral("sale")));
+        if (!cell)
+            cell = new Cell;
+        const int n = path.row + 1;
+        cell->title->setText(QStringLiteral("锦城湖岸 %1 期   秒杀倒计时").arg(n));
+        cell->name->setText(QStringLiteral("特价房 %1栋%2单元%3").arg(n % 9 + 1).arg(n % 3 + 1).arg(1000 + n));
+        cell->price->setText(QStringLiteral("¥%1万").arg(180 + n * 7 % 400));
+        if (!photos.empty())
+            cell->photo->setImage(photos[static_cast<size_t>(path.row) % photos.size()]);
+        return cell;
+    }
+    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override
+    {
+        return SecondKillCell::kRowHeight;
+    }
+
+private:
+    struct Cell : kit::TableViewCell {
+        Cell() : kit::TableViewCell(Style::Default, QStringLiteral("sale"))
+        {
+            photo = new kit::ImageView(QRectF(10, 20, 300, 150));
+            photo->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+            photo->setClipsToBounds(true);
+            contentView()->addSubview(photo);
+            const double top = 180;
+            title = AppStyle::label(contentView(), QRectF(10, top + 4, 300, 18),
+                                    AppStyle::text(12, AppStyle::Colour::faint));
+            name = AppStyle::label(contentView(), QRectF(10, top + 22, 300, 22),
+                                   {AppStyle::Font::heading(), AppStyle::Colour::title});
+            price = AppStyle::label(contentView(), QRectF(54, top + 46, 110, 24),
+                                    {AppStyle::Font::boldPrice(17), AppStyle::Colour::price});
+        }
+        kit::ImageView* photo = nullptr;
+        kit::Label* title = nullptr;
+        kit::Label* name = nullptr;
+        kit::Label* price = nullptr;
+    };
+};
+
+// Four photos of `size` pixels, one colour each, with a shape so that scaling shows.
+std::vector<kit::Image> photosOfSize(const QSize& size)
+{
+    std::vector<kit::Image> out;
+    for (const kit::Image& plain : referencePictures(size)) {
+        QImage image = plain.pixels().convertToFormat(QImage::Format_RGB32);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(255, 255, 255, 150));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(size.width() / 4.0, size.height() / 4.0, size.width() / 2.0, size.height() / 2.0));
+        p.end();
+        out.emplace_back(image);
+    }
+    return out;
+}
 
 // The project with the most flash sales, given 200 more that run from an hour ago to a day ahead.
 QString padSales(const QString& database)
@@ -134,28 +207,51 @@ int main(int argc, char** argv)
     }
     kit::TableView* table = list->tableOf(PreferentialViewController::FlashSales);
 
-    // table_scroll's rows: an 80-point picture beside the title and the subtitle, which show (a
-    // wider picture pushes both past the row's edge, and a row that draws no text measures
-    // nothing). The table is on screen as the list is, so both pay for showing and moving their
-    // rows' widgets.
-    ReferenceRows reference;
-    reference.rows = rows;
-    reference.rowHeight = SecondKillCell::kRowHeight;
-    reference.images = referencePictures(QSize(80, 80));
-    kit::Window referenceWindow(QRectF(0, 0, kWidth, kHeight));
-    kit::TableView referenceTable(QRectF(0, 0, kWidth, table->frame().height()));
-    referenceWindow.addSubview(&referenceTable);
-    referenceWindow.makeKeyAndVisible();
-    referenceTable.setDataSource(&reference);
-    referenceTable.setDelegate(&reference);
-    referenceTable.layoutIfNeeded();
+    // The photo the rows show, once the pictures on screen have arrived: the reference's photos
+    // are as many pixels. The table is on screen as the list is, so both pay for showing and moving
+    // their rows' widgets.
+    const qint64 placeholder = kit::Image::named(QStringLiteral("default_img_640x320")).pixels().cacheKey();
+    const auto shownPhoto = [&]() -> QSize {
+        for (kit::TableViewCell* cell : table->visibleCells()) {
+            auto* sale = qobject_cast<SecondKillCell*>(cell);
+            if (sale && sale->imgView_img && !sale->imgView_img->image().isNull() &&
+                sale->imgView_img->image().pixels().cacheKey() != placeholder)
+                return sale->imgView_img->image().pixels().size();
+        }
+        return QSize();
+    };
+    kit::testing::pumpUntil([&] { return !shownPhoto().isEmpty(); }, 30000);
+    const QSize photoPixels = shownPhoto();
+    if (photoPixels.isEmpty()) {
+        std::fprintf(stderr, "offer_countdowns: the rows' photos did not arrive\n");
+        return 1;
+    }
+    // Two references: photos of the rows' pixel size, which a plain image view scales at each
+    // paint; and, the stricter peer, photos already of the view's pixels, which it only copies.
+    struct Reference {
+        PhotoRows rows;
+        kit::Window window{QRectF(0, 0, kWidth, kHeight)};
+        kit::TableView table;
+        explicit Reference(double height) : table(QRectF(0, 0, kWidth, height)) {}
+    };
+    std::vector<std::unique_ptr<Reference>> references;
+    for (const QSize& pixels : {photoPixels, QSize(600, 300)}) {
+        auto& reference = *references.emplace_back(std::make_unique<Reference>(table->frame().height()));
+        reference.rows.rows = rows;
+        reference.rows.photos = photosOfSize(pixels);
+        reference.window.addSubview(&reference.table);
+        reference.window.makeKeyAndVisible();
+        reference.table.setDataSource(&reference.rows);
+        reference.table.setDelegate(&reference.rows);
+        reference.table.layoutIfNeeded();
+    }
 
     QImage frame(kWidth * 2, kHeight * 2, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(2);
     struct Pass {
         std::vector<double> list;
         std::vector<double> update;
-        std::vector<double> reference;
+        std::vector<double> reference[2];
     };
     Pass steady;
     Pass fling;
@@ -164,8 +260,11 @@ int main(int argc, char** argv)
         // One untimed tick on each side: the first paint meets the fonts and sizes.
         clock.advance(1.0);
         table->render(&frame);
-        referenceTable.render(&frame);
-        const double maxOffset = std::min(table->maximumContentOffset().y(), referenceTable.maximumContentOffset().y());
+        double maxOffset = table->maximumContentOffset().y();
+        for (const auto& reference : references) {
+            reference->table.render(&frame);
+            maxOffset = std::min(maxOffset, reference->table.maximumContentOffset().y());
+        }
         const auto run = [&](Pass& pass, const std::function<double(int)>& offset) {
             QElapsedTimer timer;
             QElapsedTimer part;
@@ -180,16 +279,21 @@ int main(int argc, char** argv)
                 table->render(&frame);
                 pass.list.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
 
-                timer.start();
-                referenceTable.setContentOffset(QPointF(0, y));
-                referenceTable.layoutIfNeeded();
-                referenceTable.render(&frame);
-                pass.reference.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+                for (size_t r = 0; r < references.size(); ++r) {
+                    kit::TableView& reference = references[r]->table;
+                    timer.start();
+                    reference.setContentOffset(QPointF(0, y));
+                    reference.layoutIfNeeded();
+                    reference.render(&frame);
+                    pass.reference[r].push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+                }
                 QCoreApplication::sendPostedEvents();
             }
         };
-        run(steady, [](int tick) { return kStep * tick; });
-        run(fling, [&](int tick) { return std::round(maxOffset * tick / (kTicks - 1)); });
+        for (int pass = 0; pass < kPasses; ++pass) {
+            run(steady, [](int tick) { return kStep * tick; });
+            run(fling, [&](int tick) { return std::round(maxOffset * tick / (kTicks - 1)); });
+        }
     }
 
     // The countdown's timers: each list starts one; popping the list must end it.
@@ -216,18 +320,22 @@ int main(int argc, char** argv)
     }
 
     std::printf(
-        "offer_countdowns: %d running flash-sale rows of %.0f points, %d ticks of 1 virtual second, %dx%d at 2x\n",
-        rows, SecondKillCell::kRowHeight, kTicks, kWidth, kHeight);
+        "offer_countdowns: %d running flash-sale rows of %.0f points, %d passes of %d ticks of 1 virtual second, %dx%d "
+        "at 2x; the reference's photos %dx%d pixels as the rows'\n",
+        rows, SecondKillCell::kRowHeight, kPasses, kTicks, kWidth, kHeight, photoPixels.width(), photoPixels.height());
     const auto print = [](const char* title, const Pass& pass) {
         const Stats l = summarise(pass.list);
         const Stats u = summarise(pass.update);
-        const Stats r = summarise(pass.reference);
         std::printf("  %s\n", title);
-        std::printf("    offer list tick (update + paint)   median %.3f ms  p99 %.3f ms\n", l.median, l.p99);
-        std::printf("      of which the countdown's step   median %.3f ms  p99 %.3f ms\n", u.median, u.p99);
-        std::printf("    kit::TableView reference           median %.3f ms  p99 %.3f ms\n", r.median, r.p99);
-        std::printf("    ratio                              median %.2fx  p99 %.2fx\n",
-                    r.median > 0 ? l.median / r.median : 0.0, r.p99 > 0 ? l.p99 / r.p99 : 0.0);
+        std::printf("    offer list tick (update + paint)     median %.3f ms  p99 %.3f ms\n", l.median, l.p99);
+        std::printf("      of which the countdown's step     median %.3f ms  p99 %.3f ms\n", u.median, u.p99);
+        const char* names[2] = {"kit::TableView, the rows' photos", "kit::TableView, photos at view size"};
+        for (int r = 0; r < 2; ++r) {
+            const Stats s = summarise(pass.reference[r]);
+            std::printf("    %-36s median %.3f ms  p99 %.3f ms\n", names[r], s.median, s.p99);
+            std::printf("      ratio                              median %.2fx  p99 %.2fx\n",
+                        s.median > 0 ? l.median / s.median : 0.0, s.p99 > 0 ? l.p99 / s.p99 : 0.0);
+        }
     };
     print("scrolled 40 points a tick (table_scroll's step):", steady);
     print("a whole screen further each tick (a fling, every row new):", fling);
