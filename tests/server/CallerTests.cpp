@@ -20,9 +20,9 @@ const QString kNotTheCaller = QStringLiteral("用户信息不符，请重新登�
 constexpr qint64 kDemo = 10001;
 
 // A signed-in session as the app keeps it: each reply's code is the one sent next.
-class Session {
+class CallerSession {
 public:
-    explicit Session(const QString& username) : code_(signedIn(username)) {}
+    explicit CallerSession(const QString& username) : code_(signedIn(username)) {}
 
     Value api(const QString& endpoint, const Value& params)
     {
@@ -146,8 +146,8 @@ TEST(Callers, EveryEndpointThatTakesAUserIdAnswersOnlyThatUser)
         {"user/mywallet", params({}), true},
         {"user/inandout", params({}), true},
     };
-    Session demo(QStringLiteral("demo"));
-    Session other(QStringLiteral("buyer01"));
+    CallerSession demo(QStringLiteral("demo"));
+    CallerSession other(QStringLiteral("buyer01"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.endpoint);
         const QString endpoint = QString::fromLatin1(c.endpoint);
@@ -182,8 +182,8 @@ TEST(Callers, EveryEndpointThatTakesAUserIdAnswersOnlyThatUser)
 // thread, choosing an adviser. Each is refused, and the user's data is as it was.
 TEST(Callers, NobodyChangesAnotherUsersData)
 {
-    Session demo(QStringLiteral("demo"));
-    Session other(QStringLiteral("buyer01"));
+    CallerSession demo(QStringLiteral("demo"));
+    CallerSession other(QStringLiteral("buyer01"));
 
     const auto usablePacket = [&]() -> QString {
         const Value list = demo.api(QStringLiteral("redpackets/myredpackets"), params({{"pageSize", 50}}));
@@ -233,7 +233,7 @@ TEST(Callers, ARecordNamesItsUserOnlyWhenTheUserSentIt)
     const QString mine = device + QStringLiteral("-mine");
     expectAccepted(api(QStringLiteral("user/statistics"), naming(kDemo, {{"deviceid", alone}})));
     expectAccepted(api(QStringLiteral("user/statistics"), route::demo({{"deviceid", mine}, {"userid", "10001"}})));
-    Session other(QStringLiteral("buyer01"));
+    CallerSession other(QStringLiteral("buyer01"));
     expectAccepted(other.api(QStringLiteral("user/statistics"), naming(kDemo, {{"deviceid", device}})));
 
     SQLite::Database db(sharedDatabasePath().toStdString(), SQLite::OPEN_READONLY);

@@ -9,7 +9,7 @@
 #include "kit/ui/Window.h"
 
 namespace {
-double screenWidth()
+double delegationScreenWidth()
 {
     return kit::Window::screenSize().width();
 }
@@ -38,7 +38,7 @@ double HuntDelegationCell::heightAs(int type, const kit::Value& message)
 {
     kit::Value typed = message.isDictionary() ? message.copy() : kit::Value::dictionary();
     typed.set(QStringLiteral("type"), type);
-    return HuntDelegationModel::heightForModel(typed, screenWidth());
+    return HuntDelegationModel::heightForModel(typed, delegationScreenWidth());
 }
 
 void HuntDelegationCell::topBtnTouched(kit::Button* sender)
@@ -69,9 +69,9 @@ void HuntDelegationCell::showAdviser()
 double HuntDelegationCell::showGreeting()
 {
     const QString name = CustomTool::getAdviserName(modelDic_["name"]);
-    const double width = screenWidth() - 40;
+    const double width = delegationScreenWidth() - 40;
     bubbleV->setContentStr(HuntDelegationModel::greeting(type_, kit::Value(name)));
-    const QRectF bubble(10, 55, width, HuntDelegationModel::greetingHeight(type_, modelDic_, screenWidth()));
+    const QRectF bubble(10, 55, width, HuntDelegationModel::greetingHeight(type_, modelDic_, delegationScreenWidth()));
     bubbleV->setFrame(bubble);
     separatorLineV->setFrame(QRectF(0, bubble.bottom() + 10, bubble.width() + 20, 1));
     return separatorLineV->frame().bottom();
@@ -80,7 +80,7 @@ double HuntDelegationCell::showGreeting()
 void HuntDelegationCell::rebuildTagsAndNeeds(double top)
 {
     delete gridView.data();
-    auto* grid = new HDGridView(QRectF(0, 0, screenWidth() - 20, 10), HuntDelegationModel::tags(modelDic_));
+    auto* grid = new HDGridView(QRectF(0, 0, delegationScreenWidth() - 20, 10), HuntDelegationModel::tags(modelDic_));
     grid->setFrame(QRectF(QPointF(0, top), grid->frame().size()));
     bgView->addSubview(grid);
     gridView = grid;

@@ -8,21 +8,21 @@ namespace {
 // The card's foot: the line, the 67-point bar and 10 points under it.
 constexpr double kProgressHeight = 67;
 constexpr double kFoot = kProgressHeight + 10;
-constexpr double kFirstHeight = 300;
+constexpr double kDelegationFirstHeight = 300;
 }  // namespace
 
 void buildHuntDelegationCell(HuntDelegationCell* cell)
 {
     const double width = kit::Window::screenSize().width();
     const int type = cell->type();
-    cell->setFrame(QRectF(0, 0, width, kFirstHeight));
+    cell->setFrame(QRectF(0, 0, width, kDelegationFirstHeight));
     // The content view takes the cell's size now, so that what follows it grows from there.
     cell->layoutIfNeeded();
     cell->setBackgroundColor(AppStyle::Colour::page);
     kit::View* c = cell->contentView();
     cell->timeLabel = MessageHead::makeTimePill(c, 10);
 
-    auto* card = new kit::View(QRectF(10, 40, width - 20, kFirstHeight - 50));
+    auto* card = new kit::View(QRectF(10, 40, width - 20, kDelegationFirstHeight - 50));
     card->setBackgroundColor(AppStyle::Colour::white);
     card->setBorder(1, AppStyle::Colour::cellBorder);
     card->setCornerRadius(4);
