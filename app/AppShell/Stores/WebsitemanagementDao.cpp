@@ -278,21 +278,33 @@ bool WebsitemanagementDao::replaceWebsitemanagementAll(const std::vector<Website
     kit::SqliteTransaction transaction(*db);
     if (!transaction.isActive() || !CityDatabase::write(*db, QStringLiteral("delete from b2c_websitemanagement")))
         return false;
-    auto find = db->prepare(kSelectCity, kit::SqliteReport::Quiet);
-    auto insert = db->prepare(kInsertCity, kit::SqliteReport::Quiet);
-    bool ok = find && insert;
-    for (size_t i = 0; ok && i < cities.size(); ++i) {
-        const Websitemanagement& city = cities[i];
-        find->reset();
-        ok = find->bindText(0, city.areaid);
-        const bool stored = ok && find->step();
-        ok = ok && !find->failed();
-        if (ok && !stored) {
-            insert->reset();
-            ok = insert->bindText(0, city.areaid) && insert->bindText(1, city.pid) &&
-                insert->bindText(2, city.cityname) && insert->bindText(3, city.citysort) && insert->execute();
+    // Every city is looked up before it is written; without an index each lookup reads every row
+    // written before it. The index lives inside this transaction only (dropped before the commit),
+    // so the file keeps the template's layout. Should it not be made, the lookups scan: the same
+    // answers, only slower.
+    const QString index = QStringLiteral("b2c_websitemanagement_replacing_areaid");
+    const bool indexed = db->exec(QStringLiteral("create index %1 on b2c_websitemanagement (areaid)").arg(index),
+                                  kit::SqliteReport::Quiet);
+    bool ok = true;
+    {
+        auto find = db->prepare(kSelectCity, kit::SqliteReport::Quiet);
+        auto insert = db->prepare(kInsertCity, kit::SqliteReport::Quiet);
+        ok = find && insert;
+        for (size_t i = 0; ok && i < cities.size(); ++i) {
+            const Websitemanagement& city = cities[i];
+            find->reset();
+            ok = find->bindText(0, city.areaid);
+            const bool stored = ok && find->step();
+            ok = ok && !find->failed();
+            if (ok && !stored) {
+                insert->reset();
+                ok = insert->bindText(0, city.areaid) && insert->bindText(1, city.pid) &&
+                    insert->bindText(2, city.cityname) && insert->bindText(3, city.citysort) && insert->execute();
+            }
         }
-    }
+    }  // the statements end here: an index cannot be dropped under a running one
+    if (ok && indexed)
+        ok = db->exec(QStringLiteral("drop index ") + index, kit::SqliteReport::Quiet);
     if (!ok) {
         kit::logf(QStringLiteral("Err %d: %@"), {db->lastErrorCode(), db->lastErrorMessage()});
         return false;

@@ -121,6 +121,22 @@ TEST_F(CityDatabaseTest, ARepeatedCityIdKeepsTheFirstRow)
     ASSERT_EQ(batch.size(), 2u);
     EXPECT_EQ(batch[0].cityname, QString::fromUtf8("成都"));
     EXPECT_EQ(batch[1].areaid, "110100");
+
+    // A missing id matches nothing, not even another missing one; the empty id is an id. The
+    // batch leaves the file's layout as it found it.
+    auto layout = [this] {
+        auto db = cities.openDatabase();
+        return db ? db->query("SELECT type, name, sql FROM sqlite_master ORDER BY name") : kit::ValueArray();
+    };
+    const kit::ValueArray before = layout();
+    EXPECT_TRUE(
+        cities.replaceWebsitemanagementAll({city(QString(), "no id"), city(QString(), "no id again"), city("", "empty"),
+                                            city("", "empty again"), city("1", "one"), city("1", "one again")}));
+    QStringList names;
+    for (const auto& row : cities.selectWebsitemanagementAll())
+        names << row.cityname;
+    EXPECT_EQ(names, QStringList({"no id", "no id again", "empty", "one"}));
+    EXPECT_EQ(layout(), before);
 }
 
 TEST_F(CityDatabaseTest, SingleRowLookupsGiveTheLastMatchOrNothing)
