@@ -164,7 +164,7 @@ int main(int argc, char** argv)
 
     const Rows rows = makeRows();
     // "--only ours [N]": N runs of the replacements alone (20 by default), for a profiler.
-    const QStringList arguments = app.arguments();
+    const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() >= 3 && arguments[1] == QLatin1String("--only") && arguments[2] == QLatin1String("ours")) {
         const int runs = arguments.size() >= 4 ? arguments[3].toInt() : 20;
         double best = 1e300;

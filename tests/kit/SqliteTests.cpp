@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 using kit::Sqlite;
-using kit::SqliteTable;
 using kit::Value;
 
 namespace {

@@ -290,6 +290,7 @@ TEST_F(CityDatabaseTest, LongListsAreStoredWholeAndInOrder)
 {
     auto listOf = [](int size, const QString& tag) {
         std::vector<Websitemanagement> rows;
+        rows.reserve(static_cast<size_t>(size));
         for (int i = 0; i < size; ++i)
             rows.push_back(district(QString::number(510100 + i % 7), QString::number(1000 + i),
                                     QString::fromUtf8("%1商圈%2").arg(tag).arg(i)));
