@@ -201,6 +201,7 @@ TEST(SqliteStatement, TextsBoundInPlaceStoreWhatBoundValuesStore)
         QStringLiteral(""),
         QStringLiteral("plain"),
         QString::fromUtf8("锦江区"),
+        QString::fromUtf8("café Ω"),
         QString::fromUtf8("😀 and text"),
         QString(QChar(0xD800)) + QStringLiteral("lone"),  // half a surrogate pair
         QString::fromLatin1("a\0b", 3),
