@@ -66,16 +66,28 @@ void freshCopyOfTemplate(const QString& path)
     QFile::copy(CityDatabase::templatePath(), path);
 }
 
-double ourBatch(const Rows& rows)
+// The three replacements' own times (cities, districts, circles) of the best whole run.
+struct Breakdown {
+    double cities = 0, districts = 0, circles = 0;
+};
+
+double ourBatch(const Rows& rows, Breakdown* parts = nullptr)
 {
     QFile::remove(CityDatabase::path());
     WebsitemanagementDao dao;
     dao.openDatabase();  // the template copy of the first launch is not part of a sync
     QElapsedTimer timer;
     timer.start();
-    const bool ok = dao.replaceWebsitemanagementAll(rows.cities) && dao.replaceRegion(rows.districts) &&
-        dao.replaceBusinessCircle(rows.circles);
-    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const bool citiesOk = dao.replaceWebsitemanagementAll(rows.cities);
+    const qint64 afterCities = timer.nsecsElapsed();
+    const bool districtsOk = citiesOk && dao.replaceRegion(rows.districts);
+    const qint64 afterDistricts = timer.nsecsElapsed();
+    const bool ok = districtsOk && dao.replaceBusinessCircle(rows.circles);
+    const qint64 end = timer.nsecsElapsed();
+    const double ms = static_cast<double>(end) / 1e6;
+    if (parts)
+        *parts = {static_cast<double>(afterCities) / 1e6, static_cast<double>(afterDistricts - afterCities) / 1e6,
+                  static_cast<double>(end - afterDistricts) / 1e6};
     if (!ok)
         std::fprintf(stderr, "city_sync: the data-access classes failed\n");
     return ms;
@@ -151,6 +163,16 @@ int main(int argc, char** argv)
     const QString folder = kit::Paths::temporary();
 
     const Rows rows = makeRows();
+    // "--only ours [N]": N runs of the replacements alone (20 by default), for a profiler.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() >= 3 && arguments[1] == QLatin1String("--only") && arguments[2] == QLatin1String("ours")) {
+        const int runs = arguments.size() >= 4 ? arguments[3].toInt() : 20;
+        double best = 1e300;
+        for (int run = 0; run < runs; ++run)
+            best = std::min(best, ourBatch(rows));
+        std::printf("city_sync --only ours: best of %d runs %.1f ms\n", runs, best);
+        return 0;
+    }
     std::vector<QStringList> cityLines, districtLines, circleLines;
     for (const auto& c : rows.cities)
         cityLines.push_back({c.areaid, c.pid, c.cityname, c.citysort});
@@ -172,8 +194,13 @@ int main(int argc, char** argv)
     ourBatch(rows);
     sqliteImport(folder);
     double ours = 1e300, reference = 1e300, start = 1e300;
+    Breakdown parts;
     for (int round = 0; round < 5; ++round) {
-        ours = std::min(ours, ourBatch(rows));
+        Breakdown these;
+        const double run = ourBatch(rows, &these);
+        if (run < ours)
+            parts = these;
+        ours = std::min(ours, run);
         reference = std::min(reference, sqliteImport(folder));
         start = std::min(start, sqliteStart(folder));
     }
@@ -191,6 +218,8 @@ int main(int argc, char** argv)
     std::printf("%-34s %12s %16s %8s\n", "mode", "Quvan", "sqlite3 .import", "ratio");
     std::printf("%-34s %9.1f ms %13.1f ms %7.2fx\n", "whole-list replacements (3 txns)", ours, reference,
                 ours / reference);
+    std::printf("  (of ours: cities %.1f ms, districts %.1f ms, business circles %.1f ms)\n", parts.cities,
+                parts.districts, parts.circles);
     std::printf("  (of the reference, starting sqlite3 and opening the file alone: %.1f ms)\n", start);
     std::printf("one-row operations (open+commit per row): %.2f ms a row on %d rows, about %.0f s for the sync\n",
                 perRow, kPerCallSample, perRow * (kCities + kDistricts + kCircles) / 1000.0);

@@ -611,6 +611,63 @@ void SqliteStatement::reset()
     statement_->tryReset();
 }
 
+int SqliteStatement::parameterCount() const
+{
+    return statement_->getBindParameterCount();
+}
+
+namespace {
+
+// `text` as QString::toUtf8() gives it, into `out` (reusing its room): ASCII, which ids and codes
+// are, a unit at a time; anything else through Qt's converter, so every text, a malformed one
+// too, is stored with the bytes the Value path stores.
+void utf8Into(std::string& out, const QString& text)
+{
+    const qsizetype size = text.size();
+    const QChar* units = text.constData();
+    out.resize(static_cast<size_t>(size));
+    for (qsizetype i = 0; i < size; ++i) {
+        if (units[i].unicode() >= 0x80) {
+            const QByteArray utf8 = text.toUtf8();
+            out.assign(utf8.constData(), static_cast<size_t>(utf8.size()));
+            return;
+        }
+        out[static_cast<size_t>(i)] = static_cast<char>(units[i].unicode());
+    }
+}
+
+}  // namespace
+
+bool SqliteStatement::bindText(int index, const QString& text)
+{
+    const int count = statement_->getBindParameterCount();
+    if (index < 0 || index >= count) {
+        failed_ = true;
+        db_.failed(SQLITE_RANGE, QStringLiteral("no parameter %1 of %2").arg(index).arg(count), described(), report_);
+        return false;
+    }
+    try {
+        // Sized once, before any text is bound in place: a short text lives inside its string.
+        if (texts_.size() < static_cast<size_t>(count))
+            texts_.resize(static_cast<size_t>(count));
+        if (text.isNull()) {
+            statement_->bind(index + 1);
+            return true;
+        }
+        std::string& utf8 = texts_[static_cast<size_t>(index)];
+        utf8Into(utf8, text);
+        statement_->bindNoCopy(index + 1, utf8);
+        return true;
+    } catch (const SQLite::Exception& e) {
+        failed_ = true;
+        db_.failed(e.getErrorCode(), QString::fromUtf8(e.what()), described(), report_);
+    } catch (const std::exception& e) {
+        failed_ = true;
+        db_.failed(SQLITE_ERROR, QString::fromUtf8(e.what()), described(), report_);
+    }
+    return false;
+}
+
 int SqliteStatement::columnCount() const
 {
     return statement_->getColumnCount();

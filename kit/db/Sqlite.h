@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace SQLite {
@@ -154,7 +155,16 @@ public:
     bool failed() const { return failed_; }
     // Runs to the end, for statements without rows.
     bool execute();
+    // Readies the statement for another run; the values bound stay until bound again.
     void reset();
+
+    // The fast way to run one statement for many rows of texts: after reset(), bind every
+    // parameter with bindText (0-based, in any order), then execute(). A text binds as bind()
+    // binds a text value (its UTF-8 bytes, a null text NULL), but into buffers this statement
+    // keeps and reuses, without a Value or a copy per value. A parameter not bound again keeps
+    // its last value. False, with the failure recorded, when there is no such parameter.
+    int parameterCount() const;
+    bool bindText(int index, const QString& text);
 
     int columnCount() const;
     QString columnName(int index) const;
@@ -174,6 +184,9 @@ private:
     QString described() const;
 
     Sqlite& db_;
+    // The UTF-8 of the texts bindText bound, one per parameter; SQLite reads them in place, so
+    // they are declared before the statement and outlive it.
+    std::vector<std::string> texts_;
     std::unique_ptr<SQLite::Statement> statement_;
     SqliteReport report_;
     bool failed_ = false;

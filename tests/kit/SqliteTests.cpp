@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 using kit::Sqlite;
-using kit::SqliteTable;
 using kit::Value;
 
 namespace {
@@ -186,4 +185,85 @@ TEST(SqliteSchema, AStoreCanSetItsFileAsideWithItsJournal)
     EXPECT_FALSE(QFile::exists(path + "-journal"));
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("history.db.corrupt-*")}, QDir::Files).size(), 2);
     EXPECT_EQ(log.count("refuses rows"), 1);
+}
+
+// Texts bound in place store the bytes that bound text values store, whatever they hold, also
+// when one statement runs again and again with longer, shorter and null texts: each run stores
+// its own texts, none overwritten by a later one.
+TEST(SqliteStatement, TextsBoundInPlaceStoreWhatBoundValuesStore)
+{
+    QTemporaryDir dir;
+    auto db = Sqlite::open(dir.filePath("texts.db"));
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec("CREATE TABLE t (way TEXT, n INTEGER, a TEXT, b)"));
+    const QString texts[] = {
+        QString(),
+        QStringLiteral(""),
+        QStringLiteral("plain"),
+        QString::fromUtf8("锦江区"),
+        QString::fromUtf8("café Ω"),
+        QString::fromUtf8("😀 and text"),
+        QString(QChar(0xD800)) + QStringLiteral("lone"),  // half a surrogate pair
+        QString::fromLatin1("a\0b", 3),
+        QString(300, u'y'),
+        QStringLiteral("0123"),
+    };
+    const int count = static_cast<int>(std::size(texts));
+    auto byValue = db->prepare("INSERT INTO t VALUES ('value', ?, ?, ?)");
+    auto byText = db->prepare("INSERT INTO t VALUES ('text', ?, ?, ?)");
+    ASSERT_TRUE(byValue && byText);
+    EXPECT_EQ(byText->parameterCount(), 3);
+    auto value = [](const QString& text) { return text.isNull() ? Value::null() : Value(text); };
+    for (int n = 0; n < count; ++n) {
+        SCOPED_TRACE(n);
+        const QString& a = texts[n];
+        const QString& b = texts[(n + 1) % count];
+        ASSERT_TRUE(byValue->bind({n, value(a), value(b)}) && byValue->execute());
+        byText->reset();
+        // Out of order, as a caller may bind them.
+        ASSERT_TRUE(byText->bindText(2, b) && byText->bindText(0, QString::number(n)) && byText->bindText(1, a));
+        ASSERT_TRUE(byText->execute());
+    }
+    auto stored = [&db](const char* way) {
+        QStringList rows;
+        for (const Value& row :
+             db->query("SELECT n, typeof(n) AS tn, typeof(a) AS ta, hex(a) AS a, typeof(b) AS tb, hex(b) AS b FROM t "
+                       "WHERE way = ? ORDER BY rowid",
+                       {Value(way)}))
+            rows << QString::fromUtf8(row.toJson());
+        return rows;
+    };
+    const QStringList byValues = stored("value");
+    ASSERT_EQ(byValues.size(), count);
+    EXPECT_EQ(stored("text"), byValues);
+    // A bound null is NULL and an empty text is not; numbers in an INTEGER column are numbers.
+    const kit::ValueArray first = db->query("SELECT typeof(a) AS a, typeof(n) AS n FROM t WHERE way = 'text' "
+                                            "ORDER BY rowid LIMIT 2");
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0]["a"], Value("null"));
+    EXPECT_EQ(first[1]["a"], Value("text"));
+    EXPECT_EQ(first[0]["n"], Value("integer"));
+}
+
+TEST(SqliteStatement, ATextForAParameterThatIsNotThereFailsTheRun)
+{
+    QTemporaryDir dir;
+    auto db = Sqlite::open(dir.filePath("texts.db"));
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec("CREATE TABLE t (a, b)"));
+    auto insert = db->prepare("INSERT INTO t VALUES (?, ?)", kit::SqliteReport::Quiet);
+    ASSERT_TRUE(insert);
+    for (const int index : {-1, 2}) {
+        SCOPED_TRACE(index);
+        insert->reset();
+        EXPECT_TRUE(insert->bindText(0, "kept"));
+        EXPECT_FALSE(insert->bindText(index, "nowhere"));
+        EXPECT_EQ(db->lastErrorCode(), 25);  // SQLITE_RANGE
+        EXPECT_FALSE(insert->execute());
+    }
+    EXPECT_EQ(db->query("SELECT count(*) AS n FROM t")[0]["n"], Value(0));
+    // The next run starts clean.
+    insert->reset();
+    EXPECT_TRUE(insert->bindText(0, "a") && insert->bindText(1, "b") && insert->execute());
+    EXPECT_EQ(db->query("SELECT count(*) AS n FROM t")[0]["n"], Value(1));
 }

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 using kit::Value;
 
 namespace {
@@ -47,13 +49,50 @@ kit::ValueArray rowValues(const Websitemanagement& record)
     return {CityDatabase::bound(record.areaid), CityDatabase::bound(record.pid), CityDatabase::bound(record.cityname)};
 }
 
-// One prepared insert run for every record, inside the caller's transaction.
-bool insertEach(kit::Sqlite& db, const QString& sql, const std::vector<Websitemanagement>& records)
+// Rows per insert statement of a whole-list replacement. One statement per row spends more on
+// running a statement (reset, the AUTOINCREMENT counter written back, the step's start and end)
+// than on storing its row; a hundred rows share that cost and stay well inside SQLite's limit of
+// parameters in one statement.
+constexpr size_t kRowsPerInsert = 100;
+
+// `insertOne` ("insert into ... values (?,?,?)") widened to `rows` rows of values. The rows of one
+// VALUES list are inserted in their order, so the ids count up in the records' order as they do
+// with one insert per record.
+QString insertOfRows(const QString& insertOne, size_t rows)
 {
-    auto insert = db.prepare(sql, kit::SqliteReport::Quiet);
-    bool ok = static_cast<bool>(insert);
-    for (size_t i = 0; ok && i < records.size(); ++i)
-        ok = insert->bind(rowValues(records[i])) && insert->execute();
+    const QString values = QStringLiteral("(?,?,?)");
+    Q_ASSERT(insertOne.endsWith(values));
+    QString sql = insertOne;
+    sql.reserve(insertOne.size() + static_cast<qsizetype>(rows - 1) * (values.size() + 1));
+    for (size_t row = 1; row < rows; ++row)
+        sql += u',' + values;
+    return sql;
+}
+
+// The records' areaid, pid and cityname bound to `insert`, a hundred rows (or the rest) at a time,
+// inside the caller's transaction.
+bool insertEach(kit::Sqlite& db, const QString& insertOne, const std::vector<Websitemanagement>& records)
+{
+    std::unique_ptr<kit::SqliteStatement> full, rest;
+    const size_t restRows = records.size() % kRowsPerInsert;
+    bool ok = true;
+    if (records.size() >= kRowsPerInsert)
+        ok = static_cast<bool>(full = db.prepare(insertOfRows(insertOne, kRowsPerInsert), kit::SqliteReport::Quiet));
+    if (ok && restRows > 0)
+        ok = static_cast<bool>(rest = db.prepare(insertOfRows(insertOne, restRows), kit::SqliteReport::Quiet));
+    for (size_t first = 0; ok && first < records.size();) {
+        kit::SqliteStatement& insert = records.size() - first >= kRowsPerInsert ? *full : *rest;
+        const size_t rows = std::min(kRowsPerInsert, records.size() - first);
+        insert.reset();
+        for (size_t row = 0; ok && row < rows; ++row) {
+            const Websitemanagement& record = records[first + row];
+            const int parameter = static_cast<int>(row) * 3;
+            ok = insert.bindText(parameter, record.areaid) && insert.bindText(parameter + 1, record.pid) &&
+                insert.bindText(parameter + 2, record.cityname);
+        }
+        ok = ok && insert.execute();
+        first += rows;
+    }
     if (!ok)
         kit::logf(QStringLiteral("Err %d: %@"), {db.lastErrorCode(), db.lastErrorMessage()});
     return ok;
@@ -239,19 +278,33 @@ bool WebsitemanagementDao::replaceWebsitemanagementAll(const std::vector<Website
     kit::SqliteTransaction transaction(*db);
     if (!transaction.isActive() || !CityDatabase::write(*db, QStringLiteral("delete from b2c_websitemanagement")))
         return false;
-    auto find = db->prepare(kSelectCity, kit::SqliteReport::Quiet);
-    auto insert = db->prepare(kInsertCity, kit::SqliteReport::Quiet);
-    bool ok = find && insert;
-    for (size_t i = 0; ok && i < cities.size(); ++i) {
-        const Websitemanagement& city = cities[i];
-        ok = find->bind({CityDatabase::bound(city.areaid)});
-        const bool stored = ok && find->step();
-        ok = ok && !find->failed();
-        if (ok && !stored)
-            ok = insert->bind({CityDatabase::bound(city.areaid), CityDatabase::bound(city.pid),
-                               CityDatabase::bound(city.cityname), CityDatabase::bound(city.citysort)}) &&
-                insert->execute();
-    }
+    // Every city is looked up before it is written; without an index each lookup reads every row
+    // written before it. The index lives inside this transaction only (dropped before the commit),
+    // so the file keeps the template's layout. Should it not be made, the lookups scan: the same
+    // answers, only slower.
+    const QString index = QStringLiteral("b2c_websitemanagement_replacing_areaid");
+    const bool indexed = db->exec(QStringLiteral("create index %1 on b2c_websitemanagement (areaid)").arg(index),
+                                  kit::SqliteReport::Quiet);
+    bool ok = true;
+    {
+        auto find = db->prepare(kSelectCity, kit::SqliteReport::Quiet);
+        auto insert = db->prepare(kInsertCity, kit::SqliteReport::Quiet);
+        ok = find && insert;
+        for (size_t i = 0; ok && i < cities.size(); ++i) {
+            const Websitemanagement& city = cities[i];
+            find->reset();
+            ok = find->bindText(0, city.areaid);
+            const bool stored = ok && find->step();
+            ok = ok && !find->failed();
+            if (ok && !stored) {
+                insert->reset();
+                ok = insert->bindText(0, city.areaid) && insert->bindText(1, city.pid) &&
+                    insert->bindText(2, city.cityname) && insert->bindText(3, city.citysort) && insert->execute();
+            }
+        }
+    }  // the statements end here: an index cannot be dropped under a running one
+    if (ok && indexed)
+        ok = db->exec(QStringLiteral("drop index ") + index, kit::SqliteReport::Quiet);
     if (!ok) {
         kit::logf(QStringLiteral("Err %d: %@"), {db->lastErrorCode(), db->lastErrorMessage()});
         return false;

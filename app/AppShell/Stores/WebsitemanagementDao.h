@@ -48,7 +48,8 @@ public:
     // one-row operations above, with the same rules (the first of repeated city ids wins), on
     // one connection in one transaction. A sync of thousands of rows then costs one opening and
     // one commit instead of one per row, and a sync cut short leaves the old list rather than
-    // part of the new one. False, with the table as it was, when a statement fails.
+    // part of the new one. The districts and circles go in a hundred rows to a statement, in the
+    // records' order. False, with the table as it was, when a statement fails.
     bool replaceWebsitemanagementAll(const std::vector<Websitemanagement>& cities);
     bool replaceRegion(const std::vector<Websitemanagement>& districts);
     bool replaceBusinessCircle(const std::vector<Websitemanagement>& circles);

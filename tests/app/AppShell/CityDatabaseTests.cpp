@@ -121,6 +121,22 @@ TEST_F(CityDatabaseTest, ARepeatedCityIdKeepsTheFirstRow)
     ASSERT_EQ(batch.size(), 2u);
     EXPECT_EQ(batch[0].cityname, QString::fromUtf8("成都"));
     EXPECT_EQ(batch[1].areaid, "110100");
+
+    // A missing id matches nothing, not even another missing one; the empty id is an id. The
+    // batch leaves the file's layout as it found it.
+    auto layout = [this] {
+        auto db = cities.openDatabase();
+        return db ? db->query("SELECT type, name, sql FROM sqlite_master ORDER BY name") : kit::ValueArray();
+    };
+    const kit::ValueArray before = layout();
+    EXPECT_TRUE(
+        cities.replaceWebsitemanagementAll({city(QString(), "no id"), city(QString(), "no id again"), city("", "empty"),
+                                            city("", "empty again"), city("1", "one"), city("1", "one again")}));
+    QStringList names;
+    for (const auto& row : cities.selectWebsitemanagementAll())
+        names << row.cityname;
+    EXPECT_EQ(names, QStringList({"no id", "no id again", "empty", "one"}));
+    EXPECT_EQ(layout(), before);
 }
 
 TEST_F(CityDatabaseTest, SingleRowLookupsGiveTheLastMatchOrNothing)
@@ -264,6 +280,70 @@ TEST_F(CityDatabaseTest, AFailedBatchLeavesTheOldRows)
     const Value circles = cities.selectBusinessCircle(Value("1"));
     ASSERT_EQ(circles.count(), 2);
     EXPECT_EQ(circles.at(0)["name"], Value("old-a"));
+}
+
+// A replacement writes many rows per statement: lists shorter than one statement, of exactly one
+// or two, and with a rest after full ones all store every record, in the records' order (the ids
+// count up), nulls and empty texts as they are; a record refused in a later statement leaves the
+// old rows.
+TEST_F(CityDatabaseTest, LongListsAreStoredWholeAndInOrder)
+{
+    auto listOf = [](int size, const QString& tag) {
+        std::vector<Websitemanagement> rows;
+        rows.reserve(static_cast<size_t>(size));
+        for (int i = 0; i < size; ++i)
+            rows.push_back(district(QString::number(510100 + i % 7), QString::number(1000 + i),
+                                    QString::fromUtf8("%1商圈%2").arg(tag).arg(i)));
+        rows.back().cityname = QStringLiteral("");
+        rows.front().cityname = QString();
+        return rows;
+    };
+    struct Table {
+        const char* name;
+        const char* idColumn;
+        bool (WebsitemanagementDao::*replace)(const std::vector<Websitemanagement>&);
+    };
+    for (const Table& table : {Table{"b2c_area", "cityid", &WebsitemanagementDao::replaceRegion},
+                               Table{"b2c_BusinessCircle", "sid", &WebsitemanagementDao::replaceBusinessCircle}}) {
+        for (const int size : {1, 2, 99, 100, 101, 200, 250}) {
+            SCOPED_TRACE(QString("%1 of %2").arg(table.name).arg(size).toStdString());
+            const auto rows = listOf(size, QString::number(size));
+            ASSERT_TRUE((cities.*table.replace)(rows));
+            auto db = cities.openDatabase();
+            ASSERT_TRUE(db);
+            const kit::ValueArray stored = db->query(
+                QString("SELECT ID, areaid, %1 AS id, aname FROM %2 ORDER BY ID").arg(table.idColumn, table.name));
+            ASSERT_EQ(stored.size(), rows.size());
+            for (size_t i = 0; i < rows.size(); ++i) {
+                if (i > 0) {
+                    ASSERT_EQ(stored[i]["ID"].integerValue(), stored[i - 1]["ID"].integerValue() + 1);
+                }
+                ASSERT_EQ(stored[i]["areaid"], Value(rows[i].areaid.toLongLong()));
+                ASSERT_EQ(stored[i]["id"], Value(1000 + static_cast<int>(i)));
+                ASSERT_EQ(CityDatabase::text(stored[i]["aname"]), rows[i].cityname);
+                ASSERT_EQ(stored[i]["aname"].isNull(), rows[i].cityname.isNull());
+            }
+        }
+    }
+
+    {
+        auto db = cities.openDatabase();
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->exec("CREATE TRIGGER refuse BEFORE INSERT ON b2c_BusinessCircle WHEN NEW.aname = 'boom' "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    auto refused = listOf(250, "new");
+    refused[150].cityname = QStringLiteral("boom");
+    LogCapture log;
+    EXPECT_FALSE(cities.replaceBusinessCircle(refused));
+    EXPECT_TRUE(log.contains("Err 19: refused"));
+    auto db = cities.openDatabase();
+    ASSERT_TRUE(db);
+    const kit::ValueArray kept =
+        db->query("SELECT count(*) AS n, sum(aname LIKE 'new%') AS new FROM b2c_BusinessCircle");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]["n"], Value(250));
+    EXPECT_EQ(kept[0]["new"], Value(0));
 }
 
 TEST_F(CityDatabaseTest, AnUnreachableFileGivesEmptyAnswersAndSaysSo)
