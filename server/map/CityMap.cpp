@@ -164,10 +164,14 @@ GeoPoint CityMap::offset(double eastKm, double northKm) const
     return {centre.lat + northKm / kKmPerDegreeLatitude, centre.lng + eastKm / kmPerDegreeLongitude};
 }
 
+double CityMap::kmPerDegreeLongitude() const
+{
+    return kKmPerDegreeLongitudeAtEquator * std::cos(centre.lat * std::numbers::pi / 180);
+}
+
 QPointF CityMap::kmFrom(const GeoPoint& point) const
 {
-    const double kmPerDegreeLongitude = kKmPerDegreeLongitudeAtEquator * std::cos(centre.lat * std::numbers::pi / 180);
-    return {(point.lng - centre.lng) * kmPerDegreeLongitude, (point.lat - centre.lat) * kKmPerDegreeLatitude};
+    return {(point.lng - centre.lng) * kmPerDegreeLongitude(), (point.lat - centre.lat) * kKmPerDegreeLatitude};
 }
 
 std::vector<CityMap> CityMap::load(SQLite::Database& db)

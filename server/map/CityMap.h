@@ -60,6 +60,8 @@ struct CityMap {
     GeoPoint offset(double eastKm, double northKm) const;
     // The other way round: how far east and north of the centre a point lies, in km.
     QPointF kmFrom(const GeoPoint& point) const;
+    // The km a degree of longitude spans at the centre's latitude, as kmFrom takes it.
+    double kmPerDegreeLongitude() const;
 
     // Every seeded city with a point, with its districts that have one, in the seed's order.
     static std::vector<CityMap> load(SQLite::Database& db);

@@ -223,17 +223,24 @@ void tintDistricts(QImage& image, const Projection& projection, const std::vecto
             places.push_back({km.x(), km.y()});
         }
     }
+    // kmFrom's scale of a degree of longitude, a cosine of each city's latitude, once a tile; a
+    // pixel's km north of a city, once a row. The sums below are kmFrom's own, in its order.
+    std::vector<double> kmPerDegreeLongitude;
+    for (const CityMap* city : cities)
+        kmPerDegreeLongitude.push_back(city->kmPerDegreeLongitude());
+    std::vector<double> rowKmNorth(cities.size());
     for (int row = 0; row < image.height(); ++row) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
         const double lat = projection.latitudeAt(row + 0.5);
         const double borderKm = 1.4 / projection.pixelsPerKm(lat);
+        for (std::size_t c = 0; c < cities.size(); ++c)
+            rowKmNorth[c] = cities[c]->kmFrom(GeoPoint{lat, cities[c]->centre.lng}).y();
         for (int column = 0; column < image.width(); ++column) {
-            const GeoPoint here{lat, projection.longitudeAt(column + 0.5)};
+            const double lng = projection.longitudeAt(column + 0.5);
             for (std::size_t c = 0; c < cities.size(); ++c) {
                 const CityMap* city = cities[c];
-                const QPointF km = city->kmFrom(here);
-                const double kx = km.x();
-                const double ky = km.y();
+                const double kx = (lng - city->centre.lng) * kmPerDegreeLongitude[c];
+                const double ky = rowKmNorth[c];
                 if (kx * kx + ky * ky > city->radiusKm * city->radiusKm)
                     continue;
                 const Place* places = districtsKm[c].data();
