@@ -52,6 +52,7 @@ endfunction()
 # every target compiles with the same options, so they can all read the one built here.
 function(quvan_precompiled_header_host)
   add_library(quvan_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/QtPrecompiled.cpp)
+  set_target_properties(quvan_pch PROPERTIES AUTOMOC OFF)
   quvan_target_defaults(quvan_pch)
   target_link_libraries(quvan_pch PRIVATE Qt6::Core)
   # Named through the include path, so the header CMake generates around it says the same in every checkout
