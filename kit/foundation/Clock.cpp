@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -298,7 +299,8 @@ namespace {
 
 struct DecodePool {
     QMutex mutex;
-    QThreadPool* pool = nullptr;
+    QThreadPool* large = nullptr;
+    QThreadPool* small = nullptr;
     bool ended = false;
 };
 
@@ -312,40 +314,50 @@ DecodePool& decodePool()
 void endDecoding()
 {
     DecodePool& state = decodePool();
-    QThreadPool* pool = nullptr;
+    QThreadPool* large = nullptr;
+    QThreadPool* small = nullptr;
     {
         const QMutexLocker lock(&state.mutex);
-        pool = std::exchange(state.pool, nullptr);
+        large = std::exchange(state.large, nullptr);
+        small = std::exchange(state.small, nullptr);
         state.ended = true;
     }
-    delete pool;  // waits for the work it runs and the work waiting
+    delete large;  // each waits for the work it runs and the work waiting
+    delete small;
+}
+
+QThreadPool* madeDecodePool(int threads)
+{
+    auto* pool = new QThreadPool;
+    pool->setMaxThreadCount(threads);
+    // Asked for first from a worker thread, perhaps: it belongs to the main thread, which deletes it.
+    if (const QCoreApplication* app = QCoreApplication::instance())
+        pool->moveToThread(app->thread());
+    return pool;
 }
 
 }  // namespace
 
-void decode(std::function<void()> fn)
+void decode(std::function<void()> fn, qint64 pixels)
 {
     DecodePool& state = decodePool();
     const QMutexLocker lock(&state.mutex);
     if (state.ended)
         return;
-    if (!state.pool) {
-        state.pool = new QThreadPool;
-        state.pool->setMaxThreadCount(2);
-        // Asked for first from a worker thread, perhaps: it belongs to the main thread, which
-        // deletes it.
-        if (const QCoreApplication* app = QCoreApplication::instance())
-            state.pool->moveToThread(app->thread());
+    if (!state.large) {
+        state.large = madeDecodePool(2);
+        // Small pictures on every core but the one the main thread draws on, up to six.
+        state.small = madeDecodePool(std::clamp(QThread::idealThreadCount() - 1, 2, 6));
         qAddPostRoutine(endDecoding);
     }
-    state.pool->start(std::move(fn));
+    (pixels <= kSmallDecodePixels ? state.small : state.large)->start(std::move(fn));
 }
 
 bool decoding()
 {
     DecodePool& state = decodePool();
     const QMutexLocker lock(&state.mutex);
-    return state.pool && state.pool->activeThreadCount() > 0;
+    return state.large && (state.large->activeThreadCount() > 0 || state.small->activeThreadCount() > 0);
 }
 
 void mainSync(const std::function<void()>& fn)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 
 namespace kit::dispatch {
 
@@ -11,12 +12,16 @@ void main(std::function<void()> fn);
 void after(double seconds, std::function<void()> fn);
 // Runs fn on the shared worker pool.
 void background(std::function<void()> fn);
-// Runs fn on the decoding pool: two threads of kit's own for decoding pictures, apart from the
-// shared pool, which Qt's own drawing waits on, so that however long pictures take to decode the
-// screen is still drawn, and at most two are decoded (and held in memory while decoding) at a
-// time. Made on first use; when the application ends, the work handed to it is done and its
-// threads end, and work handed to it afterwards is dropped.
-void decode(std::function<void()> fn);
+// Runs fn on the decoding pools: threads of kit's own for decoding pictures, apart from the shared
+// pool, which Qt's own drawing waits on, so that however long pictures take to decode the screen
+// is still drawn. `pixels` is the most the work decodes to: at most two pictures larger than
+// kSmallDecodePixels are decoded (and held in memory while decoding) at a time, while smaller
+// ones (a list's rows, map tiles: at most 16 MB each) run beside them on up to six threads, one
+// fewer than the machine has cores, so that a screenful of rows is not decoded two at a time. Made
+// on first use; when the application ends, the work handed to them is done and their threads end,
+// and work handed to them afterwards is dropped.
+constexpr qint64 kSmallDecodePixels = 2048 * 2048;
+void decode(std::function<void()> fn, qint64 pixels = std::numeric_limits<qint64>::max());
 // Whether work handed to decode() is running or waiting.
 bool decoding();
 // Runs fn on the main thread and waits for it; runs it inline when already on main.

@@ -401,10 +401,12 @@ void ImageLoader::readLocalFile(const OperationRef& operation)
             dispatch::main([arrived, read = !bytes.isEmpty()] { arrived(QImage(), read); });
             return;
         }
-        dispatch::decode([arrived, bytes, shown] {
-            const QImage image = decode(bytes, shown);
-            dispatch::main([arrived, image] { arrived(image, true); });
-        });
+        dispatch::decode(
+            [arrived, bytes, shown] {
+                const QImage image = decode(bytes, shown);
+                dispatch::main([arrived, image] { arrived(image, true); });
+            },
+            pixelBudget(shown));
     });
 }
 
@@ -465,10 +467,12 @@ void ImageLoader::lookOnDisk(const OperationRef& operation)
             return;
         }
         // Decoding takes longer than reading: it runs beside the disk worker, not on it.
-        dispatch::decode([arrived, bytes, storedAt, shown] {
-            const QImage image = decode(bytes, shown);
-            dispatch::main([arrived, image, storedAt] { arrived(image, storedAt); });
-        });
+        dispatch::decode(
+            [arrived, bytes, storedAt, shown] {
+                const QImage image = decode(bytes, shown);
+                dispatch::main([arrived, image, storedAt] { arrived(image, storedAt); });
+            },
+            pixelBudget(shown));
     });
 }
 
@@ -582,15 +586,22 @@ void ImageLoader::downloadFinished(const std::shared_ptr<Download>& download, Ht
         }
         if (sizes.empty())
             sizes.push_back(QSize());
-        dispatch::decode([this, download, bytes, sizes] {
-            std::vector<std::pair<QSize, QImage>> images;
-            for (const QSize& size : sizes) {
-                images.emplace_back(size, decode(bytes, size));
-                if (images.back().second.isNull())
-                    break;  // not a picture at any size
-            }
-            dispatch::main([this, download, images = std::move(images), bytes] { decoded(download, images, bytes); });
-        });
+        // The pictures of every size are held together until they are handed on.
+        qint64 budget = 0;
+        for (const QSize& size : sizes)
+            budget += pixelBudget(size);
+        dispatch::decode(
+            [this, download, bytes, sizes] {
+                std::vector<std::pair<QSize, QImage>> images;
+                for (const QSize& size : sizes) {
+                    images.emplace_back(size, decode(bytes, size));
+                    if (images.back().second.isNull())
+                        break;  // not a picture at any size
+                }
+                dispatch::main(
+                    [this, download, images = std::move(images), bytes] { decoded(download, images, bytes); });
+            },
+            budget);
     }
     startWaiting();
 }

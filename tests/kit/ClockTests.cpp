@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 using kit::Timer;
 using kit::testing::VirtualClock;
@@ -74,4 +75,34 @@ TEST(Clock, DispatchFromWorkerThreads)
     bool inline_ = false;
     kit::dispatch::mainSync([&] { inline_ = true; });  // on main: runs at once, no deadlock
     EXPECT_TRUE(inline_);
+}
+
+// Large pictures are decoded two at a time, whatever else waits; small ones run beside them.
+TEST(Clock, LargeDecodesRunTwoAtATimeAndSmallOnesBesideThem)
+{
+    std::atomic<int> active{0};
+    std::atomic<int> most{0};
+    std::atomic<int> done{0};
+    std::atomic<bool> release{false};
+    constexpr int kLarge = 5;
+    for (int i = 0; i < kLarge; ++i) {
+        kit::dispatch::decode([&] {
+            const int now = ++active;
+            int seen = most.load();
+            while (now > seen && !most.compare_exchange_weak(seen, now)) {}
+            while (!release)
+                std::this_thread::yield();
+            --active;
+            ++done;
+        });
+    }
+    ASSERT_TRUE(kit::testing::pumpUntil([&] { return active == 2; }));
+    // Both large workers are held: a small decode still runs.
+    std::atomic<bool> small{false};
+    kit::dispatch::decode([&] { small = true; }, kit::dispatch::kSmallDecodePixels);
+    EXPECT_TRUE(kit::testing::pumpUntil([&] { return small.load(); }));
+    EXPECT_EQ(active, 2);
+    release = true;
+    EXPECT_TRUE(kit::testing::pumpUntil([&] { return done == kLarge; }));
+    EXPECT_EQ(most, 2);
 }
