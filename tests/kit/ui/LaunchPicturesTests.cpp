@@ -102,7 +102,7 @@ TEST_F(LaunchPictures, TheKeptPicturesAreDecodedAheadAndAskingMeanwhileGetsThemW
     EXPECT_EQ(Image::namedSoFar(), names);
 }
 
-TEST_F(LaunchPictures, AListThatIsNoFirstFramesIsNotRead)
+TEST_F(LaunchPictures, AListTooLongForAFirstFrameIsReplaced)
 {
     // Too long to be a first frame's (a file of something else): the launch's own list replaces it.
     QStringList many;
