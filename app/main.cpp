@@ -5,6 +5,7 @@
 #include "kit/foundation/SettingsFile.h"
 #include "kit/net/HttpWarmUp.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/Font.h"
 #include "kit/ui/WebView.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
     // First of all the quit path: a SIGTERM or SIGINT from here on (or held back by the `quvan`
     // launcher until now) quits the normal way, saving the settings, once the loop runs.
     kit::Application::armQuitSignals();
+    // fontconfig's set-up, beside the start-up rather than before the first text.
+    kit::Font::prepare();
     // The HTTP library's set-up, beside the start-up rather than before its first request.
     kit::warmUpHttp();
     // Qt's own messages keep the console's level too ($QUVAN_LOG).
