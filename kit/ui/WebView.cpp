@@ -610,21 +610,21 @@ void WebView::handleReport(const QString& message)
     }
 }
 
-void WebView::handleLoading(const WebEngineLoad& info)
+void WebView::handleLoading(const WebEngineLoad& load)
 {
-    const auto refused = std::find(refused_.begin(), refused_.end(), info.url);
+    const auto refused = std::find(refused_.begin(), refused_.end(), load.url);
     if (refused != refused_.end()) {
-        if (info.status != WebEngineLoad::Status::Started)
+        if (load.status != WebEngineLoad::Status::Started)
             refused_.erase(refused);
         return;
     }
-    switch (info.status) {
+    switch (load.status) {
     case WebEngineLoad::Status::Started:
         if (loading_) {
             const Error replaced = makeError(Cancelled, QStringLiteral("cancelled"), loadingURL_);
             endLoad(&replaced);
         }
-        loadingURL_ = info.url.toString(QUrl::FullyEncoded);
+        loadingURL_ = load.url.toString(QUrl::FullyEncoded);
         beginLoad();
         return;
     case WebEngineLoad::Status::Succeeded:
@@ -634,14 +634,14 @@ void WebView::handleLoading(const WebEngineLoad& info)
     case WebEngineLoad::Status::Failed:
         // An answer with an error status is still the server's page, shown as it came: the load
         // finished.
-        if (loading_ && info.httpStatus) {
+        if (loading_ && load.httpStatus) {
             endLoad(nullptr);
             return;
         }
         [[fallthrough]];
     case WebEngineLoad::Status::Stopped:
         if (loading_) {
-            const Error error = errorOf(info);
+            const Error error = errorOf(load);
             endLoad(&error);
         }
         return;
