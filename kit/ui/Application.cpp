@@ -18,9 +18,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -53,7 +55,12 @@ QStringList readLaunchPictures()
     if (!kept)
         return {};
     const QStringList names = QString::fromUtf8(*kept).split(u'\n', Qt::SkipEmptyParts);
-    return names.size() <= kLaunchPicturesMost ? names : QStringList();
+    // Only picture names, as the screens give them: never a path out of the pictures' folder.
+    static const QRegularExpression pictureName(QStringLiteral("^[A-Za-z0-9_@-][A-Za-z0-9_@.-]*$"));
+    const bool plain = std::all_of(names.begin(), names.end(), [](const QString& name) {
+        return pictureName.match(name).hasMatch() && !name.contains(QStringLiteral(".."));
+    });
+    return plain && names.size() <= kLaunchPicturesMost ? names : QStringList();
 }
 
 void prefetchLaunchPictures()

@@ -102,19 +102,31 @@ TEST_F(LaunchPictures, TheKeptPicturesAreDecodedAheadAndAskingMeanwhileGetsThemW
     EXPECT_EQ(Image::namedSoFar(), names);
 }
 
-TEST_F(LaunchPictures, AListTooLongForAFirstFrameIsReplaced)
+TEST_F(LaunchPictures, AListThatIsNotAFirstFramesIsReplaced)
 {
-    // Too long to be a first frame's (a file of something else): the launch's own list replaces it.
     QStringList many;
     for (int i = 0; i < 500; ++i)
         many << QStringLiteral("picture_%1").arg(i);
-    {
-        QFile file(listPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(many.join(u'\n').toUtf8());
+    const struct {
+        const char* what;
+        QByteArray list;
+    } cases[] = {
+        {"too long for a first frame", many.join(u'\n').toUtf8()},
+        {"a path out of the pictures' folder", QByteArray("home_normal\n../../../etc/secret\nmy_normal")},
+        {"an absolute path", QByteArray("/etc/secret")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile file(listPath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.list);
+        }
+        Image::clearCache();
+        Application::shared().launch(std::make_shared<Asking>(QStringList{"home_normal"}));
+        Application::shared().firstFrameShown();
+        ASSERT_TRUE(kt::pumpUntil([] { return kept() == QByteArray("home_normal"); }));
+        EXPECT_EQ(Image::namedSoFar(), QStringList{"home_normal"});
+        EXPECT_TRUE(kt::pumpUntil([] { return !dispatch::decoding(); }));
     }
-    Application::shared().launch(std::make_shared<Asking>(QStringList{"home_normal"}));
-    Application::shared().firstFrameShown();
-    ASSERT_TRUE(kt::pumpUntil([] { return kept() == QByteArray("home_normal"); }));
-    EXPECT_EQ(Image::namedSoFar(), QStringList{"home_normal"});
 }
