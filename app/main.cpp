@@ -5,18 +5,29 @@
 #include "kit/foundation/SettingsFile.h"
 #include "kit/net/HttpWarmUp.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/Font.h"
 #include "kit/ui/WebView.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 // <build>/resources, from a source the build generates (app/CMakeLists.txt).
 const char* quvanBuildResources();
 
 int main(int argc, char** argv)
 {
+    // For start-up measurements (bench/cold_start): the libraries are loaded and our code runs.
+    if (qEnvironmentVariableIsSet("QUVAN_EXIT_AFTER_FIRST_FRAME") ||
+        qEnvironmentVariableIsSet("QUVAN_PRINT_FIRST_FRAME")) {
+        std::fputs("main\n", stdout);
+        std::fflush(stdout);
+    }
     // First of all the quit path: a SIGTERM or SIGINT from here on (or held back by the `quvan`
     // launcher until now) quits the normal way, saving the settings, once the loop runs.
     kit::Application::armQuitSignals();
+    // fontconfig's set-up, beside the start-up rather than before the first text.
+    kit::Font::prepare();
     // The HTTP library's set-up, beside the start-up rather than before its first request.
     kit::warmUpHttp();
     // Qt's own messages keep the console's level too ($QUVAN_LOG).

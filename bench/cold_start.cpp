@@ -1,6 +1,8 @@
 // Start-up time: from starting the `quvan` process (sample server running) to the first painted
 // frame of its root, beside a minimal Qt Widgets window doing the same, on the offscreen
-// platform. Each runs 15 times; prints the medians and the ratio.
+// platform. Each runs 15 times; prints the medians and the ratio, and each side's split at the
+// moment its main() starts ("main" on its output): before it, the process is made and its
+// libraries loaded and relocated; after it, our code runs up to the first frame.
 #include "kit/testing/BuildPaths.h"
 #include "kit/testing/ServerFixture.h"
 
@@ -12,12 +14,18 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <tuple>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-double runOnce(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+struct Run {
+    double total = -1;  // ms to "first-frame"; -1 when there was none
+    double toMain = -1;  // ms to "main"
+};
+
+Run runOnce(const QString& program, const QStringList& args, const QProcessEnvironment& env)
 {
     QProcess p;
     p.setProgram(program);
@@ -27,17 +35,22 @@ double runOnce(const QString& program, const QStringList& args, const QProcessEn
     timer.start();
     p.start();
     if (!p.waitForStarted(10000))
-        return -1;
+        return {};
     QByteArray out;
+    Run run;
     while (!out.contains("first-frame")) {
         if (!p.waitForReadyRead(30000))
             break;
         out += p.readAllStandardOutput();
+        if (run.toMain < 0 && out.contains("main\n"))
+            run.toMain = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     }
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     if (!p.waitForFinished(5000))
         p.kill();
-    return out.contains("first-frame") ? ms : -1;
+    if (out.contains("first-frame"))
+        run.total = ms;
+    return run;
 }
 
 double median(std::vector<double> v)
@@ -52,6 +65,8 @@ int main(int argc, char** argv)
 {
     // The reference: this same binary started with --minimal shows a plain window and leaves.
     if (argc > 1 && QByteArray(argv[1]) == "--minimal") {
+        std::printf("main\n");
+        std::fflush(stdout);
         QApplication app(argc, argv);
         class Frame : public QWidget {
         protected:
@@ -85,12 +100,20 @@ int main(int argc, char** argv)
 
     const QString quvan = QString::fromUtf8(kit::testing::appBinary());
     const QString self = QCoreApplication::applicationFilePath();
-    std::vector<double> appRuns, minimalRuns;
+    std::vector<double> appRuns, minimalRuns, appToMain, minimalToMain, appAfterMain, minimalAfterMain;
     runOnce(quvan, {}, env);  // warm the file cache
     runOnce(self, {"--minimal"}, env);
     for (int i = 0; i < 15; ++i) {
-        appRuns.push_back(runOnce(quvan, {}, env));
-        minimalRuns.push_back(runOnce(self, {"--minimal"}, env));
+        for (auto [program, args, total, toMain, afterMain] :
+             {std::tuple{quvan, QStringList(), &appRuns, &appToMain, &appAfterMain},
+              std::tuple{self, QStringList{"--minimal"}, &minimalRuns, &minimalToMain, &minimalAfterMain}}) {
+            const Run run = runOnce(program, args, env);
+            total->push_back(run.total);
+            if (run.total >= 0 && run.toMain >= 0) {
+                toMain->push_back(run.toMain);
+                afterMain->push_back(run.total - run.toMain);
+            }
+        }
     }
     if (std::count(appRuns.begin(), appRuns.end(), -1.0) > 0) {
         std::fprintf(stderr, "cold_start: the app did not paint its first frame\n");
@@ -98,8 +121,10 @@ int main(int argc, char** argv)
     }
     const double a = median(appRuns), m = median(minimalRuns);
     std::printf("cold_start: process start to the first painted frame (median of 15, offscreen)\n");
-    std::printf("%-22s %10.1f ms\n%-22s %10.1f ms\nratio %.2fx\n", "quvan (root, 3 tabs)", a, "minimal Qt window", m,
-                a / m);
+    std::printf("%-22s %10.1f ms   (to main %.1f, main to first frame %.1f)\n", "quvan (root, 3 tabs)", a,
+                median(appToMain), median(appAfterMain));
+    std::printf("%-22s %10.1f ms   (to main %.1f, main to first frame %.1f)\nratio %.2fx\n", "minimal Qt window", m,
+                median(minimalToMain), median(minimalAfterMain), a / m);
     kit::testing::SampleServer::shutdownShared();
     return 0;
 }

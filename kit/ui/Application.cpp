@@ -3,11 +3,14 @@
 #include "kit/foundation/Log.h"
 
 #include "Font.h"
+#include "Image.h"
 #include "Window.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Timer.h"
+#include "kit/foundation/Paths.h"
 #include "kit/foundation/SettingsFile.h"
+#include "kit/net/CacheFiles.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/services/Analytics.h"
 #include "kit/services/Push.h"
@@ -15,9 +18,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -32,6 +37,50 @@ namespace {
 
 // How long what waits for the launch's first frame waits at most.
 constexpr int kFirstFrameWaitMs = 1000;
+
+// The pictures (resources/images names) the last launch's first frame asked for, one a line: this
+// launch decodes them on the decoding pool while it builds its screens, which then find them
+// decoded. A list longer than this is not a first frame's, and is not read.
+constexpr int kLaunchPicturesMost = 128;
+constexpr qint64 kLaunchPicturesMostBytes = 16 * 1024;
+
+QString launchPicturesPath()
+{
+    return Paths::caches() + QStringLiteral("/launch-pictures");
+}
+
+QStringList readLaunchPictures()
+{
+    const std::optional<QByteArray> kept = cachefiles::read(launchPicturesPath(), kLaunchPicturesMostBytes);
+    if (!kept)
+        return {};
+    const QStringList names = QString::fromUtf8(*kept).split(u'\n', Qt::SkipEmptyParts);
+    // Only picture names, as the screens give them: never a path out of the pictures' folder.
+    static const QRegularExpression pictureName(QStringLiteral("^[A-Za-z0-9_@-][A-Za-z0-9_@.-]*$"));
+    const bool plain = std::all_of(names.begin(), names.end(), [](const QString& name) {
+        return pictureName.match(name).hasMatch() && !name.contains(QStringLiteral(".."));
+    });
+    return plain && names.size() <= kLaunchPicturesMost ? names : QStringList();
+}
+
+void prefetchLaunchPictures()
+{
+    dispatch::decode([] { Image::prefetch(readLaunchPictures()); });
+}
+
+// Keeps the names this first frame asked for, for the next launch, when they differ from the list
+// kept. Off the main thread.
+void keepLaunchPictures(const QStringList& shown)
+{
+    if (shown.isEmpty() || shown.size() > kLaunchPicturesMost)
+        return;
+    dispatch::background([shown] {
+        if (readLaunchPictures() == shown)
+            return;
+        if (!cachefiles::write(launchPicturesPath(), shown.join(u'\n').toUtf8(), Clock::now()))
+            logInfo(QStringLiteral("Application: the first frame's pictures could not be kept"));
+    });
+}
 
 // The self-pipe: a signal handler may do next to nothing, so it writes the signal's number into
 // the pipe and the main loop, woken by the read end, does the quitting.
@@ -150,6 +199,7 @@ void Application::prepareEnvironment()
 
 void Application::launch(const std::shared_ptr<ApplicationDelegate>& delegate, const Value& launchOptions)
 {
+    prefetchLaunchPictures();
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
         QApplication::setFont(Font::system(14));
     delegate_ = delegate;
@@ -209,6 +259,7 @@ void Application::firstFrameShown()
     if (!awaitingFirstFrame_)
         return;
     awaitingFirstFrame_ = false;
+    keepLaunchPictures(Image::namedSoFar());
     // Posted: the frame being drawn reaches the screen first.
     for (auto& work : std::exchange(afterFirstFrame_, {}))
         dispatch::main(std::move(work));

@@ -2,13 +2,56 @@
 
 #include <QFontDatabase>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 namespace kit {
+
+namespace {
+
+// fontconfig loads its configuration once per process, on the first call that needs it; a second
+// thread asking while the first loads would load it again. So the thread that Font::prepare starts is
+// waited for before the first font is looked up.
+struct Preparation {
+    std::once_flag started;
+    std::thread thread;
+    ~Preparation()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+Preparation& preparation()
+{
+    static Preparation p;
+    return p;
+}
+
+// The preparation, when one was started, is over.
+void awaitPreparation()
+{
+    static std::once_flag joined;
+    std::call_once(joined, [] {
+        if (preparation().thread.joinable())
+            preparation().thread.join();
+    });
+}
+
+}  // namespace
+
+void Font::prepare()
+{
+    std::call_once(preparation().started, [] { preparation().thread = std::thread([] { FcInit(); }); });
+}
 
 QString Font::familyName()
 {
     static const QString family = [] {
+        awaitPreparation();
         for (const QString& candidate : {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
                                          QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans")}) {
             if (QFontDatabase::hasFamily(candidate))

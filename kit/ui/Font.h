@@ -12,6 +12,9 @@ struct Font {
     static QFont system(double size);
     static QFont boldSystem(double size);
     static QString familyName();
+    // Loads fontconfig's configuration and font lists on a thread of their own (call first thing in
+    // main); the first font asked for waits for them rather than loading them a second time.
+    static void prepare();
 };
 
 // Colours as the screens give them: 0..255 components, or 0..1 components.

@@ -1,5 +1,6 @@
 #include "Image.h"
 
+#include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QSet>
 #include <QTransform>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +23,12 @@ struct Cache {
     QMutex mutex;
     QHash<QString, Image> images;
     QSet<QString> reportedMissing;
+    // The names being decoded now, and the signal that one is done.
+    QSet<QString> decoding;
+    QWaitCondition decoded;
+    // What named() was asked for, each once.
+    QStringList asked;
+    QSet<QString> askedSet;
 };
 
 Cache& cache()
@@ -52,19 +60,29 @@ Image::Image(QImage pixels, double scale)
     pixels_.setDevicePixelRatio(scale_);
 }
 
-Image Image::named(const QString& rawName)
+namespace {
+
+QString cacheName(const QString& rawName)
 {
     QString name = rawName;
     if (name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         name.chop(4);
-    if (name.isEmpty())
-        return Image();
+    return name;
+}
+
+}  // namespace
+
+Image Image::cached(const QString& name)
+{
     Cache& c = cache();
     {
         QMutexLocker lock(&c.mutex);
+        while (c.decoding.contains(name))
+            c.decoded.wait(&c.mutex);
         const auto it = c.images.constFind(name);
         if (it != c.images.constEnd())
             return *it;
+        c.decoding.insert(name);
     }
     const QString dir = Paths::resources() + QStringLiteral("/images/");
     Image image;
@@ -78,6 +96,8 @@ Image Image::named(const QString& rawName)
         }
     }
     QMutexLocker lock(&c.mutex);
+    c.decoding.remove(name);
+    c.decoded.wakeAll();
     if (image.isNull()) {
         if (!c.reportedMissing.contains(name)) {
             c.reportedMissing.insert(name);
@@ -88,6 +108,38 @@ Image Image::named(const QString& rawName)
     image.name_ = name;
     c.images.insert(name, image);
     return image;
+}
+
+Image Image::named(const QString& rawName)
+{
+    const QString name = cacheName(rawName);
+    if (name.isEmpty())
+        return Image();
+    Cache& c = cache();
+    {
+        QMutexLocker lock(&c.mutex);
+        if (!c.askedSet.contains(name)) {
+            c.askedSet.insert(name);
+            c.asked << name;
+        }
+    }
+    return cached(name);
+}
+
+void Image::prefetch(const QStringList& names)
+{
+    for (const QString& rawName : names) {
+        const QString name = cacheName(rawName);
+        if (!name.isEmpty())
+            dispatch::decode([name] { cached(name); });
+    }
+}
+
+QStringList Image::namedSoFar()
+{
+    Cache& c = cache();
+    QMutexLocker lock(&c.mutex);
+    return c.asked;
 }
 
 Image Image::fromFile(const QString& path)
@@ -115,6 +167,8 @@ void Image::clearCache()
     QMutexLocker lock(&c.mutex);
     c.images.clear();
     c.reportedMissing.clear();
+    c.asked.clear();
+    c.askedSet.clear();
 }
 
 QSizeF Image::size() const

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -23,6 +24,11 @@ public:
     // The picture of that name in resources/images ("home_normal" or "home_normal.png"); a
     // missing name gives a visible placeholder and logs one line.
     static Image named(const QString& name);
+    // Decodes the pictures of these names into the cache on the decoding pool, ahead of the
+    // named() that will ask for them (one asking meanwhile waits for the decoding under way).
+    static void prefetch(const QStringList& names);
+    // The names named() was asked for since the start (or clearCache), each once, in order.
+    static QStringList namedSoFar();
     static Image fromFile(const QString& path);
     static Image fromData(const QByteArray& data);
     static void clearCache();
@@ -48,6 +54,10 @@ public:
     void draw(QPainter& painter, const QRectF& target, double opacity = 1.0) const;
 
 private:
+    // The picture of that name, from the cache or decoded into it; one that another thread is
+    // decoding is waited for rather than decoded twice.
+    static Image cached(const QString& name);
+
     // The pictures resampled for the sizes the image was last drawn at, shared by its copies
     // (drawing happens on the main thread only).
     struct Resampled {

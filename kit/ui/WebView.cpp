@@ -1,12 +1,15 @@
 #include "WebView.h"
 
 #include "ScrollView.h"
+#include "WebEngineBridge.h"
 
 #include "kit/foundation/Log.h"
 #include "kit/net/HttpClient.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QWheelEvent>
 #include <QMouseEvent>
 #include <QJsonArray>
@@ -15,23 +18,10 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QUuid>
-#include <QWebEngineHistory>
-#include <QWebEngineHttpRequest>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QNetworkCookie>
-#include <QWebEngineCookieStore>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
-#include <QWebEngineView>
 
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 #include <limits>
 #include <utility>
 
@@ -59,28 +49,33 @@ bool isValidSchemeName(const QString& name)
     });
 }
 
-// The registered schemes lead nowhere: a navigation the delegate lets through fails as an
-// unsupported address, as it would on the phone.
-class UnsupportedSchemeHandler : public QWebEngineUrlSchemeHandler {
-public:
-    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::UrlInvalid); }
-};
-
-QWebEngineProfile* sharedProfile()
+// The web engine's module, loaded the first time it is wanted, from the folder this library is in.
+// Nothing when it cannot be loaded (said once in the log): the web views then stay blank and
+// their loads fail.
+WebEngineModule* engineModule()
 {
-    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
-    static bool installed = false;
-    if (!installed) {
-        installed = true;
-        if (schemeList().isEmpty())
-            logWarning(
-                QStringLiteral("WebView: no link schemes registered; call WebView::registerSchemes() first in main"));
-        auto* handler = new UnsupportedSchemeHandler(QCoreApplication::instance());
-        for (const QString& scheme : schemeList())
-            profile->installUrlSchemeHandler(scheme.toLatin1(), handler);
-    }
-    return profile;
+    static WebEngineModule* const module = []() -> WebEngineModule* {
+        static const char anchor = 0;
+        Dl_info self{};
+        if (dladdr(&anchor, &self) == 0 || !self.dli_fname) {
+            logWarning(QStringLiteral("WebView: cannot tell where libkit_ui is, so no web engine"));
+            return nullptr;
+        }
+        const QString folder = QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath();
+        const QString path = folder + QStringLiteral("/libkit_webengine.so");
+        // Kept for the rest of the process: the engine cannot be unloaded.
+        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        void* entry = handle ? dlsym(handle, "kitWebEngineModule") : nullptr;
+        if (!entry) {
+            logWarning(QStringLiteral("WebView: no web engine (%1): %2")
+                           .arg(path, QString::fromLocal8Bit(handle ? "no entry" : dlerror())));
+            return nullptr;
+        }
+        using Entry = WebEngineModule* (*)(const QStringList*);
+        const QStringList schemes = schemeList();
+        return reinterpret_cast<Entry>(entry)(&schemes);
+    }();
+    return module;
 }
 
 // Runs in every top document, in a world of its own that the page cannot see into, before the
@@ -137,17 +132,6 @@ constexpr char kReportScript[] = R"JS(
   });
 })();
 )JS";
-
-WebViewNavigationType navigationTypeOf(int engineType)
-{
-    switch (static_cast<QWebEnginePage::NavigationType>(engineType)) {
-    case QWebEnginePage::NavigationTypeLinkClicked: return WebViewNavigationType::LinkClicked;
-    case QWebEnginePage::NavigationTypeFormSubmitted: return WebViewNavigationType::FormSubmitted;
-    case QWebEnginePage::NavigationTypeBackForward: return WebViewNavigationType::BackForward;
-    case QWebEnginePage::NavigationTypeReload: return WebViewNavigationType::Reload;
-    default: return WebViewNavigationType::Other;
-    }
-}
 
 Value valueOf(const QVariant& variant)
 {
@@ -228,69 +212,32 @@ Error makeError(int code, const QString& description, const QString& url)
 }
 
 // What a failed or stopped load reports.
-Error errorOf(const QWebEngineLoadingInfo& info)
+Error errorOf(const WebEngineLoad& load)
 {
-    const QString url = info.url().toString(QUrl::FullyEncoded);
-    const int engineCode = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus ? -3 : info.errorCode();
+    const QString url = load.url.toString(QUrl::FullyEncoded);
+    const int engineCode = load.status == WebEngineLoad::Status::Stopped ? -3 : load.errorCode;
     const auto [code, description] = platformErrorOf(engineCode);
-    Error error = makeError(code, description ? QString::fromLatin1(description) : info.errorString(), url);
-    error.userInfo.set(QStringLiteral("engineErrorCode"), info.errorCode());
+    Error error = makeError(code, description ? QString::fromLatin1(description) : load.errorString, url);
+    error.userInfo.set(QStringLiteral("engineErrorCode"), load.errorCode);
     return error;
 }
 
 }  // namespace
 
-// The engine's page, reporting to its web view. The web view may be destroyed while the page
-// is in one of these calls (a delegate closing its screen); the page then outlives it until the
-// call is over.
-class WebViewPage : public QWebEnginePage {
+// What the engine's page tells the web view.
+class WebViewHost final : public WebEngineHost {
 public:
-    WebViewPage(QWebEngineProfile* profile, WebView* owner) : QWebEnginePage(profile), owner_(owner) {}
-
-    // Keeps the page alive while the engine is calling into it.
-    class Busy {
-    public:
-        explicit Busy(WebViewPage* page) : page_(page) { ++page_->busy_; }
-        ~Busy() { --page_->busy_; }
-        Busy(const Busy&) = delete;
-        Busy& operator=(const Busy&) = delete;
-
-    private:
-        WebViewPage* page_;
-    };
-
-    void detach()
+    explicit WebViewHost(WebView* view) : view_(view) {}
+    bool decideNavigation(const QUrl& url, WebViewNavigationType type, bool isMainFrame) override
     {
-        owner_ = nullptr;
-        disconnect();
-        if (busy_ > 0)
-            deleteLater();
-        else
-            delete this;
+        return view_->decideNavigation(url, type, isMainFrame);
     }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
-    {
-        if (!owner_)
-            return false;
-        Busy busy(this);
-        return owner_->decideNavigation(url, type, isMainFrame);
-    }
-
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
-    {
-        if (!owner_)
-            return;
-        Busy busy(this);
-        owner_->handleReport(message);
-    }
-
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    void handleReport(const QString& message) override { view_->handleReport(message); }
+    void handleLoading(const WebEngineLoad& load) override { view_->handleLoading(load); }
+    void handleRendererGone() override { view_->handleRendererGone(); }
 
 private:
-    WebView* owner_;
-    int busy_ = 0;
+    WebView* view_;
 };
 
 void WebView::setSharedCookie(const QString& name, const QString& value, const QString& address, const QString& path)
@@ -298,14 +245,13 @@ void WebView::setSharedCookie(const QString& name, const QString& value, const Q
     const QUrl url(address);
     if (!url.isValid() || url.host().isEmpty())
         return;
-    QNetworkCookie cookie(name.toUtf8(), value.toUtf8());
-    cookie.setPath(path);
     // Without a domain the cookie is the host's alone, as the store makes it for the origin.
     QUrl origin;
     origin.setScheme(url.scheme());
     origin.setHost(url.host());
     origin.setPort(url.port());
-    sharedProfile()->cookieStore()->setCookie(cookie, origin);
+    if (WebEngineModule* module = engineModule())
+        module->setSharedCookie(name, value, origin, path);
 }
 
 void WebView::registerSchemes(const QStringList& more)
@@ -326,14 +272,8 @@ void WebView::registerSchemes(const QStringList& more)
                 QStringLiteral("WebView::registerSchemes: \"%1\" is not a scheme that can be registered").arg(given));
             continue;
         }
-        if (schemeList().contains(name))
-            continue;
-        // Path syntax: the engine keeps the text after the colon as it is, with no host to
-        // tidy ("parameters:abc:def" has no port).
-        QWebEngineUrlScheme scheme(name.toLatin1());
-        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-        QWebEngineUrlScheme::registerScheme(scheme);
-        schemeList() << name;
+        if (!schemeList().contains(name))
+            schemeList() << name;
     }
 }
 
@@ -342,46 +282,18 @@ QStringList WebView::registeredSchemes()
     return schemeList();
 }
 
-WebView::WebView(const QRectF& frame) : View(frame)
+WebView::WebView(const QRectF& frame) : View(frame), host_(std::make_unique<WebViewHost>(this))
 {
     setBackgroundColor(Qt::white);
-    page_ = new WebViewPage(sharedProfile(), this);
-    page_->setBackgroundColor(Qt::white);
-    QWebEngineSettings* settings = page_->settings();
-    // A phone's scroll indicators take no room; the desktop's bars would narrow every page.
-    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
-
     reportToken_ = QStringLiteral("kitwv") + QUuid::createUuid().toString(QUuid::Id128);
     QString source = QString::fromUtf8(kReportScript);
     source.replace(QStringLiteral("@TOKEN@"), reportToken_);
     const QJsonDocument schemes(QJsonArray::fromStringList(schemeList()));
     source.replace(QStringLiteral("@SCHEMES@"), QString::fromUtf8(schemes.toJson(QJsonDocument::Compact)));
-    QWebEngineScript script;
-    script.setName(QStringLiteral("kit-navigation-report"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(source);
-    page_->scripts().insert(script);
-
-    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        const WebViewPage::Busy busy(page_);
-        handleLoading(info);
-    });
-    connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
-        const WebViewPage::Busy busy(page_);
-        handleRendererGone();
-    });
-
-    engine_ = new QWebEngineView(this);
-    // Before the page: the engine adds the widget that takes the mouse when the page is set.
-    engine_->installEventFilter(this);
-    for (QWidget* child : engine_->findChildren<QWidget*>())
-        child->installEventFilter(this);
-    engine_->setPage(page_);
-    engine_->setContextMenuPolicy(Qt::NoContextMenu);
-    engine_->setGeometry(rect());
+    if (WebEngineModule* module = engineModule()) {
+        engine_ = module->makeBridge(*host_, this, this, source);
+        engine_->widget()->setGeometry(rect());
+    }
 
     timeout_ = new QTimer(this);
     timeout_->setSingleShot(true);
@@ -391,25 +303,27 @@ WebView::WebView(const QRectF& frame) : View(frame)
 WebView::~WebView()
 {
     delegate_.reset();  // going, it calls nothing: the page may still report as it goes
-    // The view first, so that it lets go of the page; the page may be in the middle of a call
-    // that led here, and then goes when that call is over.
-    delete std::exchange(engine_, nullptr);  // its children go unwatched
-    page_->detach();
-    page_ = nullptr;
+    engine_.reset();  // its widgets go unwatched
+}
+
+QWebEngineView* WebView::engineView() const
+{
+    return engine_ ? engine_->view() : nullptr;
 }
 
 void WebView::resizeEvent(QResizeEvent* event)
 {
     View::resizeEvent(event);
     if (engine_)
-        engine_->setGeometry(rect());
+        engine_->widget()->setGeometry(rect());
     if (scalesPageToFit_)
         fitPageWidth();
 }
 
 bool WebView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == engine_) {
+    QWidget* engine = engine_ ? engine_->widget() : nullptr;
+    if (engine && watched == engine) {
         if (event->type() == QEvent::ChildAdded) {
             if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
                 child->installEventFilter(this);
@@ -417,7 +331,7 @@ bool WebView::eventFilter(QObject* watched, QEvent* event)
         return View::eventFilter(watched, event);
     }
     auto* target = qobject_cast<QWidget*>(watched);
-    if (target && engine_ && engine_->isAncestorOf(target)) {
+    if (target && engine && engine->isAncestorOf(target)) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
@@ -493,9 +407,9 @@ bool WebView::handleEngineMouse(QWidget* target, QMouseEvent* event)
 
 void WebView::scrollPageBy(const QPointF& at, const QPointF& delta)
 {
-    if (!page_ || delta.isNull())
+    if (!engine_ || delta.isNull())
         return;
-    const double zoom = page_->zoomFactor() > 0 ? page_->zoomFactor() : 1.0;
+    const double zoom = engine_->zoomFactor() > 0 ? engine_->zoomFactor() : 1.0;
     // The innermost element under the pointer that can scroll that way moves, else the document, as
     // a finger's pan would.
     static const QString script = QStringLiteral(R"JS((function (x, y, dx, dy) {
@@ -508,15 +422,16 @@ void WebView::scrollPageBy(const QPointF& at, const QPointF& delta)
   }
   window.scrollBy({left: dx, top: dy, behavior: 'instant'});
 })(%1, %2, %3, %4))JS");
-    page_->runJavaScript(script.arg(at.x() / zoom).arg(at.y() / zoom).arg(delta.x() / zoom).arg(delta.y() / zoom),
-                         QWebEngineScript::ApplicationWorld);
+    engine_->runJavaScript(script.arg(at.x() / zoom).arg(at.y() / zoom).arg(delta.x() / zoom).arg(delta.y() / zoom),
+                           false, {});
 }
 
 void WebView::loadRequest(const QString& url, CachePolicy cachePolicy, double timeoutSeconds)
 {
     const QUrl address(url.trimmed(), QUrl::StrictMode);
-    if (!address.isValid() || address.isRelative()) {
-        const Error error = makeError(BadURL, QStringLiteral("unsupported URL"), url);
+    if (!address.isValid() || address.isRelative() || !engine_) {
+        const Error error = engine_ ? makeError(BadURL, QStringLiteral("unsupported URL"), url)
+                                    : makeError(Unknown, QStringLiteral("No web engine."), url);
         QTimer::singleShot(0, this, [this, error] {
             if (const auto delegate = delegate_.lock())
                 delegate->didFailLoadWithError(*this, error);
@@ -527,42 +442,36 @@ void WebView::loadRequest(const QString& url, CachePolicy cachePolicy, double ti
     timedLoadPending_ = true;
     timeoutSeconds_ = std::max(0.0, timeoutSeconds);
     sinceRequest_.start();
-    const bool http = address.scheme() == u"http" || address.scheme() == u"https";
-    if (http) {
-        QWebEngineHttpRequest request(address);
-        if (cachePolicy == CachePolicy::ReloadIgnoringLocalCacheData) {
-            // The engine's cache honours these request headers as a reload that bypasses it.
-            request.setHeader(QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-cache"));
-            request.setHeader(QByteArrayLiteral("Pragma"), QByteArrayLiteral("no-cache"));
-        }
-        page_->load(request);
-    } else {
-        page_->load(address);
-    }
+    engine_->load(address, cachePolicy == CachePolicy::ReloadIgnoringLocalCacheData);
 }
 
 void WebView::loadHTMLString(const QString& html, const QString& baseURL)
 {
     const QUrl base(baseURL.trimmed());
+    if (!engine_)
+        return;
     timedLoadPending_ = false;
     htmlLoadPending_ = true;
     pendingHtmlAddress_ = base.isEmpty() ? QStringLiteral("about:blank") : base.toString(QUrl::FullyEncoded);
-    page_->setHtml(html, base);
+    engine_->setHtml(html, base);
 }
 
 void WebView::goBack()
 {
-    page_->triggerAction(QWebEnginePage::Back);
+    if (engine_)
+        engine_->trigger(WebEngineBridge::Action::Back);
 }
 
 void WebView::goForward()
 {
-    page_->triggerAction(QWebEnginePage::Forward);
+    if (engine_)
+        engine_->trigger(WebEngineBridge::Action::Forward);
 }
 
 void WebView::reload()
 {
-    page_->triggerAction(QWebEnginePage::Reload);
+    if (engine_)
+        engine_->trigger(WebEngineBridge::Action::Reload);
 }
 
 void WebView::stopLoading()
@@ -573,24 +482,24 @@ void WebView::stopLoading()
     const Error error = makeError(Cancelled, QStringLiteral("cancelled"), loadingURL_);
     loading_ = false;  // the engine's own report of the stop is not a second end
     timeout_->stop();
-    page_->triggerAction(QWebEnginePage::Stop);
+    engine_->trigger(WebEngineBridge::Action::Stop);
     if (const auto delegate = delegate_.lock())
         delegate->didFailLoadWithError(*this, error);
 }
 
 bool WebView::canGoBack() const
 {
-    return page_->history()->canGoBack();
+    return engine_ && engine_->canGoBack();
 }
 
 bool WebView::canGoForward() const
 {
-    return page_->history()->canGoForward();
+    return engine_ && engine_->canGoForward();
 }
 
 QString WebView::requestURL() const
 {
-    const QUrl url = page_->url();
+    const QUrl url = engine_ ? engine_->url() : QUrl();
     return url.isEmpty() ? QString() : url.toString(QUrl::FullyEncoded);
 }
 
@@ -601,8 +510,8 @@ void WebView::setScalesPageToFit(bool scales)
     scalesPageToFit_ = scales;
     if (scales)
         fitPageWidth();
-    else
-        page_->setZoomFactor(1.0);
+    else if (engine_)
+        engine_->setZoomFactor(1.0);
 }
 
 void WebView::fitPageWidth()
@@ -610,28 +519,32 @@ void WebView::fitPageWidth()
     // The document's width in CSS pixels does not depend on the zoom for a page of fixed width,
     // and follows the view for one that flows: the zoom that fits the first leaves the second
     // at its width.
+    if (!engine_)
+        return;
     const QPointer<WebView> self(this);
-    page_->runJavaScript(QStringLiteral("document.documentElement ? document.documentElement.scrollWidth : 0"),
-                         QWebEngineScript::ApplicationWorld, [self](const QVariant& result) {
-                             if (!self || !self->scalesPageToFit_)
-                                 return;
-                             const double documentWidth = result.toDouble();
-                             const double zoom = self->page_->zoomFactor();
-                             if (documentWidth <= 0)
-                                 return;
-                             const double wanted = std::clamp(self->width() / (documentWidth * zoom) * zoom, 0.25, 1.0);
-                             if (std::abs(wanted - zoom) > 0.005)
-                                 self->page_->setZoomFactor(wanted);
-                         });
+    engine_->runJavaScript(QStringLiteral("document.documentElement ? document.documentElement.scrollWidth : 0"), false,
+                           [self](const QVariant& result) {
+                               if (!self || !self->scalesPageToFit_)
+                                   return;
+                               const double documentWidth = result.toDouble();
+                               const double zoom = self->engine_->zoomFactor();
+                               if (documentWidth <= 0)
+                                   return;
+                               const double wanted =
+                                   std::clamp(self->width() / (documentWidth * zoom) * zoom, 0.25, 1.0);
+                               if (std::abs(wanted - zoom) > 0.005)
+                                   self->engine_->setZoomFactor(wanted);
+                           });
 }
 
 void WebView::evaluateJavaScript(const QString& script, std::function<void(const Value&)> done)
 {
+    if (!engine_)
+        return;
     const QPointer<WebView> self(this);
-    page_->runJavaScript(script, QWebEngineScript::MainWorld, [self, done = std::move(done)](const QVariant& result) {
+    engine_->runJavaScript(script, true, [self, done = std::move(done)](const QVariant& result) {
         if (!self || !done)
             return;
-        const WebViewPage::Busy busy(self->page_);
         done(valueOf(result));
     });
 }
@@ -642,7 +555,7 @@ bool WebView::askDelegate(const QString& url, WebViewNavigationType type)
     return !delegate || delegate->shouldStartLoadWithRequest(*this, url, type);
 }
 
-bool WebView::decideNavigation(const QUrl& url, int engineType, bool isMainFrame)
+bool WebView::decideNavigation(const QUrl& url, WebViewNavigationType type, bool isMainFrame)
 {
     if (isMainFrame && !allowedOnce_.isEmpty() && url == allowedOnce_) {
         allowedOnce_.clear();
@@ -654,7 +567,7 @@ bool WebView::decideNavigation(const QUrl& url, int engineType, bool isMainFrame
         address = pendingHtmlAddress_;
     }
     const QPointer<WebView> self(this);
-    const bool allowed = askDelegate(address, navigationTypeOf(engineType));
+    const bool allowed = askDelegate(address, type);
     if (!self)
         return false;
     if (allowed && isMainFrame) {
@@ -690,46 +603,45 @@ void WebView::handleReport(const QString& message)
     if (!self || !allowed)
         return;
     if (report[QStringLiteral("sameDocument")].boolValue()) {
-        page_->runJavaScript(QStringLiteral("window.%1(%2);").arg(reportToken_, javaScriptString(url)),
-                             QWebEngineScript::ApplicationWorld);
+        engine_->runJavaScript(QStringLiteral("window.%1(%2);").arg(reportToken_, javaScriptString(url)), false, {});
     } else {
         allowedOnce_ = QUrl(url);
-        page_->load(allowedOnce_);
+        engine_->load(allowedOnce_, false);
     }
 }
 
-void WebView::handleLoading(const QWebEngineLoadingInfo& info)
+void WebView::handleLoading(const WebEngineLoad& load)
 {
-    const auto refused = std::find(refused_.begin(), refused_.end(), info.url());
+    const auto refused = std::find(refused_.begin(), refused_.end(), load.url);
     if (refused != refused_.end()) {
-        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+        if (load.status != WebEngineLoad::Status::Started)
             refused_.erase(refused);
         return;
     }
-    switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
+    switch (load.status) {
+    case WebEngineLoad::Status::Started:
         if (loading_) {
             const Error replaced = makeError(Cancelled, QStringLiteral("cancelled"), loadingURL_);
             endLoad(&replaced);
         }
-        loadingURL_ = info.url().toString(QUrl::FullyEncoded);
+        loadingURL_ = load.url.toString(QUrl::FullyEncoded);
         beginLoad();
         return;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    case WebEngineLoad::Status::Succeeded:
         if (loading_)
             endLoad(nullptr);
         return;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
+    case WebEngineLoad::Status::Failed:
         // An answer with an error status is still the server's page, shown as it came: the load
         // finished.
-        if (loading_ && info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+        if (loading_ && load.httpStatus) {
             endLoad(nullptr);
             return;
         }
         [[fallthrough]];
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
+    case WebEngineLoad::Status::Stopped:
         if (loading_) {
-            const Error error = errorOf(info);
+            const Error error = errorOf(load);
             endLoad(&error);
         }
         return;
@@ -778,7 +690,7 @@ void WebView::timeOut()
         return;
     const Error error = makeError(TimedOut, QStringLiteral("The request timed out."), loadingURL_);
     loading_ = false;  // the engine's own report of the stop is not a second end
-    page_->triggerAction(QWebEnginePage::Stop);
+    engine_->trigger(WebEngineBridge::Action::Stop);
     if (const auto delegate = delegate_.lock())
         delegate->didFailLoadWithError(*this, error);
 }

@@ -17,13 +17,14 @@
 
 class QMouseEvent;
 class QTimer;
-class QWebEngineLoadingInfo;
 class QWebEngineView;
 
 namespace kit {
 
+class WebEngineBridge;
+struct WebEngineLoad;
 class WebView;
-class WebViewPage;
+class WebViewHost;
 
 // How a navigation came about.
 enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
@@ -47,7 +48,7 @@ public:
     virtual void didFailLoadWithError(WebView&, const Error&) {}
 };
 
-// A view showing web pages, on QtWebEngine.
+// A view showing web pages, on QtWebEngine, which the first web view loads (WebEngineBridge.h).
 //
 // Links in the pages talk to the app by navigating to addresses it refuses: custom schemes
 // ("testapp:12", "objc://share/...", "parameters:a:b") and jumps within the page
@@ -82,8 +83,9 @@ public:
 
     // Call before the application object exists (in main, first thing): registers "testapp",
     // "objc", "parameters", "hid" (the house red-packet page's project links) and `more` as schemes whose navigations
-    // reach the delegate, and prepares the web engine. Calling it again adds schemes; a call after the application
-    // exists is ignored with a line in the log.
+    // reach the delegate (the web engine takes them when the first web view loads it), and prepares the application
+    // for the engine. Calling it again adds schemes; a call after the application exists is ignored with a line in
+    // the log.
     static void registerSchemes(const QStringList& more = {});
     static QStringList registeredSchemes();
 
@@ -133,8 +135,9 @@ public:
     // away first, `done` is never called.
     void evaluateJavaScript(const QString& script, std::function<void(const Value&)> done = {});
 
-    // The engine's own view, for tests and for what this class does not offer.
-    QWebEngineView* engineView() const { return engine_; }
+    // The engine's own view, for tests and for what this class does not offer; none when the web
+    // engine could not be loaded.
+    QWebEngineView* engineView() const;
 
     // A press that moves this far (in points) before its release is a drag, which scrolls the page
     // as a finger would; a shorter one is a click.
@@ -145,16 +148,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class WebViewPage;
+    friend class WebViewHost;
 
     // Mouse drags on the engine's widgets scroll the page (a desktop's mouse would select text).
     bool handleEngineMouse(QWidget* target, QMouseEvent* event);
     void scrollPageBy(const QPointF& at, const QPointF& delta);
 
     // From the page.
-    bool decideNavigation(const QUrl& url, int engineType, bool isMainFrame);
+    bool decideNavigation(const QUrl& url, WebViewNavigationType type, bool isMainFrame);
     void handleReport(const QString& message);
-    void handleLoading(const QWebEngineLoadingInfo& info);
+    void handleLoading(const WebEngineLoad& load);
     void handleRendererGone();
 
     bool askDelegate(const QString& url, WebViewNavigationType type);
@@ -164,8 +167,8 @@ private:
     void fitPageWidth();
 
     WeakDelegate<WebViewDelegate> delegate_;
-    WebViewPage* page_ = nullptr;
-    QWebEngineView* engine_ = nullptr;
+    std::unique_ptr<WebViewHost> host_;
+    std::unique_ptr<WebEngineBridge> engine_;
     QTimer* timeout_ = nullptr;
     QString reportToken_;
 
