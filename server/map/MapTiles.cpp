@@ -226,6 +226,7 @@ void tintDistricts(QImage& image, const Projection& projection, const std::vecto
     // kmFrom's scale of a degree of longitude, a cosine of each city's latitude, once a tile; a
     // pixel's km north of a city, once a row. The sums below are kmFrom's own, in its order.
     std::vector<double> kmPerDegreeLongitude;
+    kmPerDegreeLongitude.reserve(cities.size());
     for (const CityMap* city : cities)
         kmPerDegreeLongitude.push_back(city->kmPerDegreeLongitude());
     std::vector<double> rowKmNorth(cities.size());
