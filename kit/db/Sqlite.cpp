@@ -564,12 +564,8 @@ bool SqliteStatement::bind(const ValueArray& arguments)
             bindValue(*statement_, i + 1, arguments[static_cast<size_t>(i)]);
         db_.succeeded();
         return true;
-    } catch (const SQLite::Exception& e) {
-        failed_ = true;
-        db_.failed(e.getErrorCode(), QString::fromUtf8(e.what()), described(), report_);
     } catch (const std::exception& e) {
-        failed_ = true;
-        db_.failed(SQLITE_ERROR, QString::fromUtf8(e.what()), described(), report_);
+        failedWith(e);
     }
     return false;
 }
@@ -577,6 +573,13 @@ bool SqliteStatement::bind(const ValueArray& arguments)
 QString SqliteStatement::described() const
 {
     return shortened(QString::fromStdString(statement_->getQuery()));
+}
+
+void SqliteStatement::failedWith(const std::exception& e)
+{
+    failed_ = true;
+    const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&e);
+    db_.failed(sqlite ? sqlite->getErrorCode() : SQLITE_ERROR, QString::fromUtf8(e.what()), described(), report_);
 }
 
 bool SqliteStatement::step()
@@ -588,12 +591,8 @@ bool SqliteStatement::step()
         hasRow_ = statement_->executeStep();
         db_.succeeded();
         return hasRow_;
-    } catch (const SQLite::Exception& e) {
-        failed_ = true;
-        db_.failed(e.getErrorCode(), QString::fromUtf8(e.what()), described(), report_);
     } catch (const std::exception& e) {
-        failed_ = true;
-        db_.failed(SQLITE_ERROR, QString::fromUtf8(e.what()), described(), report_);
+        failedWith(e);
     }
     return false;
 }
@@ -658,12 +657,8 @@ bool SqliteStatement::bindText(int index, const QString& text)
         utf8Into(utf8, text);
         statement_->bindNoCopy(index + 1, utf8);
         return true;
-    } catch (const SQLite::Exception& e) {
-        failed_ = true;
-        db_.failed(e.getErrorCode(), QString::fromUtf8(e.what()), described(), report_);
     } catch (const std::exception& e) {
-        failed_ = true;
-        db_.failed(SQLITE_ERROR, QString::fromUtf8(e.what()), described(), report_);
+        failedWith(e);
     }
     return false;
 }

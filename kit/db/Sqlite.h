@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -182,6 +183,9 @@ private:
     SqliteStatement(Sqlite& db, std::unique_ptr<SQLite::Statement> statement, SqliteReport report);
     bool validColumn(int index) const;
     QString described() const;
+    // A failure SQLiteCpp threw: the statement fails and the connection reports it (its code, or
+    // SQLITE_ERROR for anything else thrown).
+    void failedWith(const std::exception& e);
 
     Sqlite& db_;
     // The UTF-8 of the texts bindText bound, one per parameter; SQLite reads them in place, so
