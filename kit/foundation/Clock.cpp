@@ -13,10 +13,14 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <utility>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace kit {
 
@@ -326,6 +330,20 @@ void endDecoding()
     delete small;
 }
 
+// A decoding thread runs ten steps of niceness below the process (the main thread, which draws, and
+// the network's): when every core is busy, a frame or the next download does not wait for a decode,
+// and decoding still takes the cores they leave. Once a thread, on its first work.
+void yieldToDrawingAndNetwork()
+{
+    static thread_local const bool lowered = [] {
+        const auto self = static_cast<id_t>(gettid());
+        errno = 0;
+        const int nice = getpriority(PRIO_PROCESS, self);
+        return errno == 0 && setpriority(PRIO_PROCESS, self, std::min(nice + 10, 19)) == 0;
+    }();
+    (void)lowered;
+}
+
 QThreadPool* madeDecodePool(int threads)
 {
     auto* pool = new QThreadPool;
@@ -350,7 +368,10 @@ void decode(std::function<void()> fn, qint64 pixels)
         state.small = madeDecodePool(std::clamp(QThread::idealThreadCount() - 1, 2, 6));
         qAddPostRoutine(endDecoding);
     }
-    (pixels <= kSmallDecodePixels ? state.small : state.large)->start(std::move(fn));
+    (pixels <= kSmallDecodePixels ? state.small : state.large)->start([fn = std::move(fn)] {
+        yieldToDrawingAndNetwork();
+        fn();
+    });
 }
 
 bool decoding()
