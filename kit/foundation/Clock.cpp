@@ -364,8 +364,8 @@ void decode(std::function<void()> fn, qint64 pixels)
         return;
     if (!state.large) {
         state.large = madeDecodePool(2);
-        // Small pictures on every core but the one the main thread draws on, up to six.
-        state.small = madeDecodePool(std::clamp(QThread::idealThreadCount() - 1, 2, 6));
+        // Small pictures on every core, up to eight: the threads yield to the main thread and the network.
+        state.small = madeDecodePool(std::clamp(QThread::idealThreadCount(), 2, 8));
         qAddPostRoutine(endDecoding);
     }
     (pixels <= kSmallDecodePixels ? state.small : state.large)->start([fn = std::move(fn)] {

@@ -16,9 +16,9 @@ void background(std::function<void()> fn);
 // pool, which Qt's own drawing waits on, so that however long pictures take to decode the screen
 // is still drawn. `pixels` is the most the work decodes to: at most two pictures larger than
 // kSmallDecodePixels are decoded (and held in memory while decoding) at a time, while smaller
-// ones (a list's rows, map tiles: at most 16 MB each) run beside them on up to six threads, one
-// fewer than the machine has cores, so that a screenful of rows is not decoded two at a time. Their
-// threads run at a lower priority than the rest of the process. Made
+// ones (a list's rows: at most 16 MB each) run beside them on as many threads as the machine has
+// cores, up to eight, so that a screenful of rows is not decoded two at a time. Their threads run at
+// a lower priority than the rest of the process. Made
 // on first use; when the application ends, the work handed to them is done and their threads end,
 // and work handed to them afterwards is dropped.
 constexpr qint64 kSmallDecodePixels = 2048 * 2048;
