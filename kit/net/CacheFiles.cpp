@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -80,7 +81,9 @@ std::optional<QByteArray> read(const QString& path, qint64 mostBytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > mostBytes)
         return std::nullopt;
-    QByteArray bytes = file.read(mostBytes + 1);
+    // The file's length and a byte more, to see it grown meanwhile: QIODevice::read sets aside all it
+    // is asked for before reading, and the limit would be an allocation of its own for every file.
+    QByteArray bytes = file.read(std::min(file.size(), mostBytes) + 1);
     if (bytes.size() > mostBytes || file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;

@@ -396,7 +396,9 @@ void ImageLoader::readLocalFile(const OperationRef& operation)
     };
     d_->onDisk([path, shown, arrived] {
         QFile file(path);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.read(kMaximumBodyBytes + 1) : QByteArray();
+        // The file's length and a byte more (QIODevice::read sets aside all it is asked for).
+        const QByteArray bytes =
+            file.open(QIODevice::ReadOnly) ? file.read(std::min(file.size(), kMaximumBodyBytes) + 1) : QByteArray();
         if (bytes.isEmpty() || bytes.size() > kMaximumBodyBytes) {
             dispatch::main([arrived, read = !bytes.isEmpty()] { arrived(QImage(), read); });
             return;
