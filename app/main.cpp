@@ -10,19 +10,13 @@
 
 #include <QApplication>
 
-#include <cstdio>
-
 // <build>/resources, from a source the build generates (app/CMakeLists.txt).
 const char* quvanBuildResources();
 
 int main(int argc, char** argv)
 {
     // For start-up measurements (bench/cold_start): the libraries are loaded and our code runs.
-    if (qEnvironmentVariableIsSet("QUVAN_EXIT_AFTER_FIRST_FRAME") ||
-        qEnvironmentVariableIsSet("QUVAN_PRINT_FIRST_FRAME")) {
-        std::fputs("main\n", stdout);
-        std::fflush(stdout);
-    }
+    kit::Application::markStartup("main");
     // First of all the quit path: a SIGTERM or SIGINT from here on (or held back by the `quvan`
     // launcher until now) quits the normal way, saving the settings, once the loop runs.
     kit::Application::armQuitSignals();

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
@@ -172,6 +173,15 @@ Application& Application::shared()
 {
     static Application app;
     return app;
+}
+
+void Application::markStartup(const char* mark)
+{
+    if (!qEnvironmentVariableIsSet("QUVAN_EXIT_AFTER_FIRST_FRAME") &&
+        !qEnvironmentVariableIsSet("QUVAN_PRINT_FIRST_FRAME"))
+        return;
+    std::fprintf(stdout, "%s\n", mark);
+    std::fflush(stdout);
 }
 
 void Application::armQuitSignals()

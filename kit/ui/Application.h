@@ -56,6 +56,9 @@ public:
     // a signal at any moment of start-up quits the normal way once the loop runs. Also lets
     // through the signals the `quvan` launcher held back while the libraries loaded.
     static void armQuitSignals();
+    // For start-up measurements and tests ($QUVAN_EXIT_AFTER_FIRST_FRAME or $QUVAN_PRINT_FIRST_FRAME
+    // set): writes `mark` as a line on standard output at once. Otherwise nothing.
+    static void markStartup(const char* mark);
     // Sets the process up for the phone window before Qt starts: 2x drawing, the offscreen or
     // VNC platform when there is no display, the app's name and font.
     static void prepareEnvironment();

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-#include <cstdio>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -184,12 +183,8 @@ void Window::paintEvent(QPaintEvent* event)
     Application::shared().firstFrameShown();
     // For start-up measurements and tests: say when the first frame with the root is on screen,
     // and leave then if asked to.
-    const bool leave = qEnvironmentVariableIsSet("QUVAN_EXIT_AFTER_FIRST_FRAME");
-    if (leave || qEnvironmentVariableIsSet("QUVAN_PRINT_FIRST_FRAME")) {
-        std::fprintf(stdout, "first-frame\n");
-        std::fflush(stdout);
-    }
-    if (leave)
+    Application::markStartup("first-frame");
+    if (qEnvironmentVariableIsSet("QUVAN_EXIT_AFTER_FIRST_FRAME"))
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
