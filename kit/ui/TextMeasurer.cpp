@@ -11,25 +11,42 @@ namespace kit {
 
 namespace {
 
-// The narrowest advance a character of the font has: a line holds no more characters than its
-// width over this. Characters drawn with no advance at all (joiners, marks) are left out, or a
-// line could hold any number of them; a text made of them shows nothing anyway.
-double narrowestCharacter(const QFont& font)
+// Spaces narrower than any letter, which the text family may lack: a fallback font then draws
+// them, and measuring them loads the fallback fonts for the font's size. Only a text that has one
+// pays for that.
+constexpr QStringView kRareNarrowSpaces = u"\u2009\u200A";
+
+bool hasRareNarrowSpace(QStringView text)
 {
-    thread_local QHash<QFont, double> known;
-    if (const auto found = known.constFind(font); found != known.cend())
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return kRareNarrowSpaces.contains(c); });
+}
+
+// The narrowest advance a character of the font has, the rare narrow spaces counted only when
+// `rareSpaces`: a line holds no more characters than its width over this.
+// Characters drawn with no advance at all (joiners, marks) are left out, or a line could hold any
+// number of them; a text made of them shows nothing anyway.
+double narrowestCharacter(const QFont& font, bool rareSpaces)
+{
+    thread_local QHash<QFont, double> known[2];
+    QHash<QFont, double>& kept = known[rareSpaces ? 1 : 0];
+    if (const auto found = kept.constFind(font); found != kept.cend())
         return *found;
     const QFontMetricsF metrics(font);
     double least = metrics.horizontalAdvance(QLatin1Char('M'));
-    for (const QChar character : QStringView(u" !'(),-./:;I[]`fijlrt|\u00A0\u2009\u200A")) {
-        const double advance = metrics.horizontalAdvance(character);
-        if (advance > 0)
-            least = std::min(least, advance);
-    }
+    const auto measure = [&](QStringView characters) {
+        for (const QChar character : characters) {
+            const double advance = metrics.horizontalAdvance(character);
+            if (advance > 0)
+                least = std::min(least, advance);
+        }
+    };
+    measure(u" !'(),-./:;I[]`fijlrt|\u00A0");
+    if (rareSpaces)
+        measure(kRareNarrowSpaces);
     least = std::max(least, 0.5);
-    if (known.size() >= 256)
-        known.clear();
-    known.insert(font, least);
+    if (kept.size() >= 256)
+        kept.clear();
+    kept.insert(font, least);
     return least;
 }
 
@@ -60,23 +77,30 @@ size_t qHash(const Measurement& key, size_t seed = 0)
 
 }  // namespace
 
-qsizetype TextMeasurer::mostShownCharacters(const QFont& font, double width, int lines)
+qsizetype TextMeasurer::mostShownCharacters(QStringView text, const QFont& font, double width, int lines)
 {
     const double line = std::clamp(width, 0.0, kWidestLine);
+    const int count = std::clamp(lines > 0 ? lines : kMostLines, 1, 1'000'000);
     // Qt puts at least one character on a line however narrow, and lets spaces hang past its end.
-    const auto perLine = static_cast<qsizetype>(std::floor(line / narrowestCharacter(font))) + 2;
-    return perLine * std::clamp(lines > 0 ? lines : kMostLines, 1, 1'000'000);
+    const auto most = [&](bool rareSpaces) {
+        return (static_cast<qsizetype>(std::floor(line / narrowestCharacter(font, rareSpaces))) + 2) * count;
+    };
+    // Only a rare narrow space among the characters that fill the lines lets more of them show.
+    const qsizetype common = most(false);
+    if (text.size() <= common || !hasRareNarrowSpace(text.first(common)))
+        return common;
+    return most(true);
 }
 
 QString TextMeasurer::shownPart(const QString& text, const QFont& font, double width, int lines)
 {
-    const qsizetype most = mostShownCharacters(font, width, lines);
+    const qsizetype most = mostShownCharacters(text, font, width, lines);
     return text.size() <= most ? text : cutAfter(text, most);
 }
 
 QString TextMeasurer::shownEnds(const QString& text, const QFont& font, double width, int lines)
 {
-    const qsizetype most = mostShownCharacters(font, width, lines);
+    const qsizetype most = mostShownCharacters(text, font, width, lines);
     if (text.size() <= 2 * most)
         return text;
     qsizetype tail = text.size() - most;

@@ -42,7 +42,7 @@ public:
     static QString elided(const QString& text, const QFont& font, Qt::TextElideMode mode, double width);
 
 private:
-    static qsizetype mostShownCharacters(const QFont& font, double width, int lines);
+    static qsizetype mostShownCharacters(QStringView text, const QFont& font, double width, int lines);
 };
 
 }  // namespace kit

@@ -39,6 +39,9 @@ const std::vector<LongText>& longTexts()
         {"short words", repeated(u"ab cd ", 1'000'000)},
         {"faces of two UTF-16 units", repeated(u"\U0001F600", 1'000'000)},
         {"lines of one letter", repeated(u"a\n", 1'000'000)},
+        // Narrower than any letter, and drawn by a fallback font: the text family lacks them.
+        {"hair spaces", repeated(u"\u200A", 1'000'000)},
+        {"words apart by thin spaces", repeated(u"ab\u2009", 1'000'000)},
     };
     return texts;
 }
