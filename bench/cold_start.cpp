@@ -3,15 +3,17 @@
 // platform. Each runs 15 times; prints the medians and the ratio, and each side's split at the
 // moment its main() starts ("main" on its output): before it, the process is made and its
 // libraries loaded and relocated; after it, our code runs up to the first frame.
+// The minimal window runs twice: in this binary, which loads kit's libraries and what they link
+// as the app does (the ratio), and in a program that links Qt Widgets alone (a bare window).
 #include "kit/testing/BuildPaths.h"
 #include "kit/testing/ServerFixture.h"
 
-#include <QApplication>
+#include "MinimalWindow.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QWidget>
 
 #include <algorithm>
 #include <tuple>
@@ -64,29 +66,8 @@ double median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     // The reference: this same binary started with --minimal shows a plain window and leaves.
-    if (argc > 1 && QByteArray(argv[1]) == "--minimal") {
-        std::printf("main\n");
-        std::fflush(stdout);
-        QApplication app(argc, argv);
-        class Frame : public QWidget {
-        protected:
-            void paintEvent(QPaintEvent*) override
-            {
-                if (done_)
-                    return;
-                done_ = true;
-                std::printf("first-frame\n");
-                std::fflush(stdout);
-                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-            }
-
-        private:
-            bool done_ = false;
-        } window;
-        window.resize(320, 568);
-        window.show();
-        return QApplication::exec();
-    }
+    if (argc > 1 && QByteArray(argv[1]) == "--minimal")
+        return showMinimalWindow(argc, argv);
 
     QCoreApplication app(argc, argv);
     auto& server = kit::testing::SampleServer::shared();
@@ -100,13 +81,17 @@ int main(int argc, char** argv)
 
     const QString quvan = QString::fromUtf8(kit::testing::appBinary());
     const QString self = QCoreApplication::applicationFilePath();
-    std::vector<double> appRuns, minimalRuns, appToMain, minimalToMain, appAfterMain, minimalAfterMain;
+    const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/cold_start_bare_window");
+    std::vector<double> appRuns, minimalRuns, bareRuns, appToMain, minimalToMain, bareToMain, appAfterMain,
+        minimalAfterMain, bareAfterMain;
     runOnce(quvan, {}, env);  // warm the file cache
     runOnce(self, {"--minimal"}, env);
+    runOnce(bare, {}, env);
     for (int i = 0; i < 15; ++i) {
         for (auto [program, args, total, toMain, afterMain] :
              {std::tuple{quvan, QStringList(), &appRuns, &appToMain, &appAfterMain},
-              std::tuple{self, QStringList{"--minimal"}, &minimalRuns, &minimalToMain, &minimalAfterMain}}) {
+              std::tuple{self, QStringList{"--minimal"}, &minimalRuns, &minimalToMain, &minimalAfterMain},
+              std::tuple{bare, QStringList(), &bareRuns, &bareToMain, &bareAfterMain}}) {
             const Run run = runOnce(program, args, env);
             total->push_back(run.total);
             if (run.total >= 0 && run.toMain >= 0) {
@@ -119,12 +104,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cold_start: the app did not paint its first frame\n");
         return 1;
     }
-    const double a = median(appRuns), m = median(minimalRuns);
+    if (std::count(bareRuns.begin(), bareRuns.end(), -1.0) > 0) {
+        std::fprintf(stderr, "cold_start: the bare window did not paint its first frame\n");
+        return 1;
+    }
+    const double a = median(appRuns), m = median(minimalRuns), b = median(bareRuns);
     std::printf("cold_start: process start to the first painted frame (median of 15, offscreen)\n");
     std::printf("%-22s %10.1f ms   (to main %.1f, main to first frame %.1f)\n", "quvan (root, 3 tabs)", a,
                 median(appToMain), median(appAfterMain));
     std::printf("%-22s %10.1f ms   (to main %.1f, main to first frame %.1f)\nratio %.2fx\n", "minimal Qt window", m,
                 median(minimalToMain), median(minimalAfterMain), a / m);
+    std::printf("%-22s %10.1f ms   (to main %.1f, main to first frame %.1f)\n(app against it %.2fx)\n",
+                "bare Qt window", b, median(bareToMain), median(bareAfterMain), a / b);
     kit::testing::SampleServer::shutdownShared();
     return 0;
 }
