@@ -3,7 +3,6 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/SettingsFile.h"
-#include "kit/net/HttpWarmUp.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/WebView.h"
@@ -22,8 +21,6 @@ int main(int argc, char** argv)
     kit::Application::armQuitSignals();
     // fontconfig's set-up, beside the start-up rather than before the first text.
     kit::Font::prepare();
-    // The HTTP library's set-up, beside the start-up rather than before its first request.
-    kit::warmUpHttp();
     // Qt's own messages keep the console's level too ($QUVAN_LOG).
     kit::installQtMessageHandler();
     kit::Application::prepareEnvironment();

@@ -1,6 +1,8 @@
 #include "HttpTransport.h"
 #include "HttpWarmUp.h"
 
+#include "CurlLibrary.h"
+
 #include "kit/foundation/Dispatch.h"
 
 #include <QCoreApplication>
@@ -10,13 +12,7 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
-#include <curl/curl.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
-
 #include <algorithm>
-#include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +24,14 @@ Error urlerror::make(int code, const QString& description, const Value& userInfo
 }
 
 namespace {
+
+// libcurl and OpenSSL, once the transport has them (State::setUp): nothing here calls either before.
+const curl::Library* loadedLibrary = nullptr;
+
+const curl::Library& api()
+{
+    return *loadedLibrary;
+}
 
 // Milliseconds on a clock that only moves forward, for the idle time-outs.
 qint64 nowMs()
@@ -99,7 +103,7 @@ Error failureFor(CURLcode code, const char* detail)
         return make(
             BadServerResponse,
             QStringLiteral("The server's answer could not be read: %1").arg(QString::fromUtf8(detail ? detail : "")));
-    default: return make(Unknown, QString::fromUtf8(detail && *detail ? detail : curl_easy_strerror(code)));
+    default: return make(Unknown, QString::fromUtf8(detail && *detail ? detail : api().easy_strerror(code)));
     }
 }
 
@@ -123,7 +127,7 @@ public:
             for (const QSslCertificate& certificate : list) {
                 const QByteArray der = certificate.toDer();
                 const auto* bytes = reinterpret_cast<const unsigned char*>(der.constData());
-                if (X509* parsed = d2i_X509(nullptr, &bytes, static_cast<long>(der.size())))
+                if (X509* parsed = api().d2i_X509(nullptr, &bytes, static_cast<long>(der.size())))
                     parsed_.push_back(parsed);
             }
         }
@@ -134,7 +138,7 @@ private:
     void clear()
     {
         for (X509* certificate : parsed_)
-            X509_free(certificate);
+            api().X509_free(certificate);
         parsed_.clear();
     }
     QList<QSslCertificate> source_;
@@ -143,9 +147,9 @@ private:
 
 CURLcode addAuthorities(CURL*, void* context, void* authorities)
 {
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(context));
+    X509_STORE* store = api().SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(context));
     for (X509* certificate : *static_cast<std::vector<X509*>*>(authorities))
-        X509_STORE_add_cert(store, certificate);  // a certificate it has already is refused, harmlessly
+        api().X509_STORE_add_cert(store, certificate);  // a certificate it has already is refused, harmlessly
     return CURLE_OK;
 }
 
@@ -173,11 +177,11 @@ struct HttpTransportTransfer {
     ~HttpTransportTransfer()
     {
         if (easy)
-            curl_easy_cleanup(easy);
+            api().easy_cleanup(easy);
         if (headerList)
-            curl_slist_free_all(headerList);
+            api().slist_free_all(headerList);
         for (X509* certificate : authorities)
-            X509_free(certificate);
+            api().X509_free(certificate);
     }
 };
 
@@ -201,9 +205,16 @@ struct HttpTransport::State {
     std::unordered_map<curl_socket_t, HttpTransportSocket> sockets;
     ExtraAuthorities authorities;
     bool driving = false;  // inside curl_multi_socket_action
+    // Requests started before libcurl was loaded, in order: they begin once it is.
+    std::vector<Id> waiting;
+    bool awaitingLibrary = false;
 
     State();
     ~State();
+    // Makes the multi handle once libcurl is loaded; false until then, or when it cannot be.
+    bool setUp();
+    void begin(HttpTransportTransfer& transfer);
+    void libraryLoaded();
     void shutDown();
     void act(curl_socket_t socket, int events);
     void watch(CURL* easy, curl_socket_t socket, int what);
@@ -213,7 +224,7 @@ struct HttpTransport::State {
     void armIdle();
     std::unique_ptr<HttpTransportTransfer> detach(Id id);
     // Fails a request the transport does not take, from the event loop.
-    void refuseLater(Id id);
+    void refuseLater(Id id, int code, const QString& description);
     static int onSocket(CURL* easy, curl_socket_t socket, int what, void* state, void* socketState);
     static int onTimer(CURLM* multi, long milliseconds, void* state);
 };
@@ -236,7 +247,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
     transfer->lastActivityMs = nowMs();
     const auto bytes = static_cast<qint64>(size) * static_cast<qint64>(count);
     long status = 0;
-    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+    api().easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
     if ((status < 200 || status > 299) && !transfer->request.keepsFailureBody) {
         // The body of a failure is not read.
         transfer->refusedStatus = true;
@@ -306,16 +317,28 @@ int HttpTransport::State::onTimer(CURLM*, long milliseconds, void* state)
 
 HttpTransport::State::State()
 {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi = curl_multi_init();
-    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, onSocket);
-    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, onTimer);
-    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
     idle.setSingleShot(true);
     QObject::connect(&idle, &QTimer::timeout, [this] { checkIdle(); });
+}
+
+bool HttpTransport::State::setUp()
+{
+    if (multi)
+        return true;
+    if (!curl::isLoaded())
+        return false;
+    loadedLibrary = curl::library();
+    if (!loadedLibrary)
+        return false;
+    api().global_init(CURL_GLOBAL_DEFAULT);
+    multi = api().multi_init();
+    api().multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, onSocket);
+    api().multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    api().multi_setopt(multi, CURLMOPT_TIMERFUNCTION, onTimer);
+    api().multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+    return multi != nullptr;
 }
 
 HttpTransport::State::~State()
@@ -325,20 +348,21 @@ HttpTransport::State::~State()
 
 void HttpTransport::State::shutDown()
 {
-    if (!multi)
-        return;
     // Nobody hears of what was still under way. What a callback held may start or abort a
     // request as it goes: it finds the map empty, and what it starts goes the same way.
     while (!transfers.empty()) {
         auto going = std::move(transfers);
         transfers.clear();
         for (auto& [id, transfer] : going) {
-            if (transfer->easy)
-                curl_multi_remove_handle(multi, transfer->easy);
+            if (multi && transfer->easy)
+                api().multi_remove_handle(multi, transfer->easy);
         }
     }
-    curl_multi_cleanup(multi);
-    multi = nullptr;
+    waiting.clear();
+    if (multi) {
+        api().multi_cleanup(multi);
+        multi = nullptr;
+    }
     sockets.clear();
     qDeleteAll(notifiers.children());
     timer.stop();
@@ -363,7 +387,7 @@ void HttpTransport::State::watch(CURL* easy, curl_socket_t socket, int what)
     }
     HttpTransportSocket& watched = sockets[socket];
     void* transfer = nullptr;
-    if (easy && curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer) == CURLE_OK && transfer) {
+    if (easy && api().easy_getinfo(easy, CURLINFO_PRIVATE, &transfer) == CURLE_OK && transfer) {
         const Id id = static_cast<HttpTransportTransfer*>(transfer)->id;
         if (std::find(watched.requests.begin(), watched.requests.end(), id) == watched.requests.end())
             watched.requests.push_back(id);
@@ -405,7 +429,7 @@ void HttpTransport::State::act(curl_socket_t socket, int events)
     }
     driving = true;
     int running = 0;
-    curl_multi_socket_action(multi, socket, events, &running);
+    api().multi_socket_action(multi, socket, events, &running);
     driving = false;
     report();
 }
@@ -416,11 +440,11 @@ void HttpTransport::State::report()
 {
     std::vector<std::pair<Id, CURLcode>> ended;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = api().multi_info_read(multi, &left)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         void* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        api().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         ended.emplace_back(static_cast<HttpTransportTransfer*>(transfer)->id, message->data.result);
     }
     std::vector<Id> moving;
@@ -451,10 +475,10 @@ void HttpTransport::State::finish(Id id, CURLcode code)
     HttpTransport::Reply reply = std::move(transfer->reply);
     reply.id = id;
     long status = 0;
-    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+    api().easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
     reply.status = static_cast<int>(status);
     char* effective = nullptr;
-    curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &effective);
+    api().easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &effective);
     reply.url = effective ? QUrl::fromEncoded(effective) : transfer->request.url;
     if (transfer->tooLarge) {
         reply.error = urlerror::make(urlerror::ResponseTooLarge,
@@ -494,7 +518,7 @@ void HttpTransport::State::checkIdle()
         reply.id = id;
         reply.url = transfer->request.url;
         long status = 0;
-        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+        api().easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
         reply.status = static_cast<int>(status);
         reply.error = urlerror::make(urlerror::TimedOut, QStringLiteral("The request timed out."));
         if (transfer->done)
@@ -531,7 +555,7 @@ std::unique_ptr<HttpTransportTransfer> HttpTransport::State::detach(Id id)
     std::unique_ptr<HttpTransportTransfer> transfer = std::move(found->second);
     transfers.erase(found);
     if (multi && transfer->easy)
-        curl_multi_remove_handle(multi, transfer->easy);
+        api().multi_remove_handle(multi, transfer->easy);
     return transfer;
 }
 
@@ -552,23 +576,7 @@ HttpTransport& HttpTransport::shared()
 
 void warmUpHttp()
 {
-    // Joined when the process ends, should it end before the set-up has.
-    struct WarmUp {
-        std::thread thread;
-        ~WarmUp()
-        {
-            if (thread.joinable())
-                thread.join();
-        }
-    };
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-        if (!info || (info->features & CURL_VERSION_THREADSAFE) == 0)
-            return;
-        static WarmUp warm;
-        warm.thread = std::thread([] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    });
+    curl::loadAhead();
 }
 
 void HttpTransport::shutDownShared()
@@ -606,38 +614,38 @@ bool isAcceptable(const HttpTransport::Request& r)
 // read it, its method and body.
 CURL* makeHandle(HttpTransportTransfer& transfer)
 {
-    CURL* easy = curl_easy_init();
+    CURL* easy = api().easy_init();
     const HttpTransport::Request& r = transfer.request;
     const bool secure = r.url.scheme() == u"https";
-    curl_easy_setopt(easy, CURLOPT_URL, r.url.toEncoded().constData());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    api().easy_setopt(easy, CURLOPT_URL, r.url.toEncoded().constData());
+    api().easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    api().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+    api().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    api().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // Never from https down to http.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(HttpTransport::kMaximumRedirects));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.idleTimeoutMilliseconds));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.totalTimeoutMilliseconds));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maximumBodyBytes));
+    api().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    api().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    api().easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(HttpTransport::kMaximumRedirects));
+    api().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.idleTimeoutMilliseconds));
+    api().easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.totalTimeoutMilliseconds));
+    api().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maximumBodyBytes));
     if (r.lowSpeedBytesPerSecond > 0 && r.lowSpeedSeconds > 0) {
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(r.lowSpeedBytesPerSecond));
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(r.lowSpeedSeconds));
+        api().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(r.lowSpeedBytesPerSecond));
+        api().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(r.lowSpeedSeconds));
     }
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    api().easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    api().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    api().easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    api().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    api().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    api().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    api().easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     if (r.method == "POST") {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.constData());
+        api().easy_setopt(easy, CURLOPT_POST, 1L);
+        api().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        api().easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.constData());
     } else if (r.method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        api().easy_setopt(easy, CURLOPT_NOBODY, 1L);
     }
     return easy;
 }
@@ -647,10 +655,10 @@ curl_slist* exactHeaders(const HttpTransport::Request& r)
 {
     curl_slist* list = nullptr;
     for (const auto& [name, value] : r.headers)
-        list = curl_slist_append(list, (name + ": " + value).constData());
+        list = api().slist_append(list, (name + ": " + value).constData());
     for (const char* own : {"Accept", "Expect", "Content-Type"}) {
         if (!hasHeader(r.headers, own))
-            list = curl_slist_append(list, (QByteArray(own) + ':').constData());
+            list = api().slist_append(list, (QByteArray(own) + ':').constData());
     }
     return list;
 }
@@ -660,35 +668,65 @@ curl_slist* exactHeaders(const HttpTransport::Request& r)
 void trustExtraAuthorities(HttpTransportTransfer& transfer, ExtraAuthorities& authorities)
 {
     for (X509* certificate : authorities.current()) {
-        X509_up_ref(certificate);
+        api().X509_up_ref(certificate);
         transfer.authorities.push_back(certificate);
     }
     if (transfer.authorities.empty())
         return;
-    curl_easy_setopt(transfer.easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-    curl_easy_setopt(transfer.easy, CURLOPT_SSL_CTX_FUNCTION, addAuthorities);
-    curl_easy_setopt(transfer.easy, CURLOPT_SSL_CTX_DATA, &transfer.authorities);
+    api().easy_setopt(transfer.easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    api().easy_setopt(transfer.easy, CURLOPT_SSL_CTX_FUNCTION, addAuthorities);
+    api().easy_setopt(transfer.easy, CURLOPT_SSL_CTX_DATA, &transfer.authorities);
 }
 
 }  // namespace
 
-void HttpTransport::State::refuseLater(Id id)
+void HttpTransport::State::refuseLater(Id id, int code, const QString& description)
 {
     // Reported later, like every other outcome: the caller is still inside start(). A transport
     // shut down before then takes the report with it.
     QMetaObject::invokeMethod(
         &reports,
-        [this, id] {
+        [this, id, code, description] {
             const std::unique_ptr<HttpTransportTransfer> failed = detach(id);
             if (!failed || !failed->done)
                 return;
             Reply reply;
             reply.id = id;
             reply.url = failed->request.url;
-            reply.error = urlerror::make(urlerror::BadURL, QStringLiteral("unsupported URL"));
+            reply.error = urlerror::make(code, description);
             failed->done(std::move(reply));
         },
         Qt::QueuedConnection);
+}
+
+void HttpTransport::State::begin(HttpTransportTransfer& transfer)
+{
+    CURL* easy = makeHandle(transfer);
+    transfer.easy = easy;
+    transfer.headerList = exactHeaders(transfer.request);
+    api().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+    if (transfer.request.url.scheme() == u"https")
+        trustExtraAuthorities(transfer, authorities);
+    transfer.lastActivityMs = nowMs();
+    api().multi_add_handle(multi, easy);
+    armIdle();
+}
+
+// Begins the requests that waited for libcurl, in the order they were started, or fails them
+// when it cannot be loaded.
+void HttpTransport::State::libraryLoaded()
+{
+    awaitingLibrary = false;
+    const bool ready = setUp();
+    for (const Id id : std::exchange(waiting, {})) {
+        const auto found = transfers.find(id);
+        if (found == transfers.end())
+            continue;  // aborted meanwhile
+        if (ready)
+            begin(*found->second);
+        else
+            refuseLater(id, urlerror::Unknown, QStringLiteral("The HTTP library could not be loaded."));
+    }
 }
 
 HttpTransport::Id HttpTransport::start(Request request, Progress progress, Done done)
@@ -702,23 +740,31 @@ HttpTransport::Id HttpTransport::start(Request request, Progress progress, Done 
     transfer->request = std::move(request);
     transfer->request.idleTimeoutMilliseconds = std::max(1, transfer->request.idleTimeoutMilliseconds);
     transfer->request.totalTimeoutMilliseconds = std::max(1, transfer->request.totalTimeoutMilliseconds);
-    if (!isAcceptable(transfer->request)) {
-        d_->transfers.emplace(id, std::move(transfer));
-        d_->refuseLater(id);
+    HttpTransportTransfer& started = *transfer;
+    d_->transfers.emplace(id, std::move(transfer));
+    if (!isAcceptable(started.request)) {
+        d_->refuseLater(id, urlerror::BadURL, QStringLiteral("unsupported URL"));
         return id;
     }
-
-    CURL* easy = makeHandle(*transfer);
-    transfer->easy = easy;
-    transfer->headerList = exactHeaders(transfer->request);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
-    if (transfer->request.url.scheme() == u"https")
-        trustExtraAuthorities(*transfer, d_->authorities);
-
-    transfer->lastActivityMs = nowMs();
-    d_->transfers.emplace(id, std::move(transfer));
-    curl_multi_add_handle(d_->multi, easy);
-    d_->armIdle();
+    // A request never overtakes one that waits for the library.
+    if (d_->waiting.empty() && d_->setUp()) {
+        d_->begin(started);
+        return id;
+    }
+    if (curl::isLoaded() && !d_->awaitingLibrary) {
+        d_->refuseLater(id, urlerror::Unknown, QStringLiteral("The HTTP library could not be loaded."));
+        return id;
+    }
+    // libcurl is still loading (the app loads it beside its start-up): the request waits for it,
+    // its time-outs not yet running.
+    d_->waiting.push_back(id);
+    if (!d_->awaitingLibrary) {
+        d_->awaitingLibrary = true;
+        curl::whenLoaded([] {
+            if (instance)
+                instance->d_->libraryLoaded();
+        });
+    }
     return id;
 }
 

@@ -12,6 +12,7 @@
 #include "kit/foundation/SettingsFile.h"
 #include "kit/net/CacheFiles.h"
 #include "kit/net/HttpTransport.h"
+#include "kit/net/HttpWarmUp.h"
 #include "kit/services/Analytics.h"
 #include "kit/services/Push.h"
 #include "kit/services/UrlOpener.h"
@@ -215,6 +216,10 @@ void Application::launch(const std::shared_ptr<ApplicationDelegate>& delegate, c
     delegate_ = delegate;
     state_ = State::Inactive;
     awaitingFirstFrame_ = true;
+    // The HTTP library loads once the first frame is drawn: the requests the launch starts wait
+    // for it, as they would wait for the loop anyway, and loading libraries beside the launch
+    // would hold up its thread (each thread-local the launch touches first waits for the loader).
+    afterFirstFrame(warmUpHttp);
     // Should no window draw (none on screen), what waits for the first frame starts anyway.
     if (auto* app = QCoreApplication::instance()) {
         const int launch = ++launches_;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -447,4 +449,35 @@ TEST(HttpTransportDeathTest, IsTheMainThreadsAlone)
     const auto fromAnotherThread = [] { std::thread([] { HttpTransport::shared().pendingCount(); }).join(); };
     EXPECT_DEATH(fromAnotherThread(), "off the main thread");
 #endif
+}
+
+// libcurl is loaded when the first request is made (or the app's first frame is drawn), not with
+// the process. Seen in a process of its own, where nothing has loaded it yet: the requests made
+// meanwhile wait for it and then go, and one aborted while waiting never goes out.
+TEST(HttpTransportDeathTest, RequestsMadeWhileLibcurlLoadsWaitForIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto firstRequests = [] {
+        const auto loaded = [] { return dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD) != nullptr; };
+        if (loaded()) {
+            std::fprintf(stderr, "libcurl was loaded before the first request\n");
+            std::exit(2);
+        }
+        ScriptedServer server([](int, const QByteArray& request) { return ok("body of " + pathOf(request)); });
+        Fetched first, aborted, second;
+        fetch(get(server.url("/first")), first);
+        HttpTransport::shared().abort(fetch(get(server.url("/aborted")), aborted));
+        fetch(get(server.url("/second")), second);
+        const bool answered = pumpUntil([&] { return first.reply && second.reply; }) && kit::testing::settle();
+        const QByteArray seen = !answered
+            ? QByteArray("no answers")
+            : "answers " + first.reply->body + ", " + second.reply->body + "; " + QByteArray::number(aborted.calls) +
+                " reports of the aborted one; " + QByteArray::number(server.requests.size()) +
+                " requests served; libcurl " + (loaded() ? "loaded" : "not loaded");
+        std::fprintf(stderr, "%s\n", seen.constData());
+        std::exit(0);
+    };
+    EXPECT_EXIT(firstRequests(), ::testing::ExitedWithCode(0),
+                "answers body of /first, body of /second; 0 reports of the aborted one; 2 requests served; "
+                "libcurl loaded");
 }

@@ -2,6 +2,7 @@
 // even while its start-up requests and pictures are still loading.
 #include "kit/testing/ServerFixture.h"
 #include "kit/testing/BuildPaths.h"
+#include "kit/testing/Pump.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -31,10 +32,17 @@ TEST(Quit, TheAppQuitsCleanlyWhileItsStartUpRequestsAreStillLoading)
     env.insert("QUVAN_API_ROOT", server.root());
     env.insert("QUVAN_HOME", home.path());
     env.insert("QUVAN_LOCATION", "none");
-    env.insert("QUVAN_EXIT_AFTER_FIRST_FRAME", "1");
+    env.insert("QUVAN_PRINT_FIRST_FRAME", "1");
     QProcess app;
     app.setProcessEnvironment(env);
     app.start(QString::fromUtf8(kit::testing::appBinary()), {});
+    ASSERT_TRUE(app.waitForStarted(kit::testing::kHangGuardMs));
+    // The home tab's news is asked for, and never answered before the app goes.
+    ASSERT_TRUE(kit::testing::pumpUntil([&] {
+        return server.lastRequest(QStringLiteral("index/new")).isDictionary() || app.state() == QProcess::NotRunning;
+    }));
+    ASSERT_EQ(app.state(), QProcess::Running) << app.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
     ASSERT_TRUE(app.waitForFinished(kit::testing::kHangGuardMs));
     const QString errors = QString::fromLocal8Bit(app.readAllStandardError());
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
@@ -42,8 +50,6 @@ TEST(Quit, TheAppQuitsCleanlyWhileItsStartUpRequestsAreStillLoading)
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
         EXPECT_FALSE(errors.contains(QLatin1String(report))) << errors.toStdString();
     EXPECT_TRUE(QString::fromLocal8Bit(app.readAllStandardOutput()).contains(QLatin1String("first-frame")));
-    // The home tab's news was asked for and never answered before the app went.
-    EXPECT_TRUE(server.lastRequest(QStringLiteral("index/new")).isDictionary());
     server.reset();
 }
 

@@ -1,0 +1,147 @@
+#include "CurlLibrary.h"
+
+#include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Log.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// The libraries' names as the loader knows them (kit/CMakeLists.txt gives them).
+#ifndef KIT_CURL_SONAME
+#error "KIT_CURL_SONAME: the name libcurl is loaded by"
+#endif
+#ifndef KIT_SSL_SONAME
+#error "KIT_SSL_SONAME: the name libssl is loaded by"
+#endif
+
+namespace kit::curl {
+
+namespace {
+
+struct Loading {
+    std::once_flag once;
+    const Library* library = nullptr;
+    std::atomic<bool> over{false};
+    std::mutex mutex;  // guards what follows
+    std::vector<std::function<void()>> waiting;
+    std::thread thread;
+    // Joined when the process ends, should it end while loading.
+    ~Loading()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+Loading& loading()
+{
+    static Loading state;
+    return state;
+}
+
+template <typename Function>
+bool find(void* handle, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    return function != nullptr;
+}
+
+// Kept for the rest of the process: nothing loaded is ever unloaded.
+const Library* load()
+{
+    static Library library;
+    void* curl = dlopen(KIT_CURL_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    void* ssl = curl ? dlopen(KIT_SSL_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE) : nullptr;
+    if (!curl || !ssl) {
+        logWarning(QStringLiteral("HTTP: cannot load libcurl: %1").arg(QString::fromLocal8Bit(dlerror())));
+        return nullptr;
+    }
+    Library& l = library;
+    const bool found = find(curl, "curl_global_init", l.global_init) &&
+        find(curl, "curl_version_info", l.version_info) && find(curl, "curl_easy_init", l.easy_init) &&
+        find(curl, "curl_easy_cleanup", l.easy_cleanup) && find(curl, "curl_easy_setopt", l.easy_setopt) &&
+        find(curl, "curl_easy_getinfo", l.easy_getinfo) && find(curl, "curl_easy_strerror", l.easy_strerror) &&
+        find(curl, "curl_slist_append", l.slist_append) && find(curl, "curl_slist_free_all", l.slist_free_all) &&
+        find(curl, "curl_multi_init", l.multi_init) && find(curl, "curl_multi_cleanup", l.multi_cleanup) &&
+        find(curl, "curl_multi_setopt", l.multi_setopt) && find(curl, "curl_multi_add_handle", l.multi_add_handle) &&
+        find(curl, "curl_multi_remove_handle", l.multi_remove_handle) &&
+        find(curl, "curl_multi_socket_action", l.multi_socket_action) &&
+        find(curl, "curl_multi_info_read", l.multi_info_read) && find(ssl, "d2i_X509", l.d2i_X509) &&
+        find(ssl, "X509_free", l.X509_free) && find(ssl, "X509_up_ref", l.X509_up_ref) &&
+        find(ssl, "SSL_CTX_get_cert_store", l.SSL_CTX_get_cert_store) &&
+        find(ssl, "X509_STORE_add_cert", l.X509_STORE_add_cert);
+    if (!found) {
+        logWarning(QStringLiteral("HTTP: libcurl or libssl lacks a function the transport calls"));
+        return nullptr;
+    }
+    // The global set-up (OpenSSL's with it) is not thread-safe in every libcurl: elsewhere the
+    // transport makes it on the main thread, before its first request.
+    const curl_version_info_data* info = l.version_info(CURLVERSION_NOW);
+    if (info && (info->features & CURL_VERSION_THREADSAFE) != 0)
+        l.global_init(CURL_GLOBAL_DEFAULT);
+    return &library;
+}
+
+void loadOnce()
+{
+    Loading& state = loading();
+    std::call_once(state.once, [&state] {
+        state.library = load();
+        std::vector<std::function<void()>> waiting;
+        {
+            const std::lock_guard lock(state.mutex);
+            state.over = true;
+            waiting = std::exchange(state.waiting, {});
+        }
+        for (auto& work : waiting)
+            dispatch::main(std::move(work));
+    });
+}
+
+// With the mutex held.
+void startThread(Loading& state)
+{
+    if (!state.over && !state.thread.joinable())
+        state.thread = std::thread(loadOnce);
+}
+
+}  // namespace
+
+void loadAhead()
+{
+    Loading& state = loading();
+    const std::lock_guard lock(state.mutex);
+    startThread(state);
+}
+
+bool isLoaded()
+{
+    return loading().over;
+}
+
+const Library* library()
+{
+    loadOnce();
+    return loading().library;
+}
+
+void whenLoaded(std::function<void()> work)
+{
+    Loading& state = loading();
+    {
+        const std::lock_guard lock(state.mutex);
+        if (!state.over) {
+            state.waiting.push_back(std::move(work));
+            startThread(state);
+            return;
+        }
+    }
+    dispatch::main(std::move(work));
+}
+
+}  // namespace kit::curl
