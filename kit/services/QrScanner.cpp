@@ -1,28 +1,22 @@
 #include "QrScanner.h"
 
+#include "CameraBridge.h"
+
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Timer.h"
 
-#include <QCamera>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QMimeDatabase>
 #include <QMutex>
 #include <QPainter>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
-
-#include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
 #include <condition_variable>
-#include <exception>
+#include <dlfcn.h>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -78,6 +72,35 @@ QString virtualCameraPath()
 bool usesVirtualCamera()
 {
     return !virtualCameraPath().isEmpty();
+}
+
+// The camera's module, loaded the first time it is wanted, from the folder this library is in. The
+// decoding pool's threads ask for it too: a static is made once, by the first thread to come to
+// it, while any other waits. Nothing when it cannot be loaded (said once in the log): the scanner
+// then has no camera and recognises nothing.
+CameraModule* cameraModule()
+{
+    static CameraModule* const module = []() -> CameraModule* {
+        static const char anchor = 0;
+        Dl_info self{};
+        if (dladdr(&anchor, &self) == 0 || !self.dli_fname) {
+            logWarning(QStringLiteral("QrScanner: cannot tell where libkit_services is, so no camera"));
+            return nullptr;
+        }
+        const QString folder = QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath();
+        const QString path = folder + QStringLiteral("/libkit_camera.so");
+        // Kept for the rest of the process: QtMultimedia is not made to be unloaded.
+        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        void* entry = handle ? dlsym(handle, "kitCameraModule") : nullptr;
+        if (!entry) {
+            logWarning(QStringLiteral("QrScanner: no camera (%1): %2")
+                           .arg(path, QString::fromLocal8Bit(handle ? "no entry" : dlerror())));
+            return nullptr;
+        }
+        using Entry = CameraModule* (*)();
+        return reinterpret_cast<Entry>(entry)();
+    }();
+    return module;
 }
 
 }  // namespace
@@ -242,10 +265,7 @@ struct QrScanner::Capture {
     std::shared_ptr<FileReader> file;
     QImage still;
     Ref<Timer> frameTimer;
-    std::unique_ptr<QMediaPlayer> player;
-    std::unique_ptr<QCamera> camera;
-    std::unique_ptr<QMediaCaptureSession> session;
-    std::unique_ptr<QVideoSink> sink;
+    std::unique_ptr<CameraCapture> media;  // the machine's camera or a video file
     bool virtualCamera = false;
 
     void stop()
@@ -257,17 +277,7 @@ struct QrScanner::Capture {
             file->stop();
         file.reset();
         still = QImage();
-        if (player)
-            player->stop();
-        if (camera) {
-            if (camera->isTorchModeSupported(QCamera::TorchOff))
-                camera->setTorchMode(QCamera::TorchOff);
-            camera->stop();
-        }
-        player.reset();
-        session.reset();
-        camera.reset();
-        sink.reset();
+        media.reset();
     }
 };
 
@@ -278,7 +288,8 @@ bool QrScanner::isCameraAvailable()
         return false;
     if (!path.isEmpty())
         return true;
-    return !QMediaDevices::videoInputs().isEmpty();
+    CameraModule* module = cameraModule();
+    return module && module->hasCameras();
 }
 
 QrScanner::Authorization QrScanner::authorizationStatus()
@@ -349,23 +360,10 @@ QStringList QrScanner::recognize(const QImage& image)
         frame = paper;
     }
     const QImage grey = frame.convertToFormat(QImage::Format_Grayscale8);
-    if (grey.isNull())
+    CameraModule* module = cameraModule();
+    if (grey.isNull() || !module)
         return texts;
-    try {
-        const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                    static_cast<int>(grey.bytesPerLine()));
-        ZXing::DecodeHints hints;
-        hints.setFormats(ZXing::BarcodeFormat::QRCode);
-        hints.setTryHarder(true);
-        for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
-            if (result.isValid())
-                texts.append(QString::fromStdString(result.text()));
-        }
-    } catch (const std::exception& error) {
-        logWarning(QStringLiteral("QrScanner: a frame could not be read: %1").arg(QString::fromUtf8(error.what())));
-        texts.clear();
-    }
-    return texts;
+    return module->recognize(grey);
 }
 
 QrScanner::QrScanner(QObject* parent) : QObject(parent), capture_(std::make_unique<Capture>())
@@ -389,7 +387,8 @@ bool QrScanner::hasInput() const
         return false;
     if (!path.isEmpty())
         return QFileInfo(path).isReadable();
-    return !QMediaDevices::defaultVideoInput().isNull();
+    CameraModule* module = cameraModule();
+    return module && module->hasDefaultCamera();
 }
 
 void QrScanner::startRunning()
@@ -441,15 +440,15 @@ bool QrScanner::hasTorch() const
         QMutexLocker lock(&scannerSettings().mutex);
         return scannerSettings().virtualTorch;
     }
-    return capture_->camera && capture_->camera->isTorchModeSupported(QCamera::TorchOn);
+    return capture_->media && capture_->media->hasTorch();
 }
 
 bool QrScanner::setTorchOn(bool on)
 {
     if (!running_ || !hasTorch())
         return false;
-    if (capture_->camera)
-        capture_->camera->setTorchMode(on ? QCamera::TorchOn : QCamera::TorchOff);
+    if (capture_->media)
+        capture_->media->setTorchOn(on);
     torchOn_ = on;
     return true;
 }
@@ -515,42 +514,26 @@ void QrScanner::startVideo(quint64 run, const QString& path)
 {
     if (run != run_)
         return;
-    capture_->sink = std::make_unique<QVideoSink>();
-    capture_->player = std::make_unique<QMediaPlayer>();
-    connect(capture_->sink.get(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+    CameraModule* module = cameraModule();
+    if (!module)
+        return;
+    capture_->media = module->playVideo(path, this, [this](const QImage& frame) {
         if (running_)
-            frameArrived(frame.toImage());
+            frameArrived(frame);
     });
-    connect(capture_->player.get(), &QMediaPlayer::errorOccurred, this,
-            [path](QMediaPlayer::Error, const QString& message) {
-                logWarning(QStringLiteral("QrScanner: the virtual camera cannot play %1: %2").arg(path, message));
-            });
-    capture_->player->setVideoSink(capture_->sink.get());
-    capture_->player->setLoops(QMediaPlayer::Infinite);
-    capture_->player->setSource(QUrl::fromLocalFile(path));
-    capture_->player->play();
 }
 
 void QrScanner::startCamera()
 {
-    const QCameraDevice device = QMediaDevices::defaultVideoInput();
-    if (device.isNull()) {
-        logInfo(QStringLiteral("QrScanner: no camera; the capture runs without input"));
+    CameraModule* module = cameraModule();
+    if (!module)
         return;
-    }
-    capture_->camera = std::make_unique<QCamera>(device);
-    capture_->session = std::make_unique<QMediaCaptureSession>();
-    capture_->sink = std::make_unique<QVideoSink>();
-    connect(capture_->sink.get(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+    capture_->media = module->captureCamera(this, [this](const QImage& frame) {
         if (running_)
-            frameArrived(frame.toImage());
+            frameArrived(frame);
     });
-    connect(capture_->camera.get(), &QCamera::errorOccurred, this, [](QCamera::Error, const QString& message) {
-        logWarning(QStringLiteral("QrScanner: the camera failed: %1").arg(message));
-    });
-    capture_->session->setCamera(capture_->camera.get());
-    capture_->session->setVideoSink(capture_->sink.get());
-    capture_->camera->start();
+    if (!capture_->media)
+        logInfo(QStringLiteral("QrScanner: no camera; the capture runs without input"));
 }
 
 void QrScanner::setReadingPaused(bool paused)

@@ -23,7 +23,9 @@ namespace kit {
 // again) is not read again, frames that arrive during a read are shown but not read, and the
 // newest is read when the read ends. Texts reach `onCodes` on the main thread, only while the
 // capture runs, and so does the news that the codes have left the view. While reading is paused
-// (a screen asks the user about a code) frames are shown and none is read.
+// (a screen asks the user about a code) frames are shown and none is read. QtMultimedia and
+// zxing-cpp are in a module the scanner loads when it first wants them (CameraBridge.h); without
+// it there is no camera and no code is read.
 //
 // There is no camera permission on a desktop, so authorisation is a setting that starts as
 // authorised; tests script it, and the torch of the virtual camera, with the static setters, which

@@ -1,8 +1,18 @@
 // kit's camera with QR recognition, on its virtual camera: what zxing-cpp reads back of
 // libqrencode's codes, frames of a picture file on the process clock, and the states a test
-// scripts (authorisation, the torch, no camera, a file that is not there).
+// scripts (authorisation, the torch, no camera, a file that is not there, no camera module).
 #include "QrCodeTestSupport.h"
 #include "User/QrCode/QrScanningModel.h"
+#include "kit/foundation/Log.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <thread>
 
 using namespace qrtest;
 
@@ -197,6 +207,65 @@ TEST_F(QrScanner, WhatTheCameraCannotDo)
         EXPECT_FALSE(scanner.isTorchOn());
         scanner.stopRunning();
     }
+}
+
+namespace {
+
+// Run in a process whose kit services come from a folder without the camera's module: no camera,
+// no code read (the first attempt on a decoding thread), the picture still shown, one warning.
+void scanWithoutTheCameraModule(const QString& code)
+{
+    std::atomic<int> warnings = 0;
+    kit::addLogSink([&warnings](const QString& line) {
+        if (line.contains(QLatin1String("libkit_camera.so")))
+            ++warnings;
+    });
+    qunsetenv("QUVAN_CAMERA");
+    kit::QrScanner::setVirtualCamera(QString());
+    QStringList read;
+    std::thread([&] { read = kit::QrScanner::recognize(QImage(code)); }).join();
+    read += kit::QrScanner::recognize(QImage(code));
+    const bool camera = kit::QrScanner::isCameraAvailable();
+    kit::QrScanner scanner;
+    const bool input = scanner.hasInput();
+    scanner.startRunning();  // the machine's camera, which is not there
+    scanner.stopRunning();
+    kit::QrScanner::setVirtualCamera(code);
+    scanner.onCodes = [&](const QStringList& texts) { read += texts; };
+    scanner.startRunning();
+    const bool readOnce = kt::pumpUntil([&] { return scanner.framesRead() == 1; });
+    kt::settleWorkers();
+    kt::settle();
+    std::fprintf(stderr, "camera %d input %d shown %d read %d codes %d warnings %d\n", camera, input,
+                 scanner.framesShown() > 0, readOnce, static_cast<int>(read.size()), warnings.load());
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+}  // namespace
+
+TEST_F(QrScanner, WithoutItsModuleThereIsNoCameraAndNoCode)
+{
+    // This binary's libkit_services.so, copied alone to a folder the child process loads it from.
+    Dl_info services{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&kit::QrScanner::recognize), &services), 0);
+    ASSERT_TRUE(QString::fromLocal8Bit(services.dli_fname).endsWith(QLatin1String("/libkit_services.so")));
+    const QString alone = folder.filePath(QStringLiteral("alone"));
+    ASSERT_TRUE(QDir().mkpath(alone));
+    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(services.dli_fname), alone + QStringLiteral("/libkit_services.so")));
+    const QString code = codeFile(QStringLiteral("unread"), QStringLiteral("unread"));
+
+    const QByteArray libraryPath = qgetenv("LD_LIBRARY_PATH");
+    qputenv("LD_LIBRARY_PATH", QFile::encodeName(alone));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(scanWithoutTheCameraModule(code), testing::ExitedWithCode(0),
+                "camera 0 input 0 shown 1 read 1 codes 0 warnings 1");
+    if (libraryPath.isNull())
+        qunsetenv("LD_LIBRARY_PATH");
+    else
+        qputenv("LD_LIBRARY_PATH", libraryPath);
+    // (The child ends in the call above; only this process gets here.)
+    EXPECT_EQ(kit::QrScanner::recognize(QImage(code)), QStringList{QStringLiteral("unread")}) << "read with the module";
 }
 
 TEST_F(QrScanner, AuthorisationAndTorchAreScripted)
