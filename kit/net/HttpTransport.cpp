@@ -755,8 +755,8 @@ HttpTransport::Id HttpTransport::start(Request request, Progress progress, Done 
         d_->refuseLater(id, urlerror::Unknown, QStringLiteral("The HTTP library could not be loaded."));
         return id;
     }
-    // libcurl is still loading (the app loads it beside its start-up): the request waits for it,
-    // its time-outs not yet running.
+    // libcurl is still to be loaded (the app loads it once its first frame is drawn): the request
+    // waits for it, its time-outs not yet running.
     d_->waiting.push_back(id);
     if (!d_->awaitingLibrary) {
         d_->awaitingLibrary = true;
