@@ -5,9 +5,9 @@
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Module.h"
 #include "kit/foundation/Timer.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <dlfcn.h>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -82,23 +81,10 @@ CameraModule* cameraModule()
 {
     static CameraModule* const module = []() -> CameraModule* {
         static const char anchor = 0;
-        Dl_info self{};
-        if (dladdr(&anchor, &self) == 0 || !self.dli_fname) {
-            logWarning(QStringLiteral("QrScanner: cannot tell where libkit_services is, so no camera"));
-            return nullptr;
-        }
-        const QString folder = QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath();
-        const QString path = folder + QStringLiteral("/libkit_camera.so");
-        // Kept for the rest of the process: QtMultimedia is not made to be unloaded.
-        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-        void* entry = handle ? dlsym(handle, "kitCameraModule") : nullptr;
-        if (!entry) {
-            logWarning(QStringLiteral("QrScanner: no camera (%1): %2")
-                           .arg(path, QString::fromLocal8Bit(handle ? "no entry" : dlerror())));
-            return nullptr;
-        }
+        void* entry = moduleEntry(&anchor, QStringLiteral("libkit_camera.so"), "kitCameraModule",
+                                  QStringLiteral("QrScanner: no camera"));
         using Entry = CameraModule* (*)();
-        return reinterpret_cast<Entry>(entry)();
+        return entry ? reinterpret_cast<Entry>(entry)() : nullptr;
     }();
     return module;
 }

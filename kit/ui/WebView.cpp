@@ -4,11 +4,11 @@
 #include "WebEngineBridge.h"
 
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Module.h"
 #include "kit/net/HttpClient.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QWheelEvent>
 #include <QMouseEvent>
@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <dlfcn.h>
 #include <limits>
 #include <utility>
 
@@ -56,21 +55,10 @@ WebEngineModule* engineModule()
 {
     static WebEngineModule* const module = []() -> WebEngineModule* {
         static const char anchor = 0;
-        Dl_info self{};
-        if (dladdr(&anchor, &self) == 0 || !self.dli_fname) {
-            logWarning(QStringLiteral("WebView: cannot tell where libkit_ui is, so no web engine"));
+        void* entry = moduleEntry(&anchor, QStringLiteral("libkit_webengine.so"), "kitWebEngineModule",
+                                  QStringLiteral("WebView: no web engine"));
+        if (!entry)
             return nullptr;
-        }
-        const QString folder = QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath();
-        const QString path = folder + QStringLiteral("/libkit_webengine.so");
-        // Kept for the rest of the process: the engine cannot be unloaded.
-        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-        void* entry = handle ? dlsym(handle, "kitWebEngineModule") : nullptr;
-        if (!entry) {
-            logWarning(QStringLiteral("WebView: no web engine (%1): %2")
-                           .arg(path, QString::fromLocal8Bit(handle ? "no entry" : dlerror())));
-            return nullptr;
-        }
         using Entry = WebEngineModule* (*)(const QStringList*);
         const QStringList schemes = schemeList();
         return reinterpret_cast<Entry>(entry)(&schemes);
