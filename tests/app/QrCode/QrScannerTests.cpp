@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <cstdio>
@@ -243,6 +244,39 @@ void scanWithoutTheCameraModule(const QString& code)
 }
 
 }  // namespace
+
+// A file that says it is a video and is not one goes to the media player, which says it cannot
+// play it; the process goes on (Qt's GStreamer backend needs GStreamer's base plugins for that).
+TEST_F(QrScanner, AVideoThatIsNoneIsReportedAndShowsNothing)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("cut.mp4"));
+    QFile cut(path);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(QByteArray("\0\0\0\x18"
+                         "ftypmp42\0\0\0\0"
+                         "mp42isom",
+                         24) +
+              "and then nothing");
+    cut.close();
+    std::atomic<bool> refused = false;
+    const int sink = kit::addLogSink([&refused](const QString& line) {
+        if (line.contains(QLatin1String("cannot play")))
+            refused = true;
+    });
+    kit::QrScanner::setAuthorizationStatus(kit::QrScanner::Authorization::Authorized);
+    kit::QrScanner::setVirtualCamera(path);
+    {
+        kit::QrScanner scanner;
+        EXPECT_TRUE(scanner.hasInput());
+        scanner.startRunning();
+        EXPECT_TRUE(kt::pumpUntil([&] { return refused.load(); }));
+        EXPECT_EQ(scanner.framesShown(), 0);
+        scanner.stopRunning();
+    }
+    kit::removeLogSink(sink);
+    kit::QrScanner::setVirtualCamera(QString());
+}
 
 TEST_F(QrScanner, WithoutItsModuleThereIsNoCameraAndNoCode)
 {
