@@ -30,6 +30,7 @@ struct Loading {
     std::mutex mutex;  // guards what follows
     std::vector<std::function<void()>> waiting;
     std::thread thread;
+    bool finishing = false;  // no thread is started any more: the process is ending
     // Joined when the process ends, should it end while loading.
     ~Loading()
     {
@@ -106,7 +107,7 @@ void loadOnce()
 // With the mutex held.
 void startThread(Loading& state)
 {
-    if (!state.over && !state.thread.joinable())
+    if (!state.over && !state.finishing && !state.thread.joinable())
         state.thread = std::thread(loadOnce);
 }
 
@@ -130,17 +131,35 @@ const Library* library()
     return loading().library;
 }
 
+void finishLoading()
+{
+    Loading& state = loading();
+    std::thread thread;
+    {
+        const std::lock_guard lock(state.mutex);
+        state.finishing = true;
+        thread = std::move(state.thread);
+    }
+    if (thread.joinable())
+        thread.join();
+}
+
 void whenLoaded(std::function<void()> work)
 {
     Loading& state = loading();
+    bool here = false;
     {
         const std::lock_guard lock(state.mutex);
-        if (!state.over) {
+        if (!state.over && !state.finishing) {
             state.waiting.push_back(std::move(work));
             startThread(state);
             return;
         }
+        here = !state.over;
     }
+    // Past finishLoading no thread is started: what is still asked for loads here.
+    if (here)
+        loadOnce();
     dispatch::main(std::move(work));
 }
 

@@ -48,5 +48,9 @@ const Library* library();
 // Runs `work` on the main thread once loading is over (posted, also when it is over already), and
 // starts loading if nothing has.
 void whenLoaded(std::function<void()> work);
+// Waits for a load under way on its thread, and starts no thread afterwards (a later load is made
+// by the caller that wants it). For the end of the process: OpenSSL, which libcurl's set-up
+// initialises, tears itself down as the process exits, under a load still going.
+void finishLoading();
 
 }  // namespace kit::curl

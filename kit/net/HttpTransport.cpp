@@ -582,6 +582,8 @@ void warmUpHttp()
 void HttpTransport::shutDownShared()
 {
     requireMainThread("HttpTransport::shutDownShared");
+    // The loop has ended and the process is about to: a load of libcurl still going ends first.
+    curl::finishLoading();
     if (!instance)
         return;
     instance->d_->shutDown();

@@ -103,7 +103,8 @@ public:
 
     // Aborts every request of the shared transport, if it was made, and closes its connections,
     // so that what the callbacks hold goes while the application still stands: called when the
-    // main loop has ended. A later request makes a new transport.
+    // main loop has ended. Waits for a load of libcurl still going first. A later request makes a
+    // new transport.
     static void shutDownShared();
 
     HttpTransport(const HttpTransport&) = delete;
