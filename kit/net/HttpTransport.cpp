@@ -205,9 +205,9 @@ struct HttpTransport::State {
     std::unordered_map<curl_socket_t, HttpTransportSocket> sockets;
     ExtraAuthorities authorities;
     bool driving = false;  // inside curl_multi_socket_action
-    // Requests started before libcurl was loaded, in order: they begin once it is.
+    // Requests started before libcurl was loaded, in order: they begin once it is (a call of
+    // libraryLoaded is due while there are any).
     std::vector<Id> waiting;
-    bool awaitingLibrary = false;
 
     State();
     ~State();
@@ -718,7 +718,6 @@ void HttpTransport::State::begin(HttpTransportTransfer& transfer)
 // when it cannot be loaded.
 void HttpTransport::State::libraryLoaded()
 {
-    awaitingLibrary = false;
     const bool ready = setUp();
     for (const Id id : std::exchange(waiting, {})) {
         const auto found = transfers.find(id);
@@ -753,20 +752,19 @@ HttpTransport::Id HttpTransport::start(Request request, Progress progress, Done 
         d_->begin(started);
         return id;
     }
-    if (curl::isLoaded() && !d_->awaitingLibrary) {
+    if (curl::isLoaded() && d_->waiting.empty()) {
         d_->refuseLater(id, urlerror::Unknown, QStringLiteral("The HTTP library could not be loaded."));
         return id;
     }
     // libcurl is still to be loaded (the app loads it once its first frame is drawn): the request
     // waits for it, its time-outs not yet running.
-    d_->waiting.push_back(id);
-    if (!d_->awaitingLibrary) {
-        d_->awaitingLibrary = true;
+    if (d_->waiting.empty()) {
         curl::whenLoaded([] {
             if (instance)
                 instance->d_->libraryLoaded();
         });
     }
+    d_->waiting.push_back(id);
     return id;
 }
 
