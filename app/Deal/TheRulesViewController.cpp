@@ -1,9 +1,9 @@
 #include "Deal/TheRulesViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "AppShell/Style/Page.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/ui/StatusHUD.h"
 
 TheRulesViewController::TheRulesViewController() = default;
 
@@ -31,12 +31,12 @@ void TheRulesViewController::viewDidLoad()
 
 void TheRulesViewController::webViewDidStartLoad(kit::WebView&)
 {
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
 }
 
 void TheRulesViewController::webViewDidFinishLoad(kit::WebView& webView)
 {
-    kit::StatusHUD::dismiss();
+    AppStyle::Hud::dismiss();
     webView.evaluateJavaScript(QStringLiteral("document.title"), kit::guarded(this, [this](const kit::Value& title) {
                                    pageTitle_ = title.isString() ? title.toString() : QString();
                                    AppStyle::dressPushedScreen(this, pageTitle_);
@@ -45,5 +45,5 @@ void TheRulesViewController::webViewDidFinishLoad(kit::WebView& webView)
 
 void TheRulesViewController::didFailLoadWithError(kit::WebView&, const kit::Error&)
 {
-    kit::StatusHUD::showErrorWithStatus(QStringLiteral("加载失败！"));
+    AppStyle::Hud::failure(QStringLiteral("加载失败！"));
 }

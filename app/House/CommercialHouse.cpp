@@ -1,5 +1,6 @@
 #include "House/CommercialHouse.h"
 
+#include "AppShell/Style/Hud.h"
 #include "House/FilterTabBar.h"
 #include "House/HouseCell.h"
 #include "House/SearchBoxTitleView.h"
@@ -7,7 +8,6 @@
 #include "AppShell/Helpers/CellText.h"
 #include "Network/QVReplyCheck.h"
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Widgets/BlackHUDHelper.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Network/QVHttpClientCore.h"
@@ -76,7 +76,7 @@ void CommercialHouse::viewDidLoad()
                   kit::guarded(this, [this](const PagedList::Request& request) { loadDataFromHttp(request); }),
                   [](PagedList::Load load) {
                       if (load == PagedList::Load::First)
-                          BlackHUDHelper::hideBlackHUD();
+                          AppStyle::Hud::loadingDone();
                   });
     pager_.setEmptyText(kNoFilterMatchText);
     // Started once the build is over.
@@ -91,7 +91,7 @@ void CommercialHouse::viewDidLoad()
         });
     if (line)
         line->setFrame(QRectF(0, 40, width / 2, 1));
-    BlackHUDHelper::showBlackHUDAtView(view(), kLoadingTitle);
+    AppStyle::Hud::loading(view(), kLoadingTitle);
 }
 
 void CommercialHouse::buildNavigationBar()

@@ -2,6 +2,7 @@
 
 #include "AppShell/Shell/ShareHandOff.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "AppShell/Style/Page.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/PhotoBrowser/PBPhoto.h"
@@ -13,7 +14,6 @@
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 
 #include <QUrl>
@@ -102,7 +102,7 @@ void HouseNewsDetailsVC::didFailLoadWithError(kit::WebView&, const kit::Error&)
 {
     if (activityIndicator)
         activityIndicator->stopAnimating();
-    kit::StatusHUD::showErrorWithStatus(kFailureText);
+    AppStyle::Hud::failure(kFailureText);
 }
 
 bool HouseNewsDetailsVC::shouldStartLoadWithRequest(kit::WebView&, const QString& url, kit::WebViewNavigationType)

@@ -1,12 +1,12 @@
 #include "House/ScreenHouesViewController.h"
 
+#include "AppShell/Style/Hud.h"
 #include "House/FilterTabBar.h"
 #include "House/HouseCell.h"
 #include "House/SearchBoxTitleView.h"
 #include "House/SearchVC.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Widgets/BlackHUDHelper.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
@@ -58,7 +58,7 @@ void ScreenHouesViewController::viewDidLoad()
     pager_.attach(mainTable, kit::guarded(this, [this](const PagedList::Request& request) { initTestData(request); }),
                   [](PagedList::Load load) {
                       if (load == PagedList::Load::First)
-                          BlackHUDHelper::hideBlackHUD();
+                          AppStyle::Hud::loadingDone();
                   });
     pager_.setEmptyText(kNoFilterMatchText);
     pager_.loadFirstPage();
@@ -119,7 +119,7 @@ void ScreenHouesViewController::footerRereshing()
 void ScreenHouesViewController::initTestData(const PagedList::Request& request)
 {
     if (request.load == PagedList::Load::First)
-        BlackHUDHelper::showBlackHUDAtView(view(), kLoadingTitle);
+        AppStyle::Hud::loading(view(), kLoadingTitle);
     const quint64 ticket = request.ticket;
     BlackGlobalRequest::postGetBuildingScreeningWithAreakey(
         kit::Value(filters_.areakey().value_or(QStringLiteral("0"))),

@@ -1,10 +1,10 @@
 #include "House/SearchResultsVC.h"
 
+#include "AppShell/Style/Hud.h"
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
 #include "House/HouseCell.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Widgets/BlackHUDHelper.h"
 #include "AppShell/Style/Page.h"
 #include "AppShell/Stores/HouseListSQ.h"
 #include "AppShell/Stores/UserDefaults.h"
@@ -68,7 +68,7 @@ void SearchResultsVC::load(const PagedList::Request& request)
         [this, ticket](bool status, const kit::Value& result) { getSearch(ticket, status, result); });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     if (request.page == 1)
-        BlackHUDHelper::showBlackHUDAtView(view(), QStringLiteral("努力加载中..."));
+        AppStyle::Hud::loading(view(), QStringLiteral("努力加载中..."));
     client->postSearch(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username), pwd_, request.page,
                        request.pageSize, kit::Value(QStringLiteral("")), usercode_, kit::Value(conditions_), htype_);
 }

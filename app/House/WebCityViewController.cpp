@@ -12,6 +12,7 @@
 #include "AppShell/Stores/CityDatabase.h"
 #include "AppShell/Stores/WebsiteDao.h"
 #include "AppShell/Stores/WebsitemanagementDao.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVHttpClientAppEndpoints.h"
 #include "Network/QVHttpClientCore.h"
@@ -21,7 +22,6 @@
 #include "kit/foundation/Log.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 
 #include <optional>
@@ -339,7 +339,7 @@ QStringList WebCityViewController::sectionIndexTitles(kit::TableView&)
 
 int WebCityViewController::sectionForSectionIndexTitle(kit::TableView&, const QString& title, int index)
 {
-    kit::StatusHUD::showInfoWithStatus(title);
+    AppStyle::Hud::info(title);
     return WebCityViewControllerModel::sectionForIndex(index);
 }
 
@@ -394,7 +394,7 @@ void WebCityViewController::didSelectRowAtIndexPath(kit::TableView& tableView, c
         searchBox->endEditing(true);
     const WebCityViewControllerModel::Tap tap = model_.tapAt(indexPath.section, indexPath.row);
     if (tap.kind == WebCityViewControllerModel::Tap::Kind::StillLocating)
-        kit::StatusHUD::showErrorWithStatus(WebCityViewControllerModel::kStillLocatingText);
+        AppStyle::Hud::failure(WebCityViewControllerModel::kStillLocatingText);
     else if (tap.kind == WebCityViewControllerModel::Tap::Kind::Choose)
         choose(tap.name);
 }

@@ -3,6 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectSummary.h"
 #include "House/SearchVC.h"
@@ -16,7 +17,6 @@
 #include "kit/ui/Alert.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
@@ -95,7 +95,7 @@ void MapFindHouseViewController::requestMap()
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getMapFinderWithStatus, this,
                            [this](bool status, const kit::Value& result) { getMapFinderWithStatus(status, result); });
     client->setDelegate(delegate);  // held weakly until the request takes it
-    kit::StatusHUD::showWithStatus(kLoadingText);
+    AppStyle::Hud::progress(kLoadingText);
     client->postMapFinderWithUserName(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username),
                                       UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password), 1,
                                       isNew_, QString(),
@@ -137,8 +137,8 @@ void MapFindHouseViewController::viewDidDisappear(bool animated)
     kit::ViewController::viewDidDisappear(animated);
     // A screen that goes while it loads takes its overlay with it: a reply that comes after the
     // screen went is dropped and would never hide it.
-    if (!requestFinished_ && kit::StatusHUD::status() == kLoadingText)
-        kit::StatusHUD::dismiss();
+    if (!requestFinished_)
+        AppStyle::Hud::dismissIfShowing(kLoadingText);
     if (kit::NavigationController* navigation = navigationController()) {
         if (auto swipe = navigation->interactivePopGestureRecognizer())
             swipe->setEnabled(true);
@@ -149,7 +149,7 @@ void MapFindHouseViewController::viewDidDisappear(bool animated)
 
 void MapFindHouseViewController::back(kit::Button*)
 {
-    kit::StatusHUD::dismiss();
+    AppStyle::Hud::dismiss();
     if (kit::NavigationController* navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }

@@ -5,6 +5,7 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Stores/WebsitemanagementDao.h"
+#include "AppShell/Style/Hud.h"
 #include "House/SearchVC.h"
 #include "Map/HandLocationCell.h"
 #include "Map/HouseTypeSizeCell.h"
@@ -22,7 +23,6 @@
 #include "kit/ui/Alert.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 void buildRadarFindHousesViewController(RadarFindHousesViewController* controller);
@@ -255,7 +255,7 @@ void RadarFindHousesViewController::commit()
     // A wish is made at a place: without a fix and its address there is nothing to send.
     const QString problem = model_.commitProblem();
     if (!problem.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(problem);
+        AppStyle::Hud::failure(problem);
         return;
     }
     kit::log(QStringLiteral("%1").arg(model_.mappoint()).replace(u',', u'='));
@@ -267,7 +267,7 @@ void RadarFindHousesViewController::commit()
     sending_ = true;
     client->postRadarFindHouseAddress(model_.currAddress, model_.houseTypeStr, model_.handZoneStr, model_.mappoint(),
                                       model_.priceStr);
-    kit::StatusHUD::showWithStatus(QStringLiteral("数据提交中..."));
+    AppStyle::Hud::progress(QStringLiteral("数据提交中..."));
 }
 
 void RadarFindHousesViewController::getRadarFindHouse(bool status, const Value& result)

@@ -1,11 +1,11 @@
 #include "Map/SurroundViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Image.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/TableViewCell.h"
 
@@ -112,7 +112,7 @@ void SurroundViewController::showPlaces(const kit::NearbySearchResult& result, i
     placeMarkers_.clear();
     const QString message = model_.answered(result, errorCode);
     if (!message.isEmpty())
-        kit::StatusHUD::showSuccessWithStatus(message);
+        AppStyle::Hud::success(message);
     std::vector<std::shared_ptr<kit::Annotation>> shown{projectMarker_};
     for (const SurroundViewControllerModel::Place& place : model_.places()) {
         auto marker = std::make_shared<CustomPointAnnotation>();

@@ -1,6 +1,7 @@
 #include "Tools/CallSaleViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "AppShell/Widgets/LIXCustomizeLabel.h"
 #include "IMChat/ChatScreen/ChatViewController.h"
 #include "kit/foundation/Log.h"
@@ -8,7 +9,6 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 #include <QUrl>
@@ -120,7 +120,7 @@ void CallSaleViewController::selectCallPhone(const Value& tel)
 {
     const QString address = CallSaleViewControllerModel::callAddress(tel);
     if (address.isEmpty())
-        kit::StatusHUD::showErrorWithStatus(CallSaleViewControllerModel::kOfflineText);
+        AppStyle::Hud::failure(CallSaleViewControllerModel::kOfflineText);
     else
         kit::UrlOpener::open(QUrl(address));
 }

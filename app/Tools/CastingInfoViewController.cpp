@@ -2,6 +2,7 @@
 
 #include "AppShell/Shell/AdShowViewController.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "House/HouseCell.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Network/ApiConfig.h"
@@ -17,7 +18,6 @@
 #include "kit/foundation/Log.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
@@ -69,7 +69,7 @@ void CastingInfoViewController::requestDetail()
                            [this](bool status, const Value& result) { getMyHousebusShow(status, result); });
     client->setDelegate(delegate);
     client->postMyHousebusShowWithCastid(infoDataSource_[QStringLiteral("castid")]);
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
 }
 
 void CastingInfoViewController::getMyHousebusShow(bool status, const Value& result)
@@ -78,7 +78,7 @@ void CastingInfoViewController::getMyHousebusShow(bool status, const Value& resu
         status, result, {.data = QVReplyShape::dictionary(), .failureText = QStringLiteral("加载失败")});
     if (!reply)
         return;
-    kit::StatusHUD::showSuccessWithStatus(QStringLiteral("加载成功！"));
+    AppStyle::Hud::success(QStringLiteral("加载成功！"));
     infoDatas_ = reply.data();
     fillHeader();
     tableView_->setDataSource(this);
@@ -193,7 +193,7 @@ void CastingInfoViewController::signUpInputClick()
     const QString number = signUpNumberTextfild_->text();
     const QString problem = ViewingBusSignUp::detailProblem(name, tel, number, infoDatas_);
     if (!problem.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(problem);
+        AppStyle::Hud::failure(problem);
         return;
     }
     sendViewingBusSignUp(this, infoDatas_[QStringLiteral("castid")], name, tel, number,
@@ -204,7 +204,7 @@ void CastingInfoViewController::getHousebusApply(bool status, const Value& resul
 {
     if (!QVReplyCheck::take(status, result, {.failureText = QStringLiteral("报名失败！")}))
         return;
-    kit::StatusHUD::showSuccessWithStatus(QStringLiteral("报名成功！"));
+    AppStyle::Hud::success(QStringLiteral("报名成功！"));
     tableView_->setTableHeaderView(headerView);
     AppStyle::dressPushedScreen(this, ViewingBusTrip::text(infoDataSource_[QStringLiteral("title")]));
     requestDetail();

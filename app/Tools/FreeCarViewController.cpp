@@ -2,6 +2,7 @@
 
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientBookingEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyCheck.h"
@@ -15,7 +16,6 @@
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
@@ -246,7 +246,7 @@ void FreeCarViewController::locationManager_Address(LocationManager& manager, co
 
 void FreeCarViewController::locationError(const std::optional<QString>&)
 {
-    kit::StatusHUD::showErrorWithStatus(Model::kLocateFailedText);
+    AppStyle::Hud::failure(Model::kLocateFailedText);
     setViewWithLocating(false);
 }
 
@@ -293,10 +293,10 @@ void FreeCarViewController::answered(const Value& reply)
 {
     kit::AttachedHUD::hideHUDForView(view(), true);
     if (!QVReplyCheck::judge(true, reply)) {
-        kit::StatusHUD::showErrorWithStatus(Model::kRefusedText);
+        AppStyle::Hud::failure(Model::kRefusedText);
         return;
     }
-    kit::StatusHUD::showSuccessWithStatus(Model::kSuccessText);
+    AppStyle::Hud::success(Model::kSuccessText);
     kit::dispatch::after(1.0, kit::guarded(this, [this] {
                              if (kit::NavigationController* navigation = navigationController())
                                  navigation->popViewControllerAnimated(true);
@@ -306,7 +306,7 @@ void FreeCarViewController::answered(const Value& reply)
 void FreeCarViewController::failed()
 {
     kit::AttachedHUD::hideHUDForView(view(), true);
-    kit::StatusHUD::showErrorWithStatus(Model::kTransportText);
+    AppStyle::Hud::failure(Model::kTransportText);
 }
 
 // --- Calling the service

@@ -1,6 +1,7 @@
 #include "Tools/MyCastingViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientBookingEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientRecordsEndpoints.h"
@@ -16,7 +17,6 @@
 #include "kit/ui/Animation.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -67,7 +67,7 @@ void MyCastingViewController::load(const PagedList::Request& request)
         QVReplyBlock::make(Callback::getMyHousebusWithStatus, this,
                            [this, ticket](bool status, const Value& result) { getMyHousebus(ticket, status, result); });
     client->setDelegate(delegate);
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     client->postMyHousebusWithCurrentpage(1, request.pageSize, listsTrips() ? kTripsPath : kMinePath);
 }
 
@@ -202,7 +202,7 @@ void MyCastingViewController::commitButtonPressed()
         return;
     const QString problem = ViewingBusSignUp::inlineProblem(signUpUser_, userTel_, signUpNumber_);
     if (!problem.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(problem);
+        AppStyle::Hud::failure(problem);
         return;
     }
     const Value trip = pager_.rows().at(openApplyViewSection_);
@@ -223,7 +223,7 @@ void MyCastingViewController::getHousebusApply(bool status, const Value& result)
     if (reply.verdict() == QVReplyCheck::Verdict::NoAnswer)
         return;
     if (reply)
-        kit::StatusHUD::showSuccessWithStatus(QStringLiteral("报名成功！"));
+        AppStyle::Hud::success(QStringLiteral("报名成功！"));
     closeForm();
 }
 
@@ -266,7 +266,7 @@ void MyCastingViewController::commitButtonPressed1()
     kit::Keyboard::endEditing(view(), true);
     const QString problem = ViewingBusSignUp::applicationProblem(signUpUser_, userTel_);
     if (!problem.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(problem);
+        AppStyle::Hud::failure(problem);
         return;
     }
     kit::log(QStringLiteral("提交按钮事件"));
@@ -276,7 +276,7 @@ void MyCastingViewController::commitButtonPressed1()
                            [this](bool status, const Value& result) { getHousebusAdd(status, result); });
     client->setDelegate(delegate);
     client->postHousebusAddWithUserName(signUpUser_.trimmed(), userTel_);
-    kit::StatusHUD::showWithStatus(QStringLiteral("提交中..."));
+    AppStyle::Hud::progress(QStringLiteral("提交中..."));
 }
 
 void MyCastingViewController::getHousebusAdd(bool status, const Value& result)
@@ -284,7 +284,7 @@ void MyCastingViewController::getHousebusAdd(bool status, const Value& result)
     const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = kCastingSignUpFailed});
     if (reply) {
         closebackView();
-        kit::StatusHUD::showSuccessWithStatus(QStringLiteral("申请成功！"));
+        AppStyle::Hud::success(QStringLiteral("申请成功！"));
     } else if (reply.verdict() == QVReplyCheck::Verdict::Refused) {
         closeForm();
     }

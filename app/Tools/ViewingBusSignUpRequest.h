@@ -1,11 +1,11 @@
 #pragma once
 
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientBookingEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Value.h"
-#include "kit/ui/StatusHUD.h"
 
 #include <QString>
 
@@ -22,5 +22,5 @@ void sendViewingBusSignUp(Screen* screen, const kit::Value& castid, const QStrin
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getHousebusApplyWithStatus, screen, std::move(answered));
     client->setDelegate(delegate);
     client->postHousebusApplyWithCastid(castid, name, tel, number);
-    kit::StatusHUD::showWithStatus(QStringLiteral("提交中..."));
+    AppStyle::Hud::progress(QStringLiteral("提交中..."));
 }

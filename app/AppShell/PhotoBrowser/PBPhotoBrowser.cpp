@@ -1,6 +1,7 @@
 #include "PBPhotoBrowser.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "AppShell/Style/Page.h"
 #include "PBPhoto.h"
 #include "Network/ApiConfig.h"
@@ -11,7 +12,6 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 
 #include <QUrl>
@@ -294,7 +294,7 @@ void PBPhotoBrowser::changePhotoType(int index)
         }
     }
     if (entries.isEmpty()) {
-        kit::StatusHUD::showSuccessWithStatus(kNoPicturesText);
+        AppStyle::Hud::success(kNoPicturesText);
         return;
     }
 

@@ -2,12 +2,12 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Style/Hud.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 
 const QString AdShowViewController::kLoadingText = QStringLiteral("加载中...");
 const QString AdShowViewController::kFailureText = QStringLiteral("加载失败！");
@@ -54,12 +54,12 @@ void AdShowViewController::backBtnAction(kit::Button*)
 
 void AdShowViewController::webViewDidStartLoad(kit::WebView&)
 {
-    kit::StatusHUD::showWithStatus(kLoadingText);
+    AppStyle::Hud::progress(kLoadingText);
 }
 
 void AdShowViewController::webViewDidFinishLoad(kit::WebView& webView)
 {
-    kit::StatusHUD::dismiss();
+    AppStyle::Hud::dismiss();
     // The page's title arrives after the load; the screen may have gone by then, and the web
     // view with it, which drops the answer.
     webView.evaluateJavaScript(QStringLiteral("document.title"), kit::guarded(this, [this](const kit::Value& title) {
@@ -70,5 +70,5 @@ void AdShowViewController::webViewDidFinishLoad(kit::WebView& webView)
 
 void AdShowViewController::didFailLoadWithError(kit::WebView&, const kit::Error&)
 {
-    kit::StatusHUD::showErrorWithStatus(kFailureText);
+    AppStyle::Hud::failure(kFailureText);
 }

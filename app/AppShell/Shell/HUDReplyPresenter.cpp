@@ -1,7 +1,5 @@
 #include "AppShell/Shell/HUDReplyPresenter.h"
-
-#include "AppShell/Widgets/BlackHUDHelper.h"
-#include "kit/ui/StatusHUD.h"
+#include "AppShell/Style/Hud.h"
 
 void HUDReplyPresenter::install()
 {
@@ -12,12 +10,12 @@ void HUDReplyPresenter::takeDown(QVReplyOverlay overlay)
 {
     switch (overlay) {
     case QVReplyOverlay::None: break;
-    case QVReplyOverlay::Status: kit::StatusHUD::dismiss(); break;
-    case QVReplyOverlay::Loading: BlackHUDHelper::hideBlackHUD(); break;
+    case QVReplyOverlay::Status: AppStyle::Hud::dismiss(); break;
+    case QVReplyOverlay::Loading: AppStyle::Hud::loadingDone(); break;
     }
 }
 
 void HUDReplyPresenter::showFailure(const QString& text)
 {
-    kit::StatusHUD::showErrorWithStatus(text);
+    AppStyle::Hud::failure(text);
 }

@@ -1,7 +1,8 @@
 #include "AppShell/Shell/ShareHandOff.h"
 
+#include "AppShell/Style/Hud.h"
+
 #include "kit/ui/Alert.h"
-#include "kit/ui/StatusHUD.h"
 
 namespace ShareHandOff {
 
@@ -35,10 +36,10 @@ void show(kit::View* anchor, const kit::ShareSheet::Content& content, const Repl
                 if (replies.onSuccess)
                     replies.onSuccess();
                 else
-                    kit::StatusHUD::showSuccessWithStatus(replies.success);
+                    AppStyle::Hud::success(replies.success);
             } else if (state == kit::ShareSheet::State::Fail) {
                 if (!replies.failure.isEmpty())
-                    kit::StatusHUD::showErrorWithStatus(replies.failure);
+                    AppStyle::Hud::failure(replies.failure);
                 const QString message = replies.failureWithCode
                     ? QStringLiteral("分享失败,错误码:%1,错误描述:%2").arg(QString::number(code), description)
                     : description;

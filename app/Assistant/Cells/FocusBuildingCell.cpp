@@ -6,6 +6,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Assistant/Keeper/BuyHouseKeeperVC.h"
 #include "Assistant/Cells/AssistantMessageModel.h"
 #include "Assistant/Cells/MessageCells.h"
@@ -14,7 +15,6 @@
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 namespace {
@@ -123,7 +123,7 @@ void BARecomAttentionCell::answered(const QString& hid, bool following, bool sta
         return;
     }
     if (!reply) {
-        kit::StatusHUD::showErrorWithStatus(reply.failureText());
+        AppStyle::Hud::failure(reply.failureText());
         return;
     }
     // The row was given another project while the request was out: the answer is not about it.
@@ -133,7 +133,7 @@ void BARecomAttentionCell::answered(const QString& hid, bool following, bool sta
         routerEventWithName(QVRouterEvent::AttentionSuccessOrNot,
                             kit::Value::dictionary({{QVRouterEvent::kMODELKEY, model_}}));
     if (!reply.message().isEmpty())
-        kit::StatusHUD::showSuccessWithStatus(reply.message());
+        AppStyle::Hud::success(reply.message());
 }
 
 FocusBuildingCell* FocusBuildingCell::loadFromNib()

@@ -1,5 +1,6 @@
 #include "Assistant/Delegation/CommitDelegationViewController.h"
 
+#include "AppShell/Style/Hud.h"
 #include "Assistant/Delegation/SearchHouseDelegationVC.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Stores/ComUrlDicCoredataService.h"
@@ -16,7 +17,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/TextMeasurer.h"
 #include "kit/ui/Window.h"
@@ -81,7 +81,7 @@ void CommitDelegationViewController::viewWillAppear(bool animated)
 
 void CommitDelegationViewController::requestTags()
 {
-    kit::StatusHUD::showWithStatus(kLoadingText);
+    AppStyle::Hud::progress(kLoadingText);
     auto client = QVHttpClientWith<QVHttpClientHousekeeperEndpoints>::make();
     const auto delegate =
         QVReplyBlock::make(Callback::getSearchHouseDelegationTags, this,
@@ -95,7 +95,7 @@ void CommitDelegationViewController::getSearchHouseDelegationTags(bool status, c
     const QVReplyCheck reply = QVReplyCheck::take(status, result, {.tell = QVReplyTell::ExceptRefusal});
     if (reply.verdict() == QVReplyCheck::Verdict::Refused) {
         // The server said why; the form has nothing to offer.
-        kit::StatusHUD::showErrorWithStatus(reply.failureText(kFailureText));
+        AppStyle::Hud::failure(reply.failureText(kFailureText));
         return;
     }
     if (!reply) {
@@ -222,7 +222,7 @@ void CommitDelegationViewController::commitSearchHouseDelegation(kit::Button*)
     case CommitDelegationModel::Check::Ready: break;
     }
     submitting_ = true;
-    kit::StatusHUD::showWithStatus(kLoadingText);
+    AppStyle::Hud::progress(kLoadingText);
     auto client = QVHttpClientWith<QVHttpClientHousekeeperEndpoints>::make();
     const auto delegate =
         QVReplyBlock::make(Callback::getSubmitHouseDelegationTags, this,
@@ -242,7 +242,7 @@ void CommitDelegationViewController::getSubmitHouseDelegationTags(bool status, c
     // The input stays as typed whatever went wrong.
     if (!QVReplyCheck::take(status, result, {.failureText = kFailureText}))
         return;
-    kit::StatusHUD::showSuccessWithStatus(kSuccessText);
+    AppStyle::Hud::success(kSuccessText);
     afterSubmitting();
 }
 

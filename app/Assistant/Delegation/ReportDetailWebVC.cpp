@@ -1,5 +1,6 @@
 #include "Assistant/Delegation/ReportDetailWebVC.h"
 
+#include "AppShell/Style/Hud.h"
 #include "Assistant/Threads/MyHuntAdviserTVC.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Shell/ShareHandOff.h"
@@ -8,7 +9,6 @@
 #include "AppShell/Style/AppStyle.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 #include <QUrl>
@@ -80,7 +80,7 @@ void ReportDetailWebVC::didFailLoadWithError(kit::WebView&, const kit::Error& er
     // A load this screen stopped on leaving is no failure to show.
     if (error.code == kit::WebView::Cancelled)
         return;
-    kit::StatusHUD::showErrorWithStatus(ReportDetailWebVCModel::kFailureText);
+    AppStyle::Hud::failure(ReportDetailWebVCModel::kFailureText);
     if (failedView)
         failedView->setHidden(false);
     // Nor the engine's own error page beneath it.

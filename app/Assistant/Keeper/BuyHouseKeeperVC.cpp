@@ -5,7 +5,7 @@
 #include "AppShell/Stores/ComUrlDicCoredataService.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Widgets/BlackHUDHelper.h"
+#include "AppShell/Style/Hud.h"
 #include "Assistant/Cells/MessageCells.h"
 #include "Assistant/Keeper/KeeperEntryCells.h"
 #include "Assistant/Delegation/ReportDetailWebVC.h"
@@ -120,7 +120,7 @@ void BuyHouseKeeperVC::requestDataFromService()
                                              });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     client->postSearchHouseUnreadMessage();
-    BlackHUDHelper::showBlackHUDAtView(view(), kLoadingText);
+    AppStyle::Hud::loading(view(), kLoadingText);
     view()->bringSubviewToFront(viewMyHuntAdviser);
 }
 

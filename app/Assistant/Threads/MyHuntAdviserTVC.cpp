@@ -1,5 +1,6 @@
 #include "Assistant/Threads/MyHuntAdviserTVC.h"
 
+#include "AppShell/Style/Hud.h"
 #include "Assistant/Delegation/CommitDelegationViewController.h"
 #include "Assistant/Threads/ConsultListVC.h"
 #include "Assistant/Threads/MyHuntAdviserCells.h"
@@ -18,7 +19,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 #include <QUrl>
@@ -91,7 +91,7 @@ void MyHuntAdviserTVC::refreshAdviser()
 
 void MyHuntAdviserTVC::requestAdviser()
 {
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     auto client = QVHttpClientWith<QVHttpClientHousekeeperEndpoints>::make();
     const auto delegate =
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getMyHuntHouseAdviserResult, this,
@@ -121,7 +121,7 @@ void MyHuntAdviserTVC::callBtnTouched(kit::Button*)
 {
     const QString address = model_.callAddress();
     if (address.isEmpty()) {
-        kit::StatusHUD::showInfoWithStatus(QStringLiteral("暂无分析师电话"));
+        AppStyle::Hud::info(QStringLiteral("暂无分析师电话"));
         return;
     }
     kit::UrlOpener::open(QUrl(address));

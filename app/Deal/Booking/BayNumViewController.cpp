@@ -1,6 +1,7 @@
 #include "Deal/Booking/BayNumViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Deal/Booking/DealChoiceList.h"
 #include "Deal/Payment/OfflinePayResultPages.h"
 #include "Deal/Payment/OrderHandOff.h"
@@ -16,7 +17,6 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ScrollView.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
@@ -148,13 +148,13 @@ void BayNumViewController::nextStep(kit::Button*)
         return;
     const OrderFormModel::Built built = OrderFormModel::BayNum::build(form());
     if (!built.error.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(built.error);
+        AppStyle::Hud::failure(built.error);
         return;
     }
     // One order per tap: the button waits for the answer.
     sending_ = true;
     refreshSubmit();
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     auto client = QVHttpClientWith<QVHttpClientOrderEndpoints>::make();
     const auto delegate =
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getBayNumOrderWithStatus, this,

@@ -1,6 +1,7 @@
 #include "Deal/Booking/ChooseRoompurchaseVC.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Deal/Booking/DealChoiceList.h"
 #include "Deal/Payment/OfflinePayResultPages.h"
 #include "Deal/Payment/OrderHandOff.h"
@@ -19,7 +20,6 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ScrollView.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
@@ -86,7 +86,7 @@ void ChooseRoompurchaseVC::viewDidLoad()
     kit::onTap(submitBtn, this, &ChooseRoompurchaseVC::submitThouch);
     refreshSubmit();
 
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     requestFavs(QStringLiteral("1"));
     kit::dispatch::after(kActivityDelay, kit::guarded(this, [this] { requestFavs(QStringLiteral("2")); }));
 }
@@ -165,7 +165,7 @@ void ChooseRoompurchaseVC::mortgageRatioTouch(kit::Button*)
 void ChooseRoompurchaseVC::youhuiBtnTouch(kit::Button*)
 {
     if (preferentialData_.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("您没有可用的优惠劵"));
+        AppStyle::Hud::failure(QStringLiteral("您没有可用的优惠劵"));
         return;
     }
     QStringList titles;
@@ -236,12 +236,12 @@ void ChooseRoompurchaseVC::submitThouch(kit::Button*)
         return;
     const OrderFormModel::Built built = OrderFormModel::Room::build(form());
     if (!built.error.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(built.error);
+        AppStyle::Hud::failure(built.error);
         return;
     }
     sending_ = true;
     refreshSubmit();
-    kit::StatusHUD::showWithStatus(QStringLiteral("提交中..."));
+    AppStyle::Hud::progress(QStringLiteral("提交中..."));
     auto client = QVHttpClientWith<QVHttpClientOrderEndpoints>::make();
     const auto delegate =
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getSubmitOrders, this,

@@ -6,6 +6,7 @@
 #include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
 #include "Network/ApiConfig.h"
@@ -21,7 +22,6 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ScrollView.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
@@ -62,7 +62,7 @@ void HouseRoomsubscribeVC::viewDidLoad()
     const auto stored = [signedIn](const QString& key) {
         return signedIn ? UserDefaults::readUserDefaultObjectValueForKey(key) : Value(QString());
     };
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
     const auto delegate =
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getHouseDetailWithStatus, this,

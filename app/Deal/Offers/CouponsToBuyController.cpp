@@ -4,12 +4,12 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Deal/Offers/OfferOrderForm.h"
 #include "Deal/Offers/OfferText.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Keyboard.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
@@ -96,12 +96,11 @@ void CouponsToBuyController::payButtonPressed()
     // The ID-card pattern holds for an ID card only: a passport or a business licence has
     // numbers of its own.
     if (!OfferText::validCertificate(cardtype_, userIdCode->text())) {
-        kit::StatusHUD::showErrorWithStatus(cardtype_ == 1 ? QStringLiteral("身份证格式错误")
-                                                           : QStringLiteral("证件号码格式错误"));
+        AppStyle::Hud::failure(cardtype_ == 1 ? QStringLiteral("身份证格式错误") : QStringLiteral("证件号码格式错误"));
         return;
     }
     if (!OfferText::validMobile(phoneNumber->text())) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("电话号码格式错误"));
+        AppStyle::Hud::failure(QStringLiteral("电话号码格式错误"));
         return;
     }
     OfferOrderForm::placeOrder(

@@ -4,6 +4,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Deal/Offers/OfferShare.h"
 #include "Network/QVHttpClientCore.h"
@@ -14,7 +15,6 @@
 #include "kit/foundation/Money.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -67,7 +67,7 @@ void GroupDetailViewController::nowApply()
                                              [this](bool status, const Value& result) { signUpReply(status, result); });
     client->setDelegate(delegate);
     client->postToSignUp(Value::dictionary({{QStringLiteral("id"), detailsData_[QStringLiteral("id")]}}));
-    kit::StatusHUD::showWithStatus(QStringLiteral("报名中..."));
+    AppStyle::Hud::progress(QStringLiteral("报名中..."));
 }
 
 void GroupDetailViewController::signUpReply(bool status, const Value& result)

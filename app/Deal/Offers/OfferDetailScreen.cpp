@@ -2,12 +2,12 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/ImageViewLoading.h"
-#include "kit/ui/StatusHUD.h"
 
 #include <algorithm>
 
@@ -32,7 +32,7 @@ void OfferDetailScreen::requestDetail(QVHttpClientDlegate::Callback callback,
                                       const std::function<void(DetailClient&)>& post)
 {
     contentWebView->setDelegate(this);
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     auto client = DetailClient::make();
     const auto delegate =
         QVReplyBlock::make(callback, this, [this](bool status, const Value& result) { detailReply(status, result); });

@@ -1,6 +1,7 @@
 #include "Deal/Offers/OfferOrderForm.h"
 
 #include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/Hud.h"
 #include "Deal/Offers/OfferPayment.h"
 #include "Deal/TheRulesViewController.h"
 #include "Network/ApiConfig.h"
@@ -8,7 +9,6 @@
 #include "Network/QVReplyCheck.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 
 using kit::Value;
 
@@ -32,7 +32,7 @@ void placeOrder(kit::ViewController* form, bool& sending, QVHttpClientDlegate::C
         });
     client->setDelegate(delegate);
     post(*client);
-    kit::StatusHUD::showWithStatus(QStringLiteral("订单生成中..."));
+    AppStyle::Hud::progress(QStringLiteral("订单生成中..."));
 }
 
 void toggleAgreement(kit::Button* tick, kit::Button* order)

@@ -5,6 +5,7 @@
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Deal/Offers/CouponsToBuyController.h"
 #include "Deal/Offers/OfferCountdown.h"
 #include "Deal/Offers/OfferShare.h"
@@ -25,7 +26,6 @@
 #include "kit/foundation/Log.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -82,7 +82,7 @@ void PreferentialInfoViewController::viewDidLoad()
 
 void PreferentialInfoViewController::initializeUserInterface()
 {
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     using Callback = QVHttpClientDlegate::Callback;
     auto client = QVHttpClientWith<QVHttpClientDetailEndpoints>::make();
     const Callback callback = type_ == 2 ? Callback::getSeckillDetails
@@ -285,7 +285,7 @@ void PreferentialInfoViewController::applyButtonPressed()
                                [this](bool status, const Value& result) { signUpReply(status, result); });
         client->setDelegate(delegate);
         client->postToSignUp(Value::dictionary({{QStringLiteral("id"), detailsData_[QStringLiteral("id")]}}));
-        kit::StatusHUD::showWithStatus(QStringLiteral("报名中..."));
+        AppStyle::Hud::progress(QStringLiteral("报名中..."));
         return;
     }
     kit::Ref<kit::ViewController> next;

@@ -1,11 +1,11 @@
 #include "Deal/Offers/PreferentialViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Widgets/BlackHUDHelper.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Deal/Offers/CouponsToBuyController.h"
 #include "Deal/Offers/FavorableDetailViewController.h"
 #include "Deal/Offers/GroupDetailViewController.h"
@@ -21,7 +21,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -77,13 +76,13 @@ void PreferentialViewController::viewDidLoad()
                      kit::guarded(this, [this, tab](const PagedList::Request& request) { fetch(tab, request); }),
                      kit::guarded(this, [this, tab](PagedList::Load load) {
                          if (load == PagedList::Load::First)
-                             BlackHUDHelper::hideBlackHUD();
+                             AppStyle::Hud::loadingDone();
                          // A tab chosen before its first page came shows once its load has ended.
                          if (chosenTab_ == tab)
                              showTab(tab);
                      }));
     }
-    BlackHUDHelper::showBlackHUDAtView(view(), QStringLiteral("努力加载中..."));
+    AppStyle::Hud::loading(view(), QStringLiteral("努力加载中..."));
     showTab(Coupons);
     pagers_.at(Coupons)->loadFirstPage();
 }

@@ -4,6 +4,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Deal/Booking/BuyerInfoForm.h"
 #include "Deal/Offers/OfferOrderForm.h"
 #include "Deal/Offers/OfferText.h"
@@ -12,7 +13,6 @@
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -41,7 +41,7 @@ void SecondKillDetailViewController::viewDidLoad()
     for (kit::TextField* field : {_txt_buyPerson.data(), _txt_tel.data(), _txt_cardNum.data(), _txt_address.data()})
         field->setDelegate(this);
 
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     auto client = QVHttpClientWith<QVHttpClientDetailEndpoints>::make();
     const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getSeckillDetails, this,
                                              [this](bool status, const Value& result) { detailReply(status, result); });

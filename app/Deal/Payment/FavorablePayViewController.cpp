@@ -1,6 +1,7 @@
 #include "Deal/Payment/FavorablePayViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Deal/Payment/OnlinePayResultPages.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
@@ -16,7 +17,6 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Payment.h"
 #include "kit/ui/ScrollView.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
@@ -141,7 +141,7 @@ void FavorablePayViewController::commitPay(kit::Button*)
         return;
     paying_ = true;
     refreshPayButton();
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     auto client = OrderClient::make();
     const auto delegate =
         QVReplyBlock::make(PayCallback::getAlipayOrderInfoWithStatus, this,
@@ -199,7 +199,7 @@ void FavorablePayViewController::updateOrderState(const Value& resultDic)
 {
     // The provider's signed result goes to the server, which answers the order's state; the pay
     // button stays off until then.
-    kit::StatusHUD::showWithStatus(QStringLiteral("正在确认支付结果..."));
+    AppStyle::Hud::progress(QStringLiteral("正在确认支付结果..."));
     auto client = OrderClient::make();
     const auto delegate =
         QVReplyBlock::make(PayCallback::getUpdateOrderState, this,
@@ -224,7 +224,7 @@ void FavorablePayViewController::getUpdateOrderState(bool status, const Value& r
 
 void FavorablePayViewController::confirmOrderState()
 {
-    kit::StatusHUD::showWithStatus(QStringLiteral("正在确认支付结果..."));
+    AppStyle::Hud::progress(QStringLiteral("正在确认支付结果..."));
     auto client = OrderClient::make();
     const auto delegate =
         QVReplyBlock::make(PayCallback::getOrderDetailWithStatus, this, [this](bool status, const Value& result) {
@@ -252,18 +252,18 @@ void FavorablePayViewController::showSettlement(const Value& state)
     case PayOrder::Settlement::Paid:
         settled_ = true;
         refreshPayButton();
-        kit::StatusHUD::dismiss();
+        AppStyle::Hud::dismiss();
         paySuccess();
         return;
     case PayOrder::Settlement::Waiting:
         refreshPayButton();
-        kit::StatusHUD::dismiss();
+        AppStyle::Hud::dismiss();
         payError(Value());
         return;
     case PayOrder::Settlement::Closed:
         settled_ = true;
         refreshPayButton();
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("订单已失效，不能再支付"));
+        AppStyle::Hud::failure(QStringLiteral("订单已失效，不能再支付"));
         return;
     }
 }

@@ -5,13 +5,13 @@
 #include "AppShell/Helpers/DataTypeManipulation.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Deal/Payment/ForgetsecurityCodeViewController.h"
 #include "Deal/Payment/SetSecurityCodeModel.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -50,7 +50,7 @@ void ForgetSetSecurityCodeViewController::enterBtnClick(kit::Button*)
     const QString password = passwordField ? passwordField->text() : QString();
     const QString problem = SetSecurityCodeModel::checkReset(password, repeatField ? repeatField->text() : QString());
     if (!problem.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(problem);
+        AppStyle::Hud::failure(problem);
         return;
     }
     const bool byPhone = findtype_ == ForgetsecurityCodeViewController::kByPhone;
@@ -69,10 +69,10 @@ void ForgetSetSecurityCodeViewController::enterBtnClick(kit::Button*)
     const Value session = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod);
     const QString hash = DataTypeManipulation::myThreedMD5(password);
     if (byPhone) {
-        kit::StatusHUD::showWithStatus(QStringLiteral("正在提交"));
+        AppStyle::Hud::progress(QStringLiteral("正在提交"));
         client->postSettingSafePasswordBindingEmailWithUserName(name, signIn, hash, reEmailCode_, session);
     } else {
-        kit::StatusHUD::showWithStatus(QStringLiteral("正在提交..."));
+        AppStyle::Hud::progress(QStringLiteral("正在提交..."));
         client->postSafePasswordEmailUpdateWithUserName(name, signIn, hash, reEmailCode_, session);
     }
 }
@@ -81,5 +81,5 @@ void ForgetSetSecurityCodeViewController::getResetWithStatus(bool status, const 
 {
     sending_ = false;
     if (QVReplyCheck::take(status, result, {.failureText = QStringLiteral("设置失败！")}))
-        kit::StatusHUD::showSuccessWithStatus(QStringLiteral("安全密码设置成功！"));
+        AppStyle::Hud::success(QStringLiteral("安全密码设置成功！"));
 }

@@ -4,6 +4,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Deal/Payment/ForgetSetSecurityCodeViewController.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
@@ -13,7 +14,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -91,7 +91,7 @@ void ForgetsecurityCodeViewController::selectButtonClickEvent(const QString& nam
     ++codeTicket_;
     code_.stop();
     if (name == kByEmail && !SetSecurityCodeModel::hasBoundEmail(recoverySetting(UserDefaultKey::loginData))) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("没有绑定安全邮箱！"));
+        AppStyle::Hud::failure(QStringLiteral("没有绑定安全邮箱！"));
         // Set up again after the tap: the tabs being tapped are replaced by new ones.
         kit::dispatch::main(kit::guarded(this, [this] { setUp(); }));
         return;
@@ -132,13 +132,13 @@ void ForgetsecurityCodeViewController::sendEmailBtnClick(kit::Button*)
                                                  // A reply to a request of an earlier countdown (another tab, an
                                                  // earlier send) leaves the running one alone.
                                                  if (ticket != codeTicket_) {
-                                                     kit::StatusHUD::dismiss();
+                                                     AppStyle::Hud::dismiss();
                                                      return;
                                                  }
                                                  getSafePasswordSendWithStatus(status, result);
                                              });
     client->setDelegate(delegate);
-    kit::StatusHUD::showWithStatus(QStringLiteral("发送中..."));
+    AppStyle::Hud::progress(QStringLiteral("发送中..."));
     const Value name = recoverySetting(UserDefaultKey::username);
     const Value password = recoverySetting(UserDefaultKey::password);
     const Value code = recoverySetting(UserDefaultKey::usercod);
@@ -156,7 +156,7 @@ void ForgetsecurityCodeViewController::getSafePasswordSendWithStatus(bool status
         code_.stop();
         return;
     }
-    kit::StatusHUD::showSuccessWithStatus(reply.message());
+    AppStyle::Hud::success(reply.message());
 }
 
 void ForgetsecurityCodeViewController::nextBtnClick(kit::Button*)
@@ -165,7 +165,7 @@ void ForgetsecurityCodeViewController::nextBtnClick(kit::Button*)
     const QString code = codeField ? codeField->text() : QString();
     const QString problem = SetSecurityCodeModel::checkRecoveryCode(code);
     if (!problem.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(problem);
+        AppStyle::Hud::failure(problem);
         return;
     }
     auto reset = std::make_shared<ForgetSetSecurityCodeViewController>();

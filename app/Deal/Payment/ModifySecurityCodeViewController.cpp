@@ -5,13 +5,13 @@
 #include "AppShell/Helpers/DataTypeManipulation.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Deal/Payment/SetSecurityCodeModel.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 #include <algorithm>
@@ -121,7 +121,7 @@ void ModifySecurityCodeViewController::enterBtnClick(kit::Button*)
     const QString newPassword = textOf(kNewPasswordTag);
     const QString problem = SetSecurityCodeModel::checkChange(oldPassword, newPassword, textOf(kConfirmationTag));
     if (!problem.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(problem);
+        AppStyle::Hud::failure(problem);
         return;
     }
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
@@ -144,7 +144,7 @@ void ModifySecurityCodeViewController::getUpdateSafePsdWithStatus(bool status, c
         status, result, {.failureText = QStringLiteral("修改失败"), .overlay = QVReplyOverlay::None});
     if (!reply)
         return;
-    kit::StatusHUD::showSuccessWithStatus(reply.message());
+    AppStyle::Hud::success(reply.message());
     if (kit::NavigationController* navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }

@@ -1,5 +1,6 @@
 #include "Deal/Payment/OfflinePayResultPages.h"
 
+#include "AppShell/Style/Hud.h"
 #include "Deal/Offers/PreferentialInfoViewController.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectRooms/HousingDetailsVC.h"
@@ -9,7 +10,6 @@
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/StatusHUD.h"
 
 using kit::Value;
 
@@ -53,7 +53,7 @@ void OfflinePayResultVC::stopTimer()
 
 void OfflinePayResultVC::requestOrderDetail()
 {
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     auto client = QVHttpClientWith<QVHttpClientOrderEndpoints>::make();
     const auto delegate =
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getOrderDetailWithStatus, this,

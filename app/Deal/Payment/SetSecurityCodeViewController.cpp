@@ -5,13 +5,13 @@
 #include "AppShell/Helpers/DataTypeManipulation.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -109,7 +109,7 @@ void SetSecurityCodeViewController::getSafePasswordSendWithStatus(bool status, c
         code_.stop();
         return;
     }
-    kit::StatusHUD::showSuccessWithStatus(reply.message());
+    AppStyle::Hud::success(reply.message());
 }
 
 // Setting it.
@@ -123,7 +123,7 @@ void SetSecurityCodeViewController::isSettingBtnClick(kit::Button*)
     const QString password = passwordField ? passwordField->text() : QString();
     const QString problem = SetSecurityCodeModel::checkSet(code, password);
     if (!problem.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(problem);
+        AppStyle::Hud::failure(problem);
         return;
     }
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
@@ -132,7 +132,7 @@ void SetSecurityCodeViewController::isSettingBtnClick(kit::Button*)
         [this](bool status, const Value& result) { getSettingSafePasswordBindingEmailWithStatus(status, result); });
     client->setDelegate(delegate);
     submitting_ = true;
-    kit::StatusHUD::showWithStatus(QStringLiteral("提交中..."));
+    AppStyle::Hud::progress(QStringLiteral("提交中..."));
     client->postSettingSafePasswordBindingEmailWithUserName(
         storedSetting(UserDefaultKey::username), storedSetting(UserDefaultKey::password),
         DataTypeManipulation::myThreedMD5(password), code, storedSetting(UserDefaultKey::usercod));
@@ -148,6 +148,6 @@ void SetSecurityCodeViewController::getSettingSafePasswordBindingEmailWithStatus
     loginData = loginData.isDictionary() ? loginData.mutableDeepCopy() : Value::dictionary();
     loginData.set(QStringLiteral("havesafepsd"), true);
     UserDefaults::writeUserDefaultObjectValue(loginData, UserDefaultKey::loginData);
-    kit::StatusHUD::showSuccessWithStatus(QStringLiteral("安全密码设置成功！"));
+    AppStyle::Hud::success(QStringLiteral("安全密码设置成功！"));
     leftBarBtnAction(nullptr);
 }

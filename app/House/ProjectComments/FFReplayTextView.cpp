@@ -1,10 +1,10 @@
 #include "House/ProjectComments/FFReplayTextView.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Keyboard.h"
-#include "kit/ui/StatusHUD.h"
 
 #include <QTextBoundaryFinder>
 
@@ -116,7 +116,7 @@ void FFReplayTextView::textViewDidChange(kit::TextView& view)
     if (characterCount(text) <= kMaxCharacters)
         return;
     view.resignFirstResponder();
-    kit::StatusHUD::showErrorWithStatus(kTooLongText);
+    AppStyle::Hud::failure(kTooLongText);
     view.setText(cutToCharacters(text, kMaxCharacters));
     showPlaceholderWhenEmpty();
 }

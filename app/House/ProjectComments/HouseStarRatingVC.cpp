@@ -3,6 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"
@@ -11,7 +12,6 @@
 #include "kit/ui/Tap.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 
 #include <cmath>
 
@@ -102,7 +102,7 @@ void HouseStarRatingVC::commitHttp()
                                              });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     submitting_ = true;
-    kit::StatusHUD::showWithStatus(kSendingText);
+    AppStyle::Hud::progress(kSendingText);
     client->postStarRatingWithHid(hid_, htype_, total_, housetype_, mating_, traffic_, environment_);
 }
 
@@ -112,7 +112,7 @@ void HouseStarRatingVC::getStarRatingWithStatus(bool status, const kit::Value& r
     // The session code of an answer is stored on the reply path, whatever its result.
     if (!QVReplyCheck::take(status, result, {.failureText = kFailureText}))
         return;
-    kit::StatusHUD::showSuccessWithStatus(kSuccessText);
+    AppStyle::Hud::success(kSuccessText);
     if (commitStarRatingSuccess_) {
         // Taken out first: the block runs once even if it leads back here.
         const auto block = std::move(commitStarRatingSuccess_);

@@ -1,5 +1,6 @@
 #include "House/ProjectComments/MyCommentaryController.h"
 
+#include "AppShell/Style/Hud.h"
 #include "House/ProjectComments/CommentaryCell.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
@@ -14,7 +15,6 @@
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 
 const QString MyCommentaryController::kNavigationTitle = QStringLiteral("评论");
 const QString MyCommentaryController::kLoadingText = QStringLiteral("加载中...");
@@ -122,7 +122,7 @@ void MyCommentaryController::sendListRequest(const PagedList::Request& request)
             screen->getHouseCommentListWithStatus(ticket, status, r);
         });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
-    kit::StatusHUD::showWithStatus(kLoadingText);
+    AppStyle::Hud::progress(kLoadingText);
     client->postHouseCommentListWithHid(hid_, htype_, request.page, request.pageSize, urlstring_);
 }
 
@@ -216,7 +216,7 @@ void MyCommentaryController::sendComment(const QString& text)
         return;
     // A comment of blanks only is as empty as none, and the server would refuse it.
     if (text.trimmed().isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(kEmptyCommentText);
+        AppStyle::Hud::failure(kEmptyCommentText);
         return;
     }
     countText_ = text;
@@ -235,7 +235,7 @@ void MyCommentaryController::sendCommit()
             screen->getHouseCommentAddWithStatus(status, result);
         });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
-    kit::StatusHUD::showWithStatus(kSendingText);
+    AppStyle::Hud::progress(kSendingText);
     client->postHouseCommentAddWithHid(hid_, countText_, htype_, urlCommit_);
 }
 
@@ -245,7 +245,7 @@ void MyCommentaryController::getHouseCommentAddWithStatus(bool status, const kit
     // A failed or refused comment stays in the bar for another try.
     if (!QVReplyCheck::take(status, result, {.failureText = kSendFailedText}))
         return;
-    kit::StatusHUD::showSuccessWithStatus(kSentText);
+    AppStyle::Hud::success(kSentText);
     if (replayView)
         replayView->clearText();
     if (commitNewCommentSuccess_) {

@@ -1,5 +1,6 @@
 #include "House/ProjectCompare/HousingContrastViewController.h"
 
+#include "AppShell/Style/Hud.h"
 #include "House/ProjectPage/ChartHost.h"
 #include "House/ProjectCompare/ContrastCells.h"
 #include "House/ProjectCompare/ContrastRows.h"
@@ -13,7 +14,6 @@
 #include "kit/ui/Animation.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 #include "kit/ui/Tap.h"
 
@@ -146,7 +146,7 @@ void HousingContrastViewController::loadHttpDatas(const Value& rows)
     contrastDicSecond_ = Value::dictionary();
     // Shown first: a request that cannot be built reports its failure before it returns, and that
     // failure's text must not be covered by a busy overlay nobody dismisses.
-    kit::StatusHUD::showWithStatus(kLoadingText);
+    AppStyle::Hud::progress(kLoadingText);
     const qsizetype count = std::min<qsizetype>(rows.count(), 2);
     for (qsizetype i = 0; i < count; ++i)
         sendContrastRequest(static_cast<int>(i), rows.at(i));
@@ -193,7 +193,7 @@ void HousingContrastViewController::getHouseContrast(quint64 generation, int sid
         target.set(key, value);
     fillSlot(side);
     if (loadFinish_ == 2) {
-        kit::StatusHUD::dismiss();
+        AppStyle::Hud::dismiss();
         updateViewWithData();
     }
 }

@@ -1,6 +1,7 @@
 #include "House/ProjectPage/DynamicInfoViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "AppShell/Style/Page.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "Network/ApiConfig.h"
@@ -8,7 +9,6 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 
 #include <QUrl>
 
@@ -44,15 +44,15 @@ void DynamicInfoViewController::leftBarBtnAction(kit::Control*)
 
 void DynamicInfoViewController::webViewDidStartLoad(kit::WebView&)
 {
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
 }
 
 void DynamicInfoViewController::webViewDidFinishLoad(kit::WebView&)
 {
-    kit::StatusHUD::dismiss();
+    AppStyle::Hud::dismiss();
 }
 
 void DynamicInfoViewController::didFailLoadWithError(kit::WebView&, const kit::Error&)
 {
-    kit::StatusHUD::showErrorWithStatus(QStringLiteral("加载失败！"));
+    AppStyle::Hud::failure(QStringLiteral("加载失败！"));
 }

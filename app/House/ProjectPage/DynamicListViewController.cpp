@@ -1,5 +1,6 @@
 #include "House/ProjectPage/DynamicListViewController.h"
 
+#include "AppShell/Style/Hud.h"
 #include "House/ProjectPage/DynamicCell.h"
 #include "House/ProjectPage/DynamicInfoViewController.h"
 #include "AppShell/Style/AppStyle.h"
@@ -16,7 +17,6 @@
 #include "kit/foundation/Format.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 
 #include <QUrl>
@@ -62,7 +62,7 @@ void DynamicListViewController::viewDidLoad()
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getDynamicListWithStatus, this,
                            [this](bool status, const Value& result) { getDynamicListWithStatus(status, result); });
     client->setDelegate(delegate);
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     client->postDynamicListWithHid(Value(hid_), 1, kPageSize, htype_);
 
     if (mainTable) {
@@ -147,7 +147,7 @@ void DynamicListViewController::callPhone(kit::Button*)
 {
     phone_ = CellText::changeString(Value(phone_));
     if (phone_.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(kNoConsultantText);
+        AppStyle::Hud::failure(kNoConsultantText);
         return;
     }
     // The alert outlives nothing: a screen closed under it is simply not told.

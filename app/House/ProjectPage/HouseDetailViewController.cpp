@@ -1,10 +1,10 @@
 #include "House/ProjectPage/HouseDetailViewController.h"
 
 #include "AppShell/Shell/ShareHandOff.h"
+#include "AppShell/Style/Hud.h"
 #include "House/ProjectPage/ProjectPageText.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Widgets/BlackHUDHelper.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Helpers/CustomTool.h"
@@ -56,7 +56,6 @@
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ShareSheet.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 #include "kit/ui/Tap.h"
 
@@ -223,7 +222,7 @@ void HouseDetailViewController::initView()
     detailTable_->setDelegate(this);
 
     createBottomView(htype_ - 1);
-    BlackHUDHelper::showBlackHUDAtView(view(), QStringLiteral("努力加载中..."));
+    AppStyle::Hud::loading(view(), QStringLiteral("努力加载中..."));
 }
 
 void HouseDetailViewController::initData()
@@ -317,7 +316,7 @@ void HouseDetailViewController::favouriteAnswered(bool status, const Value& resu
     if (attentionBtn_)
         attentionBtn_->setSelected(collected);
     detailTable_->reloadData();
-    kit::StatusHUD::showSuccessWithStatus(reply.message());
+    AppStyle::Hud::success(reply.message());
 }
 
 // ---- the views made once ----
@@ -744,16 +743,16 @@ void HouseDetailViewController::addCompare(kit::Button*)
     const bool loaded = copy.isDictionary();
     auto added = kit::guarded(this, [this, loaded](const HouseListSQ::ContrastAddition& outcome) {
         if (outcome.listedBefore) {
-            kit::StatusHUD::showSuccessWithStatus(QStringLiteral("已添加"));
+            AppStyle::Hud::success(QStringLiteral("已添加"));
             return;
         }
         if (!loaded) {
-            kit::StatusHUD::showErrorWithStatus(kLoadFailureText);
+            AppStyle::Hud::failure(kLoadFailureText);
             if (contrastLabel_)
                 contrastLabel_->setHidden(outcome.count == 0);
             return;
         }
-        kit::StatusHUD::showSuccessWithStatus(QStringLiteral("成功添加"));
+        AppStyle::Hud::success(QStringLiteral("成功添加"));
         if (contrastLabel_)
             contrastLabel_->setText(QString::number(outcome.count));
     });
@@ -935,7 +934,7 @@ void HouseDetailViewController::didSelectRowAtIndexPath(kit::TableView& tableVie
     }
     if (section == Section::Queue && model_.isContainRowNumber) {
         if (projectpage::integer(d[QStringLiteral("rownumber")][QStringLiteral("rtype")]) == 2) {
-            kit::StatusHUD::showSuccessWithStatus(QStringLiteral("排号暂未开始"));
+            AppStyle::Hud::success(QStringLiteral("排号暂未开始"));
         } else {
             auto screen = std::make_shared<BayNumViewController>();
             screen->setHtype(QString::number(htype_));

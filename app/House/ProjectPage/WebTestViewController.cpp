@@ -1,6 +1,7 @@
 #include "House/ProjectPage/WebTestViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "AppShell/Style/Page.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "kit/foundation/Guarded.h"
@@ -10,7 +11,6 @@
 #include "kit/foundation/Paths.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 
 #include <QUrl>
@@ -95,12 +95,12 @@ bool WebTestViewController::shouldStartLoadWithRequest(kit::WebView&, const QStr
 
 void WebTestViewController::webViewDidStartLoad(kit::WebView&)
 {
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
 }
 
 void WebTestViewController::webViewDidFinishLoad(kit::WebView& webView)
 {
-    kit::StatusHUD::dismiss();
+    AppStyle::Hud::dismiss();
     webView.evaluateJavaScript(QStringLiteral("document.title"), kit::guarded(this, [this](const kit::Value& title) {
                                    mTitle_ = title.isString() ? title.toString() : QString();
                                    buildNavigationBar();
@@ -109,7 +109,7 @@ void WebTestViewController::webViewDidFinishLoad(kit::WebView& webView)
 
 void WebTestViewController::didFailLoadWithError(kit::WebView&, const kit::Error&)
 {
-    kit::StatusHUD::showErrorWithStatus(QStringLiteral("加载失败！"));
+    AppStyle::Hud::failure(QStringLiteral("加载失败！"));
 }
 
 void WebTestViewController::clickAction(kit::Button*)

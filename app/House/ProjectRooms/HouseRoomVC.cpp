@@ -1,5 +1,6 @@
 #include "House/ProjectRooms/HouseRoomVC.h"
 
+#include "AppShell/Style/Hud.h"
 #include "House/ProjectRooms/HousingDetailsVC.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
@@ -16,7 +17,6 @@
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/TextMeasurer.h"
 #include "kit/ui/Window.h"
 
@@ -402,7 +402,7 @@ void HouseRoomVC::TheCallFloor(kit::Button*)
         GlobalMethods::changgeStr(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::consultantPhone))
             .description();
     if (phone.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(kConsultantOfflineText);
+        AppStyle::Hud::failure(kConsultantOfflineText);
         return;
     }
     kit::UrlOpener::open(QUrl(kit::stringWithFormat(QStringLiteral("telprompt:%@"), {phone})));

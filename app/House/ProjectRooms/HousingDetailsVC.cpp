@@ -1,12 +1,12 @@
 #include "House/ProjectRooms/HousingDetailsVC.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Widgets/BlackHUDHelper.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/PhotoBrowser/PBPhoto.h"
 #include "AppShell/PhotoBrowser/PBPhotoBrowser.h"
 #include "AppShell/Shell/QVNotifications.h"
+#include "AppShell/Style/Hud.h"
 #include "Deal/Booking/ChooseRoompurchaseVC.h"
 #include "Deal/TheRulesViewController.h"
 #include "Network/ApiConfig.h"
@@ -25,7 +25,6 @@
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ShareSheet.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 #include "kit/ui/Tap.h"
 
@@ -121,7 +120,7 @@ void HousingDetailsVC::requestDetail()
     showSubscribeState();
     if (reloadBtn)
         reloadBtn->setHidden(true);
-    BlackHUDHelper::showBlackHUDAtView(view(), kLoadingTitle);
+    AppStyle::Hud::loading(view(), kLoadingTitle);
     auto client = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints>::make();
     const auto delegate =
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getRoomDetailWithStatus, this,
@@ -235,7 +234,7 @@ void HousingDetailsVC::TheCallFloor(kit::Button*)
 {
     const QUrl call = model_.salesCall();
     if (call.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(kNoSalesPhoneText);
+        AppStyle::Hud::failure(kNoSalesPhoneText);
         return;
     }
     kit::UrlOpener::open(call);
@@ -305,8 +304,8 @@ void HousingDetailsVC::markbtnAction(kit::Button*)
 
 void HousingDetailsVC::favourite(bool cancel)
 {
-    kit::StatusHUD::showWithStatus(cancel ? HousingDetailsVCModel::kCancelFavouriteText
-                                          : HousingDetailsVCModel::kFavouriteText);
+    AppStyle::Hud::progress(cancel ? HousingDetailsVCModel::kCancelFavouriteText
+                                   : HousingDetailsVCModel::kFavouriteText);
     auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
     const auto callback = cancel ? QVHttpClientDlegate::Callback::getCancelCollectHouseTypeWithStatus
                                  : QVHttpClientDlegate::Callback::getFavoriteHouseWithStatus;
@@ -360,7 +359,7 @@ void HousingDetailsVC::sharedbtnAction(kit::Button*)
         view(), content, {S::SinaWeibo, S::TencentWeibo, S::QZone, S::WeChatSession, S::WeChatTimeline}, options,
         [](S, kit::ShareSheet::State state, int code, const QString& description) {
             if (state == kit::ShareSheet::State::Success) {
-                kit::StatusHUD::showSuccessWithStatus(QStringLiteral("分享成功"));
+                AppStyle::Hud::success(QStringLiteral("分享成功"));
             } else if (state == kit::ShareSheet::State::Fail) {
                 auto* alert = new kit::Alert(
                     QString(),

@@ -1,6 +1,7 @@
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
 
 #include "AppShell/Shell/ShareHandOff.h"
+#include "AppShell/Style/Hud.h"
 #include "House/ProjectUnitTypes/ApartmentPicCell.h"
 #include "House/ProjectRooms/HouseRoomVC.h"
 #include "House/ProjectUnitTypes/HouseTypeAnalyzeAndNowChooseTC.h"
@@ -8,7 +9,6 @@
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Shell/AppConfig.h"
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Widgets/BlackHUDHelper.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/PhotoBrowser/PBPhoto.h"
@@ -32,7 +32,6 @@
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 #include "kit/ui/Tap.h"
 
@@ -128,7 +127,7 @@ void HouseModelDetailViewController::clearDetail()
 void HouseModelDetailViewController::initLoadHttpData()
 {
     // The overlay goes up first: a request that cannot be built answers before the call returns.
-    BlackHUDHelper::showBlackHUDAtView(view(), kLoadingTitle);
+    AppStyle::Hud::loading(view(), kLoadingTitle);
     auto client = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints>::make();
     const auto delegate = QVReplyBlock::make(
         QVHttpClientDlegate::Callback::getHousetypeDetailWithStatus, this,
@@ -385,7 +384,7 @@ void HouseModelDetailViewController::getFavoriteHouseWithStatus(bool status, con
         return;
     iscollect_ = true;
     showFavouriteState();
-    kit::StatusHUD::showSuccessWithStatus(reply.message());
+    AppStyle::Hud::success(reply.message());
 }
 
 void HouseModelDetailViewController::getCancelCollectHouseTypeWithStatus(bool status, const kit::Value& result)
@@ -397,7 +396,7 @@ void HouseModelDetailViewController::getCancelCollectHouseTypeWithStatus(bool st
         return;
     iscollect_ = false;
     showFavouriteState();
-    kit::StatusHUD::showSuccessWithStatus(reply.message());
+    AppStyle::Hud::success(reply.message());
 }
 
 void HouseModelDetailViewController::sharedbtnAction(kit::Button*)
@@ -455,7 +454,7 @@ void HouseModelDetailViewController::callPhone(kit::Button*)
 {
     const QString text = phoneText();
     if (houseTypeDetailDic_["phone"].isNothing() || text.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(kNoPhone);
+        AppStyle::Hud::failure(kNoPhone);
         return;
     }
     toCallPhone(text);
@@ -470,7 +469,7 @@ void HouseModelDetailViewController::callSaleHouse(kit::Button*)
 {
     const kit::Value consultants = houseTypeDetailDic_["lineuse"];
     if (!hasRows(consultants)) {
-        kit::StatusHUD::showErrorWithStatus(kNoConsultant);
+        AppStyle::Hud::failure(kNoConsultant);
         return;
     }
     auto list = std::make_shared<CallSaleViewController>();

@@ -1,6 +1,7 @@
 #include "IMChat/Conversations/FirendsViewController.h"
 
 #include "AppShell/Shell/AppDelegate.h"
+#include "AppShell/Style/Hud.h"
 #include "User/Account/AccountSession.h"
 #include "AppShell/Style/AppStyle.h"
 #include "IMChat/ChatScreen/ChatViewController.h"
@@ -11,7 +12,6 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 const QString FirendsViewController::kRecentTitle = QStringLiteral("最近");
@@ -227,7 +227,7 @@ void FirendsViewController::commitEditingStyle(kit::TableView&, kit::TableViewCe
         [me, sender = row.msg_from] { return IMmessageDao().deleteMsgsWithDboName(me, sender, me); },
         kit::guarded(this, [this, row](bool deleted) {
             if (!deleted) {
-                kit::StatusHUD::showErrorWithStatus(kDeleteFailedText);
+                AppStyle::Hud::failure(kDeleteFailedText);
                 return;
             }
             // The row may have moved while the store worked: it goes by its sender.

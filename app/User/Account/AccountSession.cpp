@@ -2,12 +2,12 @@
 
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "IMChat/QVXMPPManager.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
 #include "User/MyPages/SettingPersonalInfoModel.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/NotificationCenter.h"
 
@@ -93,11 +93,11 @@ void AccountSession::signOut(SignOutDone done)
 
 bool AccountSession::acceptSignOut(SignOutOutcome outcome, const QString& message, const QString& failureText)
 {
-    kit::StatusHUD::dismiss();
+    AppStyle::Hud::dismiss();
     switch (outcome) {
     case SignOutOutcome::SignedOut: return true;
-    case SignOutOutcome::Refused: kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? failureText : message); break;
-    case SignOutOutcome::Failed: kit::StatusHUD::showErrorWithStatus(failureText); break;
+    case SignOutOutcome::Refused: AppStyle::Hud::failure(message.isEmpty() ? failureText : message); break;
+    case SignOutOutcome::Failed: AppStyle::Hud::failure(failureText); break;
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include "AppShell/Shell/QVNavigationController.h"
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Assistant/Threads/BuyHouseAssistantListVC.h"
 #include "Assistant/Threads/ConsultListVC.h"
 #include "IMChat/Conversations/FirendsViewController.h"
@@ -23,7 +24,6 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -157,7 +157,7 @@ void LoginViewController::loginAction(kit::Button*)
                                              });
     client->setDelegate(delegate);
     client->postLoginWithUserName(name, hash, QString(), QString());
-    kit::StatusHUD::showWithStatus(kSigningInText);
+    AppStyle::Hud::progress(kSigningInText);
 }
 
 void LoginViewController::registAction(kit::Button*)
@@ -239,7 +239,7 @@ void LoginViewController::getLoginWithStatus(bool status, const Value& result, c
     UserDefaults::writeUserDefaultObjectValue(name, UserDefaultKey::username);
     UserDefaults::writeUserDefaultObjectValue(data, UserDefaultKey::loginData);
     UserDefaults::writeUserDefaultObjectValue(true, UserDefaultKey::islogin);
-    kit::StatusHUD::showSuccessWithStatus(kSuccessText);
+    AppStyle::Hud::success(kSuccessText);
     // After the routing: the upload does not need this screen, which may be gone by then.
     kit::dispatch::main([data] { submitLoginData(data); });
     routeAfterSignIn();

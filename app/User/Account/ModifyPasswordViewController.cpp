@@ -2,6 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
@@ -12,7 +13,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -53,7 +53,7 @@ void ModifyPasswordViewController::enterBtnClick(kit::Button*)
 {
     const QString problem = AccountForms::changeProblem(oldField->text(), newField->text(), confirmField->text());
     if (!problem.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(problem);
+        AppStyle::Hud::failure(problem);
         return;
     }
     if (busy_)
@@ -80,7 +80,7 @@ void ModifyPasswordViewController::getUpdatePsdWithStatus(bool status, const Val
         busy_ = false;
         return;
     }
-    kit::StatusHUD::showSuccessWithStatus(reply.message());
+    AppStyle::Hud::success(reply.message());
     UserDefaults::writeUserDefaultObjectValue(newPassword_, UserDefaultKey::password);
     UserDefaults::writeUserDefaultObjectValue(true, UserDefaultKey::islogin);
     isLoginSelect();
@@ -91,7 +91,7 @@ void ModifyPasswordViewController::isLoginSelect()
     AccountSession::signOut(kit::guarded(this, [this](AccountSession::SignOutOutcome outcome, const QString& message) {
         busy_ = false;
         if (outcome == AccountSession::SignOutOutcome::Refused) {
-            kit::StatusHUD::showErrorWithStatus(message);
+            AppStyle::Hud::failure(message);
             return;
         }
         if (outcome != AccountSession::SignOutOutcome::SignedOut)

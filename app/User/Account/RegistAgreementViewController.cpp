@@ -1,8 +1,8 @@
 #include "User/Account/RegistAgreementViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/ApiConfig.h"
-#include "kit/ui/StatusHUD.h"
 
 const QString RegistAgreementViewController::kLoadingText = QStringLiteral("加载中...");
 const QString RegistAgreementViewController::kFailureText = QStringLiteral("加载失败！");
@@ -26,15 +26,15 @@ void RegistAgreementViewController::viewDidLoad()
 
 void RegistAgreementViewController::webViewDidStartLoad(kit::WebView&)
 {
-    kit::StatusHUD::showWithStatus(kLoadingText);
+    AppStyle::Hud::progress(kLoadingText);
 }
 
 void RegistAgreementViewController::webViewDidFinishLoad(kit::WebView&)
 {
-    kit::StatusHUD::dismiss();
+    AppStyle::Hud::dismiss();
 }
 
 void RegistAgreementViewController::didFailLoadWithError(kit::WebView&, const kit::Error&)
 {
-    kit::StatusHUD::showErrorWithStatus(kFailureText);
+    AppStyle::Hud::failure(kFailureText);
 }

@@ -2,6 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
@@ -13,7 +14,6 @@
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -153,7 +153,7 @@ void RegistViewController::emailValiCodeAction(kit::Button*)
     closeKeyboard();
     const QString number = AccountForms::trimmed(reUserNameField->text());
     if (number.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("请输入手机号"));
+        AppStyle::Hud::failure(QStringLiteral("请输入手机号"));
         return;
     }
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
@@ -206,7 +206,7 @@ void RegistViewController::getEmailValitateWithStatus(bool status, const Value& 
         stopCountdown();
         return;
     }
-    kit::StatusHUD::showSuccessWithStatus(reply.message());
+    AppStyle::Hud::success(reply.message());
 }
 
 // ---- registering ----
@@ -220,7 +220,7 @@ void RegistViewController::registAction(kit::Button*)
     const QString code = AccountForms::trimmed(reEmailCodeField->text());
     const QString problem = AccountForms::registrationProblem(number, code, rePwdField->text());
     if (!problem.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(problem);
+        AppStyle::Hud::failure(problem);
         return;
     }
     if (!agreedButton->isSelected()) {
@@ -241,7 +241,7 @@ void RegistViewController::registAction(kit::Button*)
     client->setDelegate(delegate);
     client->postRegistWithUserName(number, AccountForms::passwordHash(password), code, QString(),
                                    UserDefaults::readText(UserDefaultKey::usercod));
-    kit::StatusHUD::showWithStatus(kRegisteringText);
+    AppStyle::Hud::progress(kRegisteringText);
 }
 
 void RegistViewController::getRegistWithStatus(bool status, const Value& result)
@@ -251,7 +251,7 @@ void RegistViewController::getRegistWithStatus(bool status, const Value& result)
         registeredPassword_.clear();
         return;
     }
-    kit::StatusHUD::showSuccessWithStatus(kRegisteredText);
+    AppStyle::Hud::success(kRegisteredText);
     kit::NavigationController* navigation = navigationController();
     if (!navigation)
         return;

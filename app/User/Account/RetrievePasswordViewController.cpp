@@ -2,6 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
@@ -10,7 +11,6 @@
 #include "kit/ui/Alert.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -84,11 +84,11 @@ void RetrievePasswordViewController::toObtainCodeAction(kit::Button*)
     closeKeyboard();
     const QString number = phoneNumber->text();
     if (number.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("手机号码不能为空"));
+        AppStyle::Hud::failure(QStringLiteral("手机号码不能为空"));
         return;
     }
     if (!AccountForms::isValidateMobile(number)) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("请填写正确的手机号码"));
+        AppStyle::Hud::failure(QStringLiteral("请填写正确的手机号码"));
         return;
     }
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
@@ -135,7 +135,7 @@ void RetrievePasswordViewController::retrievePasswordButtonPressed(kit::Button*)
     const QString code = inputCode->text();
     const QString problem = AccountForms::recoveryProblem(number, code, newpwd->text());
     if (!problem.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(problem);
+        AppStyle::Hud::failure(problem);
         return;
     }
     closeKeyboard();
@@ -151,7 +151,7 @@ void RetrievePasswordViewController::retrievePasswordButtonPressed(kit::Button*)
     client->setDelegate(delegate);
     client->postBackPwdWithUserName(number, AccountForms::passwordHash(newpwd->text()), QString(),
                                     UserDefaults::readText(UserDefaultKey::usercod), code);
-    kit::StatusHUD::showSuccessWithStatus(kSendingText);
+    AppStyle::Hud::success(kSendingText);
 }
 
 void RetrievePasswordViewController::getBackPwdWithStatus(bool status, const Value& result)
@@ -168,7 +168,7 @@ void RetrievePasswordViewController::getBackPwdWithStatus(bool status, const Val
     }
     if (!reply)
         return;
-    kit::StatusHUD::showSuccessWithStatus(reply.message());
+    AppStyle::Hud::success(reply.message());
     if (kit::NavigationController* navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }

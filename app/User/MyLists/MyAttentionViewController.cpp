@@ -1,15 +1,14 @@
 #include "User/MyLists/MyAttentionViewController.h"
 
+#include "AppShell/Style/Hud.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Widgets/BlackHUDHelper.h"
 #include "AppShell/Helpers/CellText.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientHousekeeperEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 
 const QString MyAttentionViewController::kTitle = QStringLiteral("我的关注");
 const QString MyAttentionViewController::kLoadingTitle = QStringLiteral("努力加载中...");
@@ -30,7 +29,7 @@ void MyAttentionViewController::viewDidLoad()
         itemTableView->setDataSource(this);
         itemTableView->setDelegate(this);
     }
-    BlackHUDHelper::showBlackHUDAtView(view(), kLoadingTitle);
+    AppStyle::Hud::loading(view(), kLoadingTitle);
     loadHousesDatas();
 }
 

@@ -1,5 +1,6 @@
 #include "User/MyLists/MyCommentsViewController.h"
 
+#include "AppShell/Style/Hud.h"
 #include "House/HouseCell.h"
 #include "House/ProjectComments/CommentaryCell.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
@@ -13,7 +14,6 @@
 #include "Network/QVReplyCheck.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 const QString MyCommentsViewController::kTitle = QStringLiteral("我的点评");
@@ -89,7 +89,7 @@ void MyCommentsViewController::loadHttpDatas()
                                                  getMyComentsWithStatus(ticket, type, status, result);
                                              });
     client->setDelegate(delegate);
-    kit::StatusHUD::showWithStatus(kLoadingText);
+    AppStyle::Hud::progress(kLoadingText);
     client->postMyComentsWithType(type, 1, MyCommentsModel::kPageSize);
 }
 

@@ -1,6 +1,7 @@
 #include "User/MyLists/MyShareViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVReplyCheck.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "Network/QVHttpClientCore.h"
@@ -10,7 +11,6 @@
 #include "Wallet/Wallet/ShareRewardsViewController.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/BarButtonItem.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 const QString MyShareViewController::kTitle = QStringLiteral("我的分享");
@@ -67,7 +67,7 @@ void MyShareViewController::load(const PagedList::Request& request)
         QVHttpClientDlegate::Callback::getMyshare, this,
         [this, ticket](bool status, const kit::Value& result) { getMyshare(ticket, status, result); });
     client->setDelegate(delegate);
-    kit::StatusHUD::showWithStatus(kLoadingText);
+    AppStyle::Hud::progress(kLoadingText);
     client->postMyshare(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username), pwd_, request.page,
                         request.pageSize, kit::Value(QStringLiteral("")), usercode_);
 }

@@ -1,5 +1,6 @@
 #include "User/MyLists/MymarksViewController.h"
 
+#include "AppShell/Style/Hud.h"
 #include "User/MyLists/MarksHomesCell.h"
 #include "House/HouseCell.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
@@ -15,7 +16,6 @@
 #include "kit/ui/Animation.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/RefreshFooter.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 const QString MymarksViewController::kTitle = QStringLiteral("我的收藏");
@@ -112,7 +112,7 @@ void MymarksViewController::load(const PagedList::Request& request)
     const auto block = [this, ticket](bool status, const kit::Value& result) { getMyMarks(ticket, status, result); };
     auto client = QVHttpClientWith<QVHttpClientRecordsEndpoints>::make();
     const kit::Value noSite(QStringLiteral(""));
-    kit::StatusHUD::showWithStatus(kLoadingText);
+    AppStyle::Hud::progress(kLoadingText);
     switch (model_.markType()) {
     case MymarksModel::Projects: {
         const auto delegate = QVReplyBlock::make(Callback::getMyMarkHouseWithStatus, this, block);

@@ -1,9 +1,9 @@
 #include "User/MyPages/AboutQuVanViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 
 const QString AboutQuVanViewController::kFailureText = QStringLiteral("加载失败！");
 
@@ -51,5 +51,5 @@ void AboutQuVanViewController::webViewDidFinishLoad(kit::WebView& webView)
 
 void AboutQuVanViewController::didFailLoadWithError(kit::WebView&, const kit::Error&)
 {
-    kit::StatusHUD::showErrorWithStatus(kFailureText);
+    AppStyle::Hud::failure(kFailureText);
 }

@@ -3,6 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
@@ -12,7 +13,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
@@ -143,7 +143,7 @@ void BindingEmailViewController::getCodeButtonClick()
     kit::Keyboard::endEditing(view(), true);
     const QString address = emailField->text();
     if (const QString problem = BindingEmailModel::codeRequestProblem(address); !problem.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(problem);
+        AppStyle::Hud::failure(problem);
         return;
     }
     const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
@@ -198,7 +198,7 @@ void BindingEmailViewController::getSendeMailCodeWithStatus(bool status, const k
         stopCountdown();
         return;
     }
-    kit::StatusHUD::showSuccessWithStatus(reply.message());
+    AppStyle::Hud::success(reply.message());
 }
 
 void BindingEmailViewController::setBindingEmail()
@@ -207,7 +207,7 @@ void BindingEmailViewController::setBindingEmail()
     const QString address = emailField->text();
     const QString code = reEmailCodeField->text();
     if (const QString problem = BindingEmailModel::bindingProblem(address, code); !problem.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(problem);
+        AppStyle::Hud::failure(problem);
         return;
     }
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
@@ -218,7 +218,7 @@ void BindingEmailViewController::setBindingEmail()
     client->postBindingEmailWithUserName(UserDefaults::readText(UserDefaultKey::username),
                                          UserDefaults::readText(UserDefaultKey::password), address, code,
                                          UserDefaults::readText(UserDefaultKey::usercod), safePassword_);
-    kit::StatusHUD::showWithStatus(QStringLiteral("发送中..."));
+    AppStyle::Hud::progress(QStringLiteral("发送中..."));
 }
 
 void BindingEmailViewController::getBindingEmailWithStatus(bool status, const kit::Value& result)
@@ -231,10 +231,10 @@ void BindingEmailViewController::getBindingEmailWithStatus(bool status, const ki
         return;
     }
     if (!reply) {
-        kit::StatusHUD::showErrorWithStatus(reply.failureText(QStringLiteral("绑定失败")));
+        AppStyle::Hud::failure(reply.failureText(QStringLiteral("绑定失败")));
         return;
     }
-    kit::StatusHUD::showSuccessWithStatus(QStringLiteral("绑定成功"));
+    AppStyle::Hud::success(QStringLiteral("绑定成功"));
     const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
     UserDefaults::writeUserDefaultObjectValue(BindingEmailModel::withEmail(loginData, emailField->text()),
                                               UserDefaultKey::loginData);

@@ -2,13 +2,13 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientContentEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/services/UrlOpener.h"
-#include "kit/ui/StatusHUD.h"
 
 #include <QUrl>
 
@@ -38,7 +38,7 @@ void DownLoadViewController::requestList()
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getAppListWithStatus, this,
                            [this](bool status, const kit::Value& result) { getAppListWithStatus(status, result); });
     client->setDelegate(delegate);
-    kit::StatusHUD::showWithStatus(kLoadingText);
+    AppStyle::Hud::progress(kLoadingText);
     client->postAppListWithUserName(UserDefaults::readText(UserDefaultKey::username),
                                     UserDefaults::readText(UserDefaultKey::password), QString(),
                                     UserDefaults::readText(UserDefaultKey::usercod));

@@ -2,6 +2,7 @@
 
 #include "AppShell/Shell/AppConfig.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "AppShell/Widgets/QVSwitch.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "House/HomeViewController.h"
@@ -31,7 +32,6 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 #include <QUrl>
@@ -112,7 +112,7 @@ void MoreViewController::push(const std::shared_ptr<kit::ViewController>& screen
 void MoreViewController::loginPressed()
 {
     if (UserDefaults::readBool(UserDefaultKey::islogin)) {
-        kit::StatusHUD::showSuccessWithStatus(QStringLiteral("当前已登录！"));
+        AppStyle::Hud::success(QStringLiteral("当前已登录！"));
         return;
     }
     toLoginViewVC();
@@ -167,7 +167,7 @@ void MoreViewController::checkVersion()
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getNewVersionWithStatus, this,
                            [this](bool status, const kit::Value& result) { getNewVersionWithStatus(status, result); });
     client->setDelegate(delegate);
-    kit::StatusHUD::showWithStatus(QStringLiteral("检测中..."));
+    AppStyle::Hud::progress(QStringLiteral("检测中..."));
     client->postNewVersionWithType(0);
 }
 

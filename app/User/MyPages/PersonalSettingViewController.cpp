@@ -4,6 +4,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/DataTypeManipulation.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
@@ -17,7 +18,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/TextField.h"
 
@@ -93,7 +93,7 @@ void PersonalSettingViewController::alertViewClickedButtonAtIndex(int tag, int b
         return;
     }
     if (text.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("请输入安全密码"));
+        AppStyle::Hud::failure(QStringLiteral("请输入安全密码"));
         return;
     }
     pushType_ = tag;
@@ -106,7 +106,7 @@ void PersonalSettingViewController::alertViewClickedButtonAtIndex(int tag, int b
     client->postSafePasswordWithUserName(UserDefaults::readText(UserDefaultKey::username),
                                          UserDefaults::readText(UserDefaultKey::password), safePassword_,
                                          UserDefaults::readText(UserDefaultKey::usercod));
-    kit::StatusHUD::showWithStatus(QStringLiteral("提交中..."));
+    AppStyle::Hud::progress(QStringLiteral("提交中..."));
 }
 
 void PersonalSettingViewController::getSafePasswordWithStatus(bool status, const kit::Value& result)
@@ -114,7 +114,7 @@ void PersonalSettingViewController::getSafePasswordWithStatus(bool status, const
     const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = QStringLiteral("验证失败！")});
     if (!reply)
         return;
-    kit::StatusHUD::showSuccessWithStatus(reply.message());
+    AppStyle::Hud::success(reply.message());
     securePush();
 }
 

@@ -1,10 +1,10 @@
 #include "User/MyPages/SetCacheClearing.h"
 
 #include "AppShell/Stores/ImageSaveManager.h"
+#include "AppShell/Style/Hud.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/net/ImageLoader.h"
-#include "kit/ui/StatusHUD.h"
 
 #include <QObject>
 
@@ -15,12 +15,12 @@ namespace {
 void saySaved(const QObject* owner, bool removed)
 {
     if (!removed) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("清理失败"));
+        AppStyle::Hud::failure(QStringLiteral("清理失败"));
         return;
     }
     kit::dispatch::after(kClearedDelay, kit::guarded(owner, [] {
-                             kit::StatusHUD::dismiss();
-                             kit::StatusHUD::showSuccessWithStatus(QStringLiteral("清理完毕"));
+                             AppStyle::Hud::dismiss();
+                             AppStyle::Hud::success(QStringLiteral("清理完毕"));
                          }));
 }
 
@@ -28,12 +28,12 @@ void saySaved(const QObject* owner, bool removed)
 
 void run(const QObject* owner)
 {
-    kit::StatusHUD::showWithStatus(QStringLiteral("清理中..."));
+    AppStyle::Hud::progress(QStringLiteral("清理中..."));
     const bool saved = ImageSaveManager().hasSaveImageInDocument();
     kit::ImageLoader& pictures = kit::ImageLoader::shared();
     pictures.hasDiskCache(kit::guarded(owner, [owner, saved, &pictures](bool cached) {
         if (!saved && !cached) {
-            kit::StatusHUD::showSuccessWithStatus(QStringLiteral("当前没有缓存"));
+            AppStyle::Hud::success(QStringLiteral("当前没有缓存"));
             return;
         }
         // The pictures the screens loaded go too: they are what the cache holds.

@@ -3,6 +3,7 @@
 #include "AppShell/Shell/AppConfig.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/Hud.h"
 #include "AppShell/Widgets/QVSwitch.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "Network/ApiConfig.h"
@@ -25,7 +26,6 @@
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/TextField.h"
 
@@ -105,7 +105,7 @@ void SetViewController::sendInvitationCode(const QString& code)
                                                  getUploadInvitationCodeWithStatus(status, result, code);
                                              });
     client->setDelegate(delegate);
-    kit::StatusHUD::showWithStatus(QStringLiteral("请稍候..."));
+    AppStyle::Hud::progress(QStringLiteral("请稍候..."));
     client->postInvitationCodeWithInviter(CellText::changeString(loginData["tel"]), code);
 }
 
@@ -158,7 +158,7 @@ void SetViewController::openScanner()
 // on the device; this page shows its progress and goes back to the my tab.
 void SetViewController::isLoginSelect()
 {
-    kit::StatusHUD::showWithStatus(QStringLiteral("退出登录..."));
+    AppStyle::Hud::progress(QStringLiteral("退出登录..."));
     AccountSession::signOut(kit::guarded(this, [this](AccountSession::SignOutOutcome outcome, const QString& message) {
         getLoginoutWithStatus(outcome, message);
     }));

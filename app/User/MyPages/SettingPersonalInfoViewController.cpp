@@ -3,6 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Style/Hud.h"
 #include "AppShell/Widgets/QVSwitch.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
@@ -12,7 +13,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/TextField.h"
 
@@ -83,10 +83,8 @@ void SettingPersonalInfoViewController::promptAnswered(int tag, int buttonIndex,
     if (buttonIndex != 1)
         return;
     switch (model_.edit(tag, text)) {
-    case ProfileModel::Edit::TooLong: kit::StatusHUD::showErrorWithStatus(QStringLiteral("不能超过30个字符")); return;
-    case ProfileModel::Edit::BadIdentityCard:
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("身份证号码格式错误"));
-        return;
+    case ProfileModel::Edit::TooLong: AppStyle::Hud::failure(QStringLiteral("不能超过30个字符")); return;
+    case ProfileModel::Edit::BadIdentityCard: AppStyle::Hud::failure(QStringLiteral("身份证号码格式错误")); return;
     case ProfileModel::Edit::Unchanged: return;
     case ProfileModel::Edit::Changed: mainTable->reloadData(); return;
     }
@@ -122,7 +120,7 @@ void SettingPersonalInfoViewController::getUpdateUserInfoWithStatus(bool status,
     UserDefaults::writeUserDefaultObjectValue(model_.infoDic(), UserDefaultKey::loginData);
     if (kit::NavigationController* navigation = navigationController())
         navigation->popToRootViewControllerAnimated(true);
-    kit::StatusHUD::showSuccessWithStatus(reply.message());
+    AppStyle::Hud::success(reply.message());
 }
 
 // The table.

@@ -2,6 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientContentEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
@@ -12,7 +13,6 @@
 #include "kit/ui/Alert.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 const QString UserFeedbackViewController::kSendingText = QStringLiteral("数据提交中...");
@@ -105,7 +105,7 @@ void UserFeedbackViewController::commitPressed()
     client->postFeedbackWithUserName(UserDefaults::readText(UserDefaultKey::username),
                                      UserDefaults::readText(UserDefaultKey::password), QString(), content, QString(),
                                      UserDefaults::readText(UserDefaultKey::usercod), contact);
-    kit::StatusHUD::showWithStatus(kSendingText);
+    AppStyle::Hud::progress(kSendingText);
 }
 
 // A failed or refused submission says so and keeps the texts, so the user can send again.
@@ -115,7 +115,7 @@ void UserFeedbackViewController::getFeedbackWithStatus(bool status, const kit::V
         sending_ = false;
         return;
     }
-    kit::StatusHUD::showSuccessWithStatus(kSentText);
+    AppStyle::Hud::success(kSentText);
     if (kit::NavigationController* navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }

@@ -1,11 +1,11 @@
 #include "User/QrCode/QrScanningViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "User/QrCode/MyQRViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
@@ -135,7 +135,7 @@ void QrScanningViewController::answered(const QString& shownText, int tag, int b
         scanner_->setReadingPaused(false);
     // A machine without a browser cannot follow the link: the user hears so, not only the log.
     if (tag == kOpenLinkTag && buttonIndex == 1 && !kit::UrlOpener::open(QUrl(shownText)))
-        kit::StatusHUD::showErrorWithStatus(kNoBrowserText);
+        AppStyle::Hud::failure(kNoBrowserText);
 }
 
 void QrScanningViewController::lightOnButtonAction(kit::Button*)

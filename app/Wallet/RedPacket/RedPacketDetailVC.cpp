@@ -7,6 +7,7 @@
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Style/Hud.h"
 #include "Assistant/Delegation/CommitDelegationViewController.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Network/ApiConfig.h"
@@ -22,7 +23,6 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 
 #include <QUrl>
 
@@ -228,7 +228,7 @@ void RedPacketDetailVC::updateDataWithShareSuccessResult()
         QVHttpClientDlegate::Callback::getMyRedPacketShareSuccessResult, this,
         [this](bool status, const Value& result) { getMyRedPacketShareSuccessResult(status, result); });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     client->postMyRedPacketShareSuccessWithID(model_[R::kId].intValue(), model_[R::kType].intValue());
 }
 
@@ -236,5 +236,5 @@ void RedPacketDetailVC::getMyRedPacketShareSuccessResult(bool status, const Valu
 {
     const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = kShareFailureText});
     if (reply)
-        kit::StatusHUD::showSuccessWithStatus(QStringLiteral("分享成功"));
+        AppStyle::Hud::success(QStringLiteral("分享成功"));
 }

@@ -1,6 +1,7 @@
 #include "Wallet/Referral/AddRecommendViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientReferralEndpoints.h"
 #include "Network/QVReplyBlock.h"
@@ -9,7 +10,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
@@ -77,7 +77,7 @@ void AddRecommendViewController::commitButtonPressed(kit::Button*)
     endEditing();
     const QString problem = ReferralModel::formProblem(name, phone);
     if (!problem.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(problem);
+        AppStyle::Hud::failure(problem);
         return;
     }
     auto client = QVHttpClientWith<QVHttpClientReferralEndpoints>::make();
@@ -86,7 +86,7 @@ void AddRecommendViewController::commitButtonPressed(kit::Button*)
                            [this](bool status, const Value& result) { getAddRecommendations(status, result); });
     client->setDelegate(delegate);
     client->postAddRecommendations(ReferralModel::parameters(name, phone, houseType_, area_, recommdata_));
-    kit::StatusHUD::showWithStatus(QStringLiteral("提交中..."));
+    AppStyle::Hud::progress(QStringLiteral("提交中..."));
 }
 
 void AddRecommendViewController::getAddRecommendations(bool status, const Value& result)

@@ -4,6 +4,7 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientReferralEndpoints.h"
 #include "Network/QVReplyBlock.h"
@@ -13,7 +14,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -60,7 +60,7 @@ void MyCreconnendViewController::load(const PagedList::Request& request)
         QVHttpClientDlegate::Callback::getMyrecommended, this,
         [this, ticket](bool status, const Value& result) { getMyrecommended(ticket, status, result); });
     client->setDelegate(delegate);
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     client->postpMyrecommended(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username), password_,
                                request.page, request.pageSize, QString(), usercode_);
 }

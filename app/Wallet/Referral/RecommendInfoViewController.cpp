@@ -4,6 +4,7 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientReferralEndpoints.h"
@@ -14,7 +15,6 @@
 #include "kit/ui/Alert.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 #include <QUrl>
@@ -38,7 +38,7 @@ void RecommendInfoViewController::viewDidLoad()
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getMyrecommendedD, this,
                            [this](bool status, const Value& result) { getMyrecommendedD(status, result); });
     client->setDelegate(delegate);
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     client->postpMyrecommendedD(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username),
                                 UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password), QString(),
                                 UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod), cid_);

@@ -4,6 +4,7 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientReferralEndpoints.h"
@@ -17,7 +18,6 @@
 #include "kit/net/Reachability.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
@@ -68,7 +68,7 @@ void RecommendViewController::load(const PagedList::Request& request)
     // No network: nothing is asked, and the page stays where it was.
     if (!kit::Reachability::isReachable()) {
         pager_.failed(request.ticket);
-        kit::StatusHUD::showErrorWithStatus(kNoNetworkText);
+        AppStyle::Hud::failure(kNoNetworkText);
         return;
     }
     const quint64 ticket = request.ticket;
@@ -77,7 +77,7 @@ void RecommendViewController::load(const PagedList::Request& request)
         QVHttpClientDlegate::Callback::getCustrecommendkWithStatus, this,
         [this, ticket](bool status, const Value& result) { getCustrecommend(ticket, status, result); });
     client->setDelegate(delegate);
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     const auto orZero = [](const QString& key) { return key.isEmpty() ? QStringLiteral("0") : key; };
     client->postCustrecommend(QString(), QString(), request.page, request.pageSize, QString(), usercode_,
                               QString::number(type_), orZero(areaKey_), orZero(kindKey_));

@@ -3,6 +3,7 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientReferralEndpoints.h"
 #include "Network/QVReplyBlock.h"
@@ -12,7 +13,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -67,7 +67,7 @@ void PrizeToShareViewController::initdata(const PagedList::Request& request)
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getprizeshare, this,
                            [this, ticket](bool status, const Value& result) { getprizeshare(ticket, status, result); });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
-    kit::StatusHUD::showWithStatus(kLoadingText);
+    AppStyle::Hud::progress(kLoadingText);
     client->postprizeshare(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username), pwd_, request.page,
                            request.pageSize, Value(QStringLiteral("")), usercode_);
 }

@@ -5,6 +5,7 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Deal/TheRulesViewController.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Network/QVHttpClientCore.h"
@@ -15,7 +16,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 #include <QUrl>
@@ -111,7 +111,7 @@ void ShareEventDetailsViewController::updateDataWithShareSuccessResult()
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getShareSuccessWithStatus, this,
                            [this](bool status, const Value& result) { getShareSuccessWithStatus(status, result); });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     client->postShareSuccessWithUserName(login["username"], sharedata_["id"], login["userid"]);
 }
 
@@ -119,21 +119,21 @@ void ShareEventDetailsViewController::getShareSuccessWithStatus(bool status, con
 {
     const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = kReportFailureText});
     if (reply)
-        kit::StatusHUD::showSuccessWithStatus(QStringLiteral("分享成功"));
+        AppStyle::Hud::success(QStringLiteral("分享成功"));
 }
 
 void ShareEventDetailsViewController::webViewDidStartLoad(kit::WebView&)
 {
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
 }
 
 void ShareEventDetailsViewController::webViewDidFinishLoad(kit::WebView&)
 {
-    kit::StatusHUD::dismiss();
+    AppStyle::Hud::dismiss();
     buildNavigationBar();
 }
 
 void ShareEventDetailsViewController::didFailLoadWithError(kit::WebView&, const kit::Error&)
 {
-    kit::StatusHUD::showErrorWithStatus(kLoadFailureText);
+    AppStyle::Hud::failure(kLoadFailureText);
 }

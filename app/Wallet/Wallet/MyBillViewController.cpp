@@ -1,6 +1,7 @@
 #include "Wallet/Wallet/MyBillViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientRecordsEndpoints.h"
 #include "Network/QVReplyBlock.h"
@@ -11,7 +12,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -46,7 +46,7 @@ void MyBillViewController::requestBill()
                                              [this](bool status, const Value& result) { getBillList(status, result); });
     client->setDelegate(delegate);
     client->postMyBillListWithCurrentpage(1, 10);
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
 }
 
 void MyBillViewController::getBillList(bool status, const Value& result)
@@ -65,7 +65,7 @@ void MyBillViewController::withdrawalBtnPressed(kit::Button*)
 {
     // Nothing to take out: no bill yet, or a balance of nothing.
     if (!balance_ || *balance_ <= kit::Money()) {
-        kit::StatusHUD::showErrorWithStatus(kNoBalanceText);
+        AppStyle::Hud::failure(kNoBalanceText);
         return;
     }
     auto withdrawal = std::make_shared<MyWithdrawalViewController>();

@@ -4,6 +4,7 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Deal/Payment/SetSecurityCodeViewController.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
@@ -16,7 +17,6 @@
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/TextField.h"
 
@@ -61,7 +61,7 @@ void MyWithdrawalViewController::requestItems()
                            [this](bool status, const Value& result) { getBillApply(status, result); });
     client->setDelegate(delegate);
     client->postBillApplyWithCurrentpage(1, 10, 1);
-    kit::StatusHUD::showWithStatus(kWithdrawalLoading);
+    AppStyle::Hud::progress(kWithdrawalLoading);
 }
 
 void MyWithdrawalViewController::getBillApply(bool status, const Value& result)
@@ -99,7 +99,7 @@ void MyWithdrawalViewController::withdrawalBtnPressed(kit::Button*)
     kit::Keyboard::endEditing(view(), true);
     const QString problem = model_.applyProblem();
     if (!problem.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(problem);
+        AppStyle::Hud::failure(problem);
         return;
     }
     const Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
@@ -204,7 +204,7 @@ void MyWithdrawalViewController::sendApplication()
                            [this](bool status, const Value& result) { getApplyForAsingle(status, result); });
     client->setDelegate(delegate);
     client->postApplyForAsingle(*pending);
-    kit::StatusHUD::showWithStatus(kWithdrawalLoading);
+    AppStyle::Hud::progress(kWithdrawalLoading);
 }
 
 void MyWithdrawalViewController::getApplyForAsingle(bool status, const Value& result)

@@ -1,12 +1,12 @@
 #include "Wallet/Wallet/RecordViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientRecordsEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "Wallet/Wallet/MyBillCell.h"
-#include "kit/ui/StatusHUD.h"
 
 using kit::Value;
 
@@ -29,7 +29,7 @@ void RecordViewController::viewDidLoad()
                            [this](bool status, const Value& result) { getBillRecord(status, result); });
     client->setDelegate(delegate);
     client->postBillRecordWithCurrentpage(1, 20);
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
     mainTable->setDataSource(this);
     mainTable->setDelegate(this);
     AppStyle::dressPushedScreen(this, kTitle, 120);
@@ -40,7 +40,7 @@ void RecordViewController::getBillRecord(bool status, const Value& result)
     const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = kFailureText});
     if (!reply)
         return;
-    kit::StatusHUD::showSuccessWithStatus(QStringLiteral("加载成功！"));
+    AppStyle::Hud::success(QStringLiteral("加载成功！"));
     billList_ = reply.data().isDictionary() ? reply.data() : Value::dictionary();
     mainTable->reloadData();
 }

@@ -4,6 +4,7 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
@@ -12,7 +13,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -67,7 +67,7 @@ void SetWithdrawalViewController::buttonClick(kit::Button*)
     const QString account = accountText->text();
     const QString problem = CashAccount::problem(account);
     if (!problem.isEmpty()) {
-        kit::StatusHUD::showErrorWithStatus(problem);
+        AppStyle::Hud::failure(problem);
         return;
     }
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
@@ -92,7 +92,7 @@ void SetWithdrawalViewController::getSetCashAccount(bool status, const Value& re
         loginData = Value::dictionary();
     loginData.set(QStringLiteral("cashaccount"), account);
     UserDefaults::writeUserDefaultObjectValue(loginData, UserDefaultKey::loginData);
-    kit::StatusHUD::showSuccessWithStatus(reply.message());
+    AppStyle::Hud::success(reply.message());
     if (sourceFlag_ == 1) {
         if (const auto delegate = delegate_.lock())
             delegate->getSetPayAccountResult(reply.reply());

@@ -1,13 +1,13 @@
 #include "Wallet/Wallet/ShareRewardsViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientReferralEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "Wallet/Wallet/MyShareCell.h"
 #include "kit/ui/Animation.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -45,7 +45,7 @@ void ShareRewardsViewController::requestRewards()
         [this, ticket](bool status, const Value& result) { getBillPrizeShare(ticket, status, result); });
     client->setDelegate(delegate);
     client->postBillPrizeShareWithPageIndex(1, 10, type_);
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    AppStyle::Hud::progress(QStringLiteral("加载中..."));
 }
 
 void ShareRewardsViewController::getBillPrizeShare(quint64 ticket, bool status, const Value& result)
