@@ -255,18 +255,6 @@ void Timer::invalidate()
         dispatch::main(drop);
 }
 
-void Timer::fire()
-{
-    if (!valid_)
-        return;
-    auto self = shared_from_this();
-    auto callback = callback_;
-    if (!repeats_)
-        invalidate();
-    if (callback)
-        callback(*this);
-}
-
 namespace dispatch {
 
 bool isMainThread()

@@ -25,11 +25,6 @@ QString localizedModel()
     return model();
 }
 
-QString systemName()
-{
-    return QSysInfo::productType();
-}
-
 QString systemVersion()
 {
     return QSysInfo::productVersion();

@@ -9,7 +9,6 @@ QString name();
 // The model text ("Linux" on a desktop stand-in) and its localised form.
 QString model();
 QString localizedModel();
-QString systemName();
 QString systemVersion();
 // The vendor identifier: a UUID made on first use and kept under Library for the install.
 QString identifierForVendor();

@@ -22,8 +22,6 @@ public:
     bool isValid() const { return valid_; }
     double interval() const { return interval_; }
     double fireDate() const { return fireDate_; }
-    // Fires now, as the platform's fire does: a repeating timer keeps its schedule.
-    void fire();
 
     ~Timer();
     Timer(double interval, bool repeats, Callback callback);

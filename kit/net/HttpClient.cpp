@@ -38,12 +38,6 @@ void HttpClient::setDefaultHeader(const QString& name, const QString& value)
     headers_[name] = value;
 }
 
-QString HttpClient::defaultHeader(const QString& name) const
-{
-    const auto it = headers_.find(name);
-    return it == headers_.end() ? QString() : it->second;
-}
-
 QString HttpClient::acceptLanguage()
 {
     // Worked out once per locale: the list is the same for every request.

@@ -49,7 +49,6 @@ public:
     explicit HttpClient(QString baseAddress);
 
     void setDefaultHeader(const QString& name, const QString& value);
-    QString defaultHeader(const QString& name) const;
     QString baseAddress() const { return base_; }
     // This client's own time-outs, for the requests it starts afterwards.
     void setTimeouts(int idleMilliseconds, int deadlineMilliseconds)

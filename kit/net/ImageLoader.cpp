@@ -749,14 +749,4 @@ void ImageLoader::setDownloadDeadline(double seconds)
         d_->deadlineSeconds = seconds;
 }
 
-double ImageLoader::downloadDeadline() const
-{
-    return d_->deadlineSeconds;
-}
-
-double ImageLoader::downloadTimeout() const
-{
-    return d_->timeoutSeconds;
-}
-
 }  // namespace kit

@@ -126,10 +126,8 @@ public:
     // Seconds without data, or below kMinimumBytesPerSecond (counted in whole seconds), before a
     // download gives up.
     void setDownloadTimeout(double seconds);
-    double downloadTimeout() const;
     // Seconds a download may take in all, however steadily its bytes come.
     void setDownloadDeadline(double seconds);
-    double downloadDeadline() const;
 
     ImageLoader(const ImageLoader&) = delete;
     ImageLoader& operator=(const ImageLoader&) = delete;

@@ -96,9 +96,4 @@ void CrashReporter::enableLog(bool enabled)
         log(QStringLiteral("CrashReporter: reports go to %1").arg(reportsDirectory()));
 }
 
-bool CrashReporter::isInstalled()
-{
-    return installed.load();
-}
-
 }  // namespace kit

@@ -10,7 +10,6 @@ class CrashReporter {
 public:
     static void installWithAppId(const QString& appId);
     static void enableLog(bool enabled);
-    static bool isInstalled();
     static QString reportsDirectory();
 };
 

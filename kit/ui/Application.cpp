@@ -336,16 +336,6 @@ Window* Application::keyWindow() const
     return Window::keyWindow();
 }
 
-bool Application::openURL(const QUrl& url)
-{
-    return UrlOpener::open(url);
-}
-
-bool Application::canOpenURL(const QUrl& url) const
-{
-    return UrlOpener::canOpen(url);
-}
-
 bool Application::handleOpenURL(const QUrl& url, const QString& sourceApplication)
 {
     if (!delegate_)
@@ -362,17 +352,6 @@ void Application::presentLocalNotificationNow(const LocalNotification& notificat
     // While the app is in front, the delegate gets the notification itself.
     if (delegate_ && state_ == State::Active)
         delegate_->applicationDidReceiveLocalNotification(*this, notification);
-}
-
-void Application::scheduleLocalNotification(const LocalNotification& notification)
-{
-    const double wait = std::max(0.0, notification.fireDate - Clock::now());
-    Timer::scheduled(wait, false, [this, notification](Timer&) { presentLocalNotificationNow(notification); });
-}
-
-void Application::cancelAllLocalNotifications()
-{
-    presented_.clear();
 }
 
 int Application::beginBackgroundTaskWithExpirationHandler(std::function<void()> handler)

@@ -93,14 +93,10 @@ public:
 
     Window* keyWindow() const;
 
-    bool openURL(const QUrl& url);
-    bool canOpenURL(const QUrl& url) const;
     // Hands a URL to the app as if another app had opened it.
     bool handleOpenURL(const QUrl& url, const QString& sourceApplication = QString());
 
     void presentLocalNotificationNow(const LocalNotification& notification);
-    void scheduleLocalNotification(const LocalNotification& notification);
-    void cancelAllLocalNotifications();
     std::vector<LocalNotification> presentedLocalNotifications() const { return presented_; }
 
     int beginBackgroundTaskWithExpirationHandler(std::function<void()> handler);

@@ -209,30 +209,11 @@ void AttachedHUD::setDetailsLabelText(const QString& text)
     setNeedsLayout();
 }
 
-void AttachedHUD::setLabelFont(const QFont& font)
-{
-    labelFont_ = font;
-    label_->setFont(font);
-    setNeedsLayout();
-}
-
 void AttachedHUD::setDetailsLabelFont(const QFont& font)
 {
     detailsFont_ = font;
     details_->setFont(font);
     setNeedsLayout();
-}
-
-void AttachedHUD::setLabelColor(const QColor& color)
-{
-    labelColor_ = color;
-    label_->setTextColor(color);
-}
-
-void AttachedHUD::setDetailsLabelColor(const QColor& color)
-{
-    detailsColor_ = color;
-    details_->setTextColor(color);
 }
 
 void AttachedHUD::setCustomView(View* view)

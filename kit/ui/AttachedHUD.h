@@ -52,13 +52,10 @@ public:
     QString detailsLabelText() const { return detailsText_; }
     void setDetailsLabelText(const QString& text);
     QFont labelFont() const { return labelFont_; }
-    void setLabelFont(const QFont& font);
     QFont detailsLabelFont() const { return detailsFont_; }
     void setDetailsLabelFont(const QFont& font);
     QColor labelColor() const { return labelColor_; }
-    void setLabelColor(const QColor& color);
     QColor detailsLabelColor() const { return detailsColor_; }
-    void setDetailsLabelColor(const QColor& color);
     // Shown in CustomView mode; the overlay owns it.
     View* customView() const { return customView_; }
     void setCustomView(View* view);

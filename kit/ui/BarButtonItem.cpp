@@ -32,14 +32,6 @@ std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(const QString& title, Ac
     return item;
 }
 
-std::shared_ptr<BarButtonItem> BarButtonItem::withImage(const Image& image, Action action)
-{
-    auto item = std::make_shared<BarButtonItem>();
-    item->image_ = image;
-    item->action_ = std::move(action);
-    return item;
-}
-
 std::shared_ptr<BarButtonItem> BarButtonItem::fixedSpace(double width)
 {
     auto item = std::make_shared<BarButtonItem>();

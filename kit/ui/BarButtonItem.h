@@ -21,7 +21,6 @@ public:
 
     static std::shared_ptr<BarButtonItem> withCustomView(View* view);
     static std::shared_ptr<BarButtonItem> withTitle(const QString& title, Action action);
-    static std::shared_ptr<BarButtonItem> withImage(const Image& image, Action action);
     static std::shared_ptr<BarButtonItem> fixedSpace(double width);
 
     View* customView() const { return customView_; }

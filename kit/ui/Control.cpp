@@ -14,11 +14,6 @@ int Control::addTarget(Action action, unsigned events)
     return id;
 }
 
-void Control::removeTarget(int id)
-{
-    targets_.erase(id);
-}
-
 void Control::removeAllTargets()
 {
     targets_.clear();

@@ -39,7 +39,6 @@ public:
 
     // Adds an action for the events; answers an id for removeTarget.
     int addTarget(Action action, unsigned events);
-    void removeTarget(int id);
     void removeAllTargets();
     void sendActionsForControlEvents(unsigned events);
 

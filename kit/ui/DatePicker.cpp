@@ -114,14 +114,6 @@ void DatePicker::setMinuteInterval(int interval)
     showDate(false);
 }
 
-void DatePicker::setCountDownDuration(double seconds)
-{
-    const double day = 24 * 3600 - 60;
-    countDown_ = std::isfinite(seconds) ? std::clamp(std::floor(seconds / 60) * 60, 0.0, day) : 0;
-    if (mode_ == Mode::CountDownTimer)
-        showDate(false);
-}
-
 kit::Date DatePicker::clamped(kit::Date date) const
 {
     if (!std::isfinite(date.secondsSince1970))

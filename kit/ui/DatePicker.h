@@ -37,7 +37,6 @@ public:
     void setMinuteInterval(int interval);
     // Count-down mode: seconds, in whole minutes.
     double countDownDuration() const { return countDown_; }
-    void setCountDownDuration(double seconds);
 
     // The wheels inside, for a look at what they show.
     PickerView* pickerView() const { return picker_; }

@@ -241,12 +241,6 @@ QPointF PanGestureRecognizer::translationInView(const View*) const
     return translationBase_ + (location_ - start_);
 }
 
-void PanGestureRecognizer::setTranslation(const QPointF& translation)
-{
-    translationBase_ = translation;
-    start_ = location_;
-}
-
 void PanGestureRecognizer::pressed(const QPointF& point)
 {
     start_ = point;

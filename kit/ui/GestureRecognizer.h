@@ -113,7 +113,6 @@ class PanGestureRecognizer : public GestureRecognizer {
 public:
     using GestureRecognizer::GestureRecognizer;
     QPointF translationInView(const View* view = nullptr) const;
-    void setTranslation(const QPointF& translation);
     QPointF velocityInView() const { return velocity_; }
 
 protected:

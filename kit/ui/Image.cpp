@@ -214,16 +214,6 @@ Image Image::tinted(const QColor& colour) const
     return image;
 }
 
-Image Image::rotated(double degrees) const
-{
-    if (pixels_.isNull())
-        return *this;
-    QTransform t;
-    t.rotate(degrees);
-    QImage out = pixels_.transformed(t, Qt::SmoothTransformation);
-    return Image(out, scale_);
-}
-
 void moveToDevicePixel(QPainter& painter, const QPointF& corner)
 {
     // A world transform that leaves only the move to that device pixel.
@@ -239,14 +229,6 @@ void drawAtDevicePixel(QPainter& painter, const QImage& pixels, const QPointF& c
     const QRectF all(QPointF(0, 0), QSizeF(pixels.size()));
     painter.drawImage(all, pixels, all);
     painter.restore();
-}
-
-Image Image::scaledToSize(const QSizeF& target) const
-{
-    if (pixels_.isNull() || target.isEmpty())
-        return *this;
-    const QSize px(static_cast<int>(target.width() * scale_), static_cast<int>(target.height() * scale_));
-    return Image(pixels_.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), scale_);
 }
 
 const QImage& Image::resampledFor(const QSize& devicePixels) const

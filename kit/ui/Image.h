@@ -45,8 +45,6 @@ public:
     bool isStretchable() const { return stretchable_; }
 
     Image tinted(const QColor& colour) const;
-    Image rotated(double degrees) const;
-    Image scaledToSize(const QSizeF& target) const;
 
     // Draws into `target` (points), stretching the middle of a stretchable image only. A picture
     // drawn at another size than its pixels' is resampled once for each device size it is shown at

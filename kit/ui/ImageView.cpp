@@ -25,12 +25,6 @@ void ImageView::setImage(const Image& image)
     update();
 }
 
-void ImageView::setHighlightedImage(const Image& image)
-{
-    highlightedImage_ = image;
-    update();
-}
-
 void ImageView::setHighlighted(bool highlighted)
 {
     highlighted_ = highlighted;

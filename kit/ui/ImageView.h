@@ -21,7 +21,6 @@ public:
     Image image() const { return image_; }
     void setImage(const Image& image);
     Image highlightedImage() const { return highlightedImage_; }
-    void setHighlightedImage(const Image& image);
     bool isHighlighted() const { return highlighted_; }
     void setHighlighted(bool highlighted);
 

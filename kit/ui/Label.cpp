@@ -92,13 +92,6 @@ void Label::setLineSpacing(double spacing)
     textChanged();
 }
 
-void Label::setStrikeThrough(bool on)
-{
-    strikeThrough_ = on;
-    font_.setStrikeOut(on);
-    textChanged();
-}
-
 QSizeF Label::sizeThatFits(const QSizeF& size) const
 {
     if (numberOfLines_ == 1)

@@ -43,8 +43,6 @@ public:
     void setLineBreakMode(LineBreakMode mode);
     double lineSpacing() const { return lineSpacing_; }
     void setLineSpacing(double spacing);
-    // A line through the text (prices before a discount).
-    void setStrikeThrough(bool on);
     bool adjustsFontSizeToFitWidth = false;
     // Keeps the drawn text as a picture at the scale it is drawn at, made again only when the
     // text, its settings, its colour, the size or the scale change. For labels of rows that
@@ -93,7 +91,6 @@ private:
     int numberOfLines_ = 1;
     LineBreakMode lineBreakMode_ = LineBreakMode::TruncateTail;
     double lineSpacing_ = 0;
-    bool strikeThrough_ = false;
     bool cachesDrawnText_ = false;
     // The cached text: its pixels and what they were drawn for.
     QImage drawn_;

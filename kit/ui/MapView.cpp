@@ -232,11 +232,6 @@ void MapView::setDefaultTileUrlTemplate(const QString& urlTemplate)
     defaultTemplate() = urlTemplate;
 }
 
-QString MapView::defaultTileUrlTemplate()
-{
-    return defaultTemplate();
-}
-
 MapPoint MapView::mapPointForCoordinate(const Coordinate& coordinate)
 {
     return kit::mapPointForCoordinate(coordinate);

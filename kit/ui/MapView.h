@@ -208,7 +208,6 @@ public:
     QString tileUrlTemplate() const { return tileUrlTemplate_; }
     void setTileUrlTemplate(const QString& urlTemplate);
     static void setDefaultTileUrlTemplate(const QString& urlTemplate);
-    static QString defaultTileUrlTemplate();
 
     Coordinate centerCoordinate() const;
     void setCenterCoordinate(const Coordinate& center, bool animated = false);

@@ -99,15 +99,6 @@ void NavigationBar::setBackgroundImage(const Image& image)
         sibling->update();
 }
 
-void NavigationBar::setBarTintColor(const QColor& color)
-{
-    barTintColor_ = color;
-    setProperty("barTint", color);
-    if (superview())
-        for (View* sibling : superview()->subviews())
-            sibling->update();
-}
-
 void NavigationBar::setTitleTextAttributes(const QFont& font, const QColor& color)
 {
     titleFont_ = font;
@@ -345,17 +336,6 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool)
         bar_->setHidden(hidden);
         barBackdrop_->setHidden(hidden);
     }
-}
-
-ViewController* NavigationController::visibleViewController() const
-{
-    ViewController* top = topViewController();
-    if (!top)
-        return nullptr;
-    ViewController* v = top;
-    while (v->presentedViewController())
-        v = v->presentedViewController();
-    return v;
 }
 
 bool NavigationController::isShowing() const

@@ -28,7 +28,6 @@ public:
 
     void setBackgroundImage(const Image& image);
     Image backgroundImage() const { return backgroundImage_; }
-    void setBarTintColor(const QColor& color);
     void setTitleTextAttributes(const QFont& font, const QColor& color);
     QFont titleFont() const { return titleFont_; }
     QColor titleColor() const { return titleColor_; }
@@ -97,7 +96,6 @@ public:
     void setViewControllers(const std::vector<Ref<ViewController>>& controllers, bool animated);
     std::vector<Ref<ViewController>> viewControllers() const { return stack_; }
     ViewController* topViewController() const { return stack_.empty() ? nullptr : stack_.back().get(); }
-    ViewController* visibleViewController() const;
 
     NavigationBar* navigationBar();
     bool isNavigationBarHidden() const { return barHidden_; }

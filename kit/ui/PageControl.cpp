@@ -46,12 +46,6 @@ void PageControl::updateVisibility()
         setHidden(numberOfPages_ <= 1);
 }
 
-void PageControl::setPageIndicatorTintColor(const QColor& colour)
-{
-    pageIndicatorTintColor_ = colour;
-    update();
-}
-
 void PageControl::setCurrentPageIndicatorTintColor(const QColor& colour)
 {
     currentPageIndicatorTintColor_ = colour;

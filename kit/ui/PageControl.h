@@ -22,7 +22,6 @@ public:
     bool hidesForSinglePage() const { return hidesForSinglePage_; }
     void setHidesForSinglePage(bool hides);
     QColor pageIndicatorTintColor() const { return pageIndicatorTintColor_; }
-    void setPageIndicatorTintColor(const QColor& colour);
     QColor currentPageIndicatorTintColor() const { return currentPageIndicatorTintColor_; }
     void setCurrentPageIndicatorTintColor(const QColor& colour);
     void setPageIndicatorImage(const Image& image);

@@ -691,12 +691,6 @@ void ScrollView::armIndicatorsHide(double after)
     });
 }
 
-void ScrollView::flashScrollIndicators()
-{
-    showIndicators();
-    scheduleIndicatorsHide();
-}
-
 void ScrollView::layoutSubviews()
 {
     placeContent();

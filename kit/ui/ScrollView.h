@@ -122,7 +122,6 @@ public:
     bool showsHorizontalScrollIndicator = true;
     bool showsVerticalScrollIndicator = true;
     EdgeInsets scrollIndicatorInsets;
-    void flashScrollIndicators();
 
     // A press is down on the content (tracking) / has moved it (dragging) / it moves on its own
     // after a drag (decelerating, bouncing back, settling on a page).

@@ -38,25 +38,6 @@ void SegmentedControl::insertSegmentWithImage(const Image& image, int index)
     update();
 }
 
-void SegmentedControl::removeSegmentAtIndex(int index)
-{
-    if (!valid(index))
-        return;
-    segments_.erase(segments_.begin() + index);
-    if (selected_ == index)
-        selected_ = NoSegment;
-    else if (selected_ > index)
-        --selected_;
-    update();
-}
-
-void SegmentedControl::removeAllSegments()
-{
-    segments_.clear();
-    selected_ = NoSegment;
-    update();
-}
-
 QString SegmentedControl::titleForSegmentAtIndex(int index) const
 {
     return valid(index) ? segments_[static_cast<size_t>(index)].title : QString();
@@ -69,11 +50,6 @@ void SegmentedControl::setTitle(const QString& title, int index)
     segments_[static_cast<size_t>(index)].title = title;
     segments_[static_cast<size_t>(index)].image = Image();
     update();
-}
-
-Image SegmentedControl::imageForSegmentAtIndex(int index) const
-{
-    return valid(index) ? segments_[static_cast<size_t>(index)].image : Image();
 }
 
 void SegmentedControl::setImage(const Image& image, int index)
@@ -96,11 +72,6 @@ void SegmentedControl::setEnabled(bool enabled, int index)
         return;
     segments_[static_cast<size_t>(index)].enabled = enabled;
     update();
-}
-
-double SegmentedControl::widthForSegmentAtIndex(int index) const
-{
-    return valid(index) ? segments_[static_cast<size_t>(index)].width : 0;
 }
 
 void SegmentedControl::setWidth(double width, int index)

@@ -24,17 +24,12 @@ public:
     int numberOfSegments() const { return static_cast<int>(segments_.size()); }
     void insertSegmentWithTitle(const QString& title, int index);
     void insertSegmentWithImage(const Image& image, int index);
-    void removeSegmentAtIndex(int index);
-    void removeAllSegments();
     QString titleForSegmentAtIndex(int index) const;
     void setTitle(const QString& title, int index);
-    Image imageForSegmentAtIndex(int index) const;
     void setImage(const Image& image, int index);
     bool isEnabledForSegmentAtIndex(int index) const;
     using Control::setEnabled;
     void setEnabled(bool enabled, int index);
-    // 0: the segment shares the width left over by fixed-width segments.
-    double widthForSegmentAtIndex(int index) const;
     void setWidth(double width, int index);
 
     int selectedSegmentIndex() const { return selected_; }

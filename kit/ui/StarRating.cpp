@@ -20,12 +20,6 @@ void StarRating::setRating(double rating)
     update();
 }
 
-void StarRating::setNumberOfStars(int count)
-{
-    stars_ = std::max(1, count);
-    setRating(rating_);
-}
-
 void StarRating::setAllowsHalfStars(bool allows)
 {
     halves_ = allows;

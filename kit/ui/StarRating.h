@@ -20,7 +20,6 @@ public:
     double rating() const { return rating_; }
     void setRating(double rating);
     int numberOfStars() const { return stars_; }
-    void setNumberOfStars(int count);
     bool allowsHalfStars() const { return halves_; }
     void setAllowsHalfStars(bool allows);
     bool isEditable() const { return editable_; }

@@ -54,12 +54,6 @@ void Switch::setTintColor(const QColor& color)
     update();
 }
 
-void Switch::setThumbTintColor(const QColor& color)
-{
-    thumbTint_ = color;
-    update();
-}
-
 void Switch::slideTo(double target, bool animated)
 {
     slide_.stop();

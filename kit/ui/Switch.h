@@ -28,7 +28,6 @@ public:
     QColor tintColor() const { return tint_; }
     void setTintColor(const QColor& color);
     QColor thumbTintColor() const { return thumbTint_; }
-    void setThumbTintColor(const QColor& color);
 
     // The switch keeps its own size; only the origin of a frame counts.
     void setFrame(const QRectF& frame) override;

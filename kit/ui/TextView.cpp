@@ -201,34 +201,6 @@ void TextView::setContentOffset(const QPointF& offset, bool)
     editor_->verticalScrollBar()->setValue(static_cast<int>(std::lround(offset.y())));
 }
 
-void TextView::scrollRangeToVisible(TextRange range)
-{
-    QTextCursor cursor(editor_->document());
-    cursor.setPosition(static_cast<int>(std::clamp<qsizetype>(range.location + range.length, 0, text_.size())));
-    const QRect r = editor_->cursorRect(cursor);
-    QScrollBar* bar = editor_->verticalScrollBar();
-    if (r.bottom() > editor_->viewport()->height())
-        bar->setValue(bar->value() + r.bottom() - editor_->viewport()->height() + static_cast<int>(inset_.bottom));
-    else if (r.top() < 0)
-        bar->setValue(bar->value() + r.top() - static_cast<int>(inset_.top));
-}
-
-TextRange TextView::selectedRange() const
-{
-    const QTextCursor c = editor_->textCursor();
-    return TextRange{c.selectionStart(), c.selectionEnd() - c.selectionStart()};
-}
-
-void TextView::setSelectedRange(TextRange range)
-{
-    QTextCursor c = editor_->textCursor();
-    const qsizetype start = std::clamp<qsizetype>(range.location, 0, text_.size());
-    const qsizetype end = std::clamp<qsizetype>(range.location + range.length, start, text_.size());
-    c.setPosition(static_cast<int>(start));
-    c.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
-    editor_->setTextCursor(c);
-}
-
 bool TextView::shouldBeginEditing()
 {
     const auto delegate = delegate_.lock();

@@ -63,9 +63,6 @@ public:
     QSizeF contentSize() const;
     QPointF contentOffset() const;
     void setContentOffset(const QPointF& offset, bool animated = false);
-    void scrollRangeToVisible(TextRange range);
-    TextRange selectedRange() const;
-    void setSelectedRange(TextRange range);
 
     // Held weakly (see WeakDelegate): a delegate that has gone is not asked.
     TextViewDelegate* delegate() const { return delegate_.get(); }

@@ -234,18 +234,6 @@ void View::insertSubviewBelow(View* view, View* sibling)
         view->stackUnder(sibling);
 }
 
-void View::insertSubviewAbove(View* view, View* sibling)
-{
-    addSubview(view);
-    if (!sibling || sibling == view || sibling->parentWidget() != view->parentWidget())
-        return;
-    // Directly above the sibling: below whatever was above it.
-    const std::vector<View*> order = subviews();
-    const auto it = std::find(order.begin(), order.end(), sibling);
-    if (it != order.end() && it + 1 != order.end() && *(it + 1) != view)
-        view->stackUnder(*(it + 1));
-}
-
 void View::removeFromSuperview()
 {
     if (!parentWidget())
@@ -262,12 +250,6 @@ void View::bringSubviewToFront(View* view)
 {
     if (view && view->parentWidget() == subviewContainer())
         view->raise();
-}
-
-void View::sendSubviewToBack(View* view)
-{
-    if (view && view->parentWidget() == subviewContainer())
-        view->lower();
 }
 
 View* View::superview() const
@@ -815,17 +797,6 @@ void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recogn
         return;
     recognizer->attach(this);
     gestures_.push_back(recognizer);
-}
-
-void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
-{
-    for (auto it = gestures_.begin(); it != gestures_.end(); ++it) {
-        if (it->get() == recognizer) {
-            (*it)->attach(nullptr);
-            gestures_.erase(it);
-            return;
-        }
-    }
 }
 
 bool View::feedGestures(QMouseEvent* event)

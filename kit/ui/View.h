@@ -88,11 +88,9 @@ public:
     virtual void addSubview(View* view);
     void insertSubview(View* view, int index);
     void insertSubviewBelow(View* view, View* sibling);
-    void insertSubviewAbove(View* view, View* sibling);
     // Ends editing of an input inside (the view itself included) first, as leaving the window does.
     void removeFromSuperview();
     void bringSubviewToFront(View* view);
-    void sendSubviewToBack(View* view);
     View* superview() const;
     std::vector<View*> subviews() const;
     bool isDescendantOfView(const View* view) const;
@@ -181,7 +179,6 @@ public:
     bool isExclusiveTouch() const { return exclusiveTouch_; }
     void setExclusiveTouch(bool exclusive) { exclusiveTouch_ = exclusive; }
     void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
-    void removeGestureRecognizer(const GestureRecognizer* recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestures_; }
 
     // Layout.

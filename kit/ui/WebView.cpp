@@ -265,11 +265,6 @@ void WebView::registerSchemes(const QStringList& more)
     }
 }
 
-QStringList WebView::registeredSchemes()
-{
-    return schemeList();
-}
-
 WebView::WebView(const QRectF& frame) : View(frame), host_(std::make_unique<WebViewHost>(this))
 {
     setBackgroundColor(Qt::white);

@@ -87,7 +87,6 @@ public:
     // for the engine. Calling it again adds schemes; a call after the application exists is ignored with a line in
     // the log.
     static void registerSchemes(const QStringList& more = {});
-    static QStringList registeredSchemes();
 
     // Puts a cookie into the store every web view shares (the platform's shared cookie store),
     // for the host of `address` and `path`, so the pages loaded after it send it. A cookie of the
