@@ -5,12 +5,10 @@
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/Hud.h"
 #include "Deal/Offers/OfferOrderForm.h"
-#include "Deal/Offers/OfferText.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
 
 using kit::Value;
 
@@ -57,9 +55,7 @@ void CouponsToBuyController::endEditing()
 void CouponsToBuyController::chooseType()
 {
     endEditing();
-    const QSizeF size = kit::Window::screenSize();
-    auto* pop = new PopTableView(QRectF(0, 0, size.width(), size.height()), OfferText::certificateTypes(),
-                                 QStringLiteral("证件类型"));
+    PopTableView* pop = buildCertificateChoice(this);
     pop->setDelegate(std::static_pointer_cast<PopTableViewDelegate>(kit::sharedFrom<CouponsToBuyController>(this)));
     view()->addSubview(pop);
 }

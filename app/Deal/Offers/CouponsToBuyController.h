@@ -65,3 +65,5 @@ private:
 };
 
 void buildCouponsToBuyController(CouponsToBuyController* screen);
+// The certificate types to choose from, over the whole screen on the form's view.
+PopTableView* buildCertificateChoice(CouponsToBuyController* screen);

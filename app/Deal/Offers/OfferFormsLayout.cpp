@@ -4,6 +4,7 @@
 #include "AppShell/Widgets/QVSwitch.h"
 #include "Deal/Offers/CouponsToBuyController.h"
 #include "Deal/Offers/SecondKillDetailViewController.h"
+#include "kit/ui/Window.h"
 #include "Deal/Offers/OfferText.h"
 #include "Deal/Offers/OffersStyle.h"
 
@@ -180,6 +181,16 @@ void buildCouponsToBuyController(CouponsToBuyController* screen)
     screen->btn_rules = linkButton(content, QRectF(160, y, 110, 26), QStringLiteral("《优惠券规则》"));
     y += 40;
     screen->btn_buyNow = mainButton(content, y, QStringLiteral("立即购买"));
+}
+
+PopTableView* buildCertificateChoice(CouponsToBuyController* screen)
+{
+    // A veil over the whole screen, not a page: the list sits in its middle.
+    const QSizeF size = kit::Window::screenSize();
+    auto* pop = new PopTableView(QRectF(0, 0, size.width(), size.height()), OfferText::certificateTypes(),
+                                 QStringLiteral("证件类型"));
+    screen->view()->addSubview(pop);
+    return pop;
 }
 
 void buildSecondKillDetailViewController(SecondKillDetailViewController* screen)
