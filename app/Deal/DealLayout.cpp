@@ -1,6 +1,7 @@
 #include "DealLayout.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "Deal/DealStyle.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Label.h"
@@ -24,7 +25,7 @@ QRectF valueFrame(kit::View* block, int row)
 kit::Label* captionOf(kit::View* block, int row, const QString& caption)
 {
     kit::Label* label = AppStyle::label(block, QRectF(kMargin, row * kRowHeight, kCaptionWidth, kRowHeight),
-                                        AppStyle::text(14, AppStyle::Colour::detail), caption);
+                                        DealStyle::rowCaption(), caption);
     if (row > 0) {
         auto* line = new kit::View(
             QRectF(kMargin, row * kRowHeight, block->frame().width() - kMargin, AppStyle::Metric::hairline));
@@ -44,18 +45,15 @@ LockBanner lockBanner(kit::View* parent, double y, const QString& message, const
     banner->setBackgroundColor(AppStyle::Colour::white);
     parent->addSubview(banner);
     LockBanner made;
-    made.message = AppStyle::label(banner, QRectF(0, 16, width, 26),
-                                   AppStyle::text(17, AppStyle::Colour::title, Qt::AlignCenter), message);
-    made.note = AppStyle::label(banner, QRectF(0, 44, width, 20),
-                                AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignCenter), note);
+    made.message = AppStyle::label(banner, QRectF(0, 16, width, 26), DealStyle::lockMessage(), message);
+    made.note = AppStyle::label(banner, QRectF(0, 44, width, 20), DealStyle::lockNote(), note);
     const double unit = 24;
     const double number = 44;
     double x = (width - 3 * (number + unit)) / 2;
     const auto pair = [&](kit::Label** out, const QString& word) {
-        *out = AppStyle::label(banner, QRectF(x, 70, number, 40),
-                               AppStyle::TextStyle{AppStyle::Font::figure(), AppStyle::Colour::price, Qt::AlignCenter});
+        *out = AppStyle::label(banner, QRectF(x, 70, number, 40), DealStyle::lockFigure());
         x += number;
-        AppStyle::label(banner, QRectF(x, 70, unit, 40), AppStyle::text(14, AppStyle::Colour::body), word);
+        AppStyle::label(banner, QRectF(x, 70, unit, 40), DealStyle::lockWord(), word);
         x += unit;
     };
     pair(countdown.hh, QStringLiteral("时"));
@@ -84,7 +82,7 @@ kit::Label* valueRow(kit::View* block, int row, const QString& caption, kit::Lab
         label->setFrame(QRectF(kMargin, label->frame().y(), captionEnd - kMargin, kRowHeight));
         value.setLeft(captionEnd + kCaptionGap);
     }
-    return AppStyle::label(block, value, AppStyle::text(14, AppStyle::Colour::body));
+    return AppStyle::label(block, value, DealStyle::rowValue());
 }
 
 kit::TextField* fieldRow(kit::View* block, int row, const QString& caption, const QString& placeholder, int tag)
@@ -103,7 +101,7 @@ kit::Button* choiceRow(kit::View* block, int row, const QString& caption, const 
 {
     captionOf(block, row, caption);
     auto* button = new kit::Button(valueFrame(block, row));
-    AppStyle::buttonTitle(button, AppStyle::Font::button(14), AppStyle::Colour::body);
+    AppStyle::buttonTitle(button, DealStyle::choice().font, DealStyle::choice().colour);
     button->setTitle(title);
     button->setTitleColor(AppStyle::Colour::muted, kit::Control::Disabled);
     button->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
@@ -115,7 +113,7 @@ kit::Button* choiceRow(kit::View* block, int row, const QString& caption, const 
 kit::Button* actionButton(kit::View* parent, double y, const QString& title)
 {
     auto* button = new kit::Button(QRectF(kMargin, y, parent->frame().width() - 2 * kMargin, 44));
-    AppStyle::buttonTitle(button, AppStyle::Font::button(17), AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, DealStyle::actionButton().font, DealStyle::actionButton().colour);
     button->setTitle(title);
     button->setBackgroundColor(AppStyle::Colour::submit);
     button->setCornerRadius(4);
@@ -128,7 +126,7 @@ kit::Button* tickButton(kit::View* parent, const QRectF& frame, const QString& c
     auto* button = new kit::Button(frame);
     button->setImage(kit::Image::named(QStringLiteral("uncheck_icon.png")));
     button->setImage(kit::Image::named(QStringLiteral("check_icon.png")), kit::Control::Selected);
-    AppStyle::buttonTitle(button, AppStyle::Font::button(14), AppStyle::Colour::body);
+    AppStyle::buttonTitle(button, DealStyle::choice().font, DealStyle::choice().colour);
     // The blank keeps the caption off the box.
     button->setTitle(QStringLiteral(" ") + caption);
     button->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
@@ -142,7 +140,7 @@ Agreement agreement(kit::View* parent, double y, const QString& link)
     Agreement made;
     made.tick = tickButton(parent, QRectF(kMargin, y, 130, 30), QStringLiteral("我已阅读并同意"));
     made.link = new kit::Button(QRectF(kMargin + 130, y, 120, 30));
-    AppStyle::buttonTitle(made.link, AppStyle::Font::button(14), AppStyle::Colour::accent);
+    AppStyle::buttonTitle(made.link, DealStyle::agreementLink().font, DealStyle::agreementLink().colour);
     made.link->setTitle(link);
     parent->addSubview(made.link);
     return made;
@@ -151,7 +149,7 @@ Agreement agreement(kit::View* parent, double y, const QString& link)
 kit::Label* heading(kit::View* parent, double y, const QString& text)
 {
     return AppStyle::label(parent, QRectF(kMargin, y, parent->frame().width() - 2 * kMargin, kHeadingHeight),
-                           AppStyle::text(13, AppStyle::Colour::muted), text);
+                           DealStyle::heading(), text);
 }
 
 }  // namespace DealLayout

@@ -1,17 +1,14 @@
 #include "Deal/Offers/CouponsToBuyController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/Hud.h"
 #include "Deal/Offers/OfferOrderForm.h"
-#include "Deal/Offers/OfferText.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
 
 using kit::Value;
 
@@ -35,12 +32,9 @@ void CouponsToBuyController::viewDidLoad()
     kit::onTap(btn_agree, this, &CouponsToBuyController::agreedButtonPressed);
     kit::onTap(btn_rules, this, &CouponsToBuyController::preterentialDelegateButtonPressed);
     kit::onTap(btn_buyNow, this, &CouponsToBuyController::payButtonPressed);
-    preferentialTitleLabel->setText(
-        QStringLiteral("\"%1\"优惠券").arg(CellText::changeString(detailsData_[QStringLiteral("privilegeinfo")])));
-    const QString price = OfferText::exactPrice(detailsData_[QStringLiteral("price")]);
-    label_singlePrice->setText(QStringLiteral("单价：%1").arg(price));
-    label_total->setText(QStringLiteral("金额：%1").arg(price));
-    cardtype_ = 1;
+    preferentialTitleLabel->setText(model_.titleText());
+    label_singlePrice->setText(model_.unitPriceText());
+    label_total->setText(model_.totalText());
     for (kit::TextField* field : {userName.data(), phoneNumber.data(), userIdCode.data()})
         field->setDelegate(this);
 }
@@ -61,20 +55,15 @@ void CouponsToBuyController::endEditing()
 void CouponsToBuyController::chooseType()
 {
     endEditing();
-    const QSizeF size = kit::Window::screenSize();
-    auto* pop = new PopTableView(QRectF(0, 0, size.width(), size.height()), OfferText::certificateTypes(),
-                                 QStringLiteral("证件类型"));
+    PopTableView* pop = buildCertificateChoice(this);
     pop->setDelegate(std::static_pointer_cast<PopTableViewDelegate>(kit::sharedFrom<CouponsToBuyController>(this)));
     view()->addSubview(pop);
 }
 
 void CouponsToBuyController::selectDataString(const QString& string)
 {
-    const int index = static_cast<int>(OfferText::certificateTypes().indexOf(string));
-    if (index < 0)
-        return;
-    cardtype_ = index + 1;
-    btn_type->setTitle(string);
+    if (model_.chooseCardType(string))
+        btn_type->setTitle(string);
 }
 
 void CouponsToBuyController::agreedButtonPressed()
@@ -93,23 +82,19 @@ void CouponsToBuyController::payButtonPressed()
     endEditing();
     if (sending_)
         return;
-    // The ID-card pattern holds for an ID card only: a passport or a business licence has
-    // numbers of its own.
-    if (!OfferText::validCertificate(cardtype_, userIdCode->text())) {
-        AppStyle::Hud::failure(cardtype_ == 1 ? QStringLiteral("身份证格式错误") : QStringLiteral("证件号码格式错误"));
-        return;
-    }
-    if (!OfferText::validMobile(phoneNumber->text())) {
-        AppStyle::Hud::failure(QStringLiteral("电话号码格式错误"));
+    if (const QString problem = model_.problem(userIdCode->text(), phoneNumber->text()); !problem.isEmpty()) {
+        AppStyle::Hud::failure(problem);
         return;
     }
     OfferOrderForm::placeOrder(
         this, sending_, QVHttpClientDlegate::Callback::getFavoriteOrderWithStatus,
         [this](OfferOrderForm::OrderClient& client) {
             // The order belongs to the region the buyer chose, not to one fixed city.
-            client.postFavoriteOrderWithBayId(
-                detailsData_[QStringLiteral("fid")], UserDefaults::readText(UserDefaultKey::region_id),
-                userName->text(), phoneNumber->text(), cardtype_, userIdCode->text(), Value(), QString(), QString());
+            const CouponsToBuyControllerModel::Order order =
+                model_.order(UserDefaults::readText(UserDefaultKey::region_id), userName->text(), phoneNumber->text(),
+                             userIdCode->text());
+            client.postFavoriteOrderWithBayId(order.couponId, order.region, order.name, order.mobile, order.cardType,
+                                              order.cardNumber, Value(), QString(), QString());
         },
         1);
 }

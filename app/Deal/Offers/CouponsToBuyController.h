@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppShell/Widgets/PopTableView.h"
+#include "Deal/Offers/CouponsToBuyControllerModel.h"
 #include "Deal/Payment/PayOrderKind.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Value.h"
@@ -26,9 +27,9 @@ public:
     CouponsToBuyController();
     ~CouponsToBuyController() override;
 
-    void setDetailsData(const kit::Value& value) { detailsData_ = value; }
-    kit::Value detailsData() const { return detailsData_; }
-    int cardtype() const { return cardtype_; }
+    void setDetailsData(const kit::Value& value) { model_.setRow(value); }
+    kit::Value detailsData() const { return model_.row(); }
+    int cardtype() const { return model_.cardType(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -59,9 +60,10 @@ public:
 private:
     void endEditing();
 
-    kit::Value detailsData_{};
-    int cardtype_ = 1;
+    CouponsToBuyControllerModel model_;
     bool sending_ = false;
 };
 
 void buildCouponsToBuyController(CouponsToBuyController* screen);
+// The certificate types to choose from, over the whole screen on the form's view.
+PopTableView* buildCertificateChoice(CouponsToBuyController* screen);

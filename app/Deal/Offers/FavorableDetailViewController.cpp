@@ -2,12 +2,10 @@
 
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "Deal/Offers/CouponsToBuyController.h"
-#include "Deal/Offers/OfferText.h"
 #include "Deal/TheRulesViewController.h"
 #include "Network/ApiConfig.h"
 #include "User/Account/LoginViewController.h"
@@ -16,9 +14,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
 
-using kit::Value;
-
-FavorableDetailViewController::FavorableDetailViewController() : OfferDetailScreen(QStringLiteral("image")) {}
+FavorableDetailViewController::FavorableDetailViewController() = default;
 
 void FavorableDetailViewController::loadView()
 {
@@ -42,20 +38,18 @@ void FavorableDetailViewController::viewDidLoad()
 void FavorableDetailViewController::loadCoupon()
 {
     requestDetail(QVHttpClientDlegate::Callback::getCouponDetails,
-                  [this](DetailClient& client) { client.postCouponDetails(detailsData_[QStringLiteral("fid")]); });
+                  [this](DetailClient& client) { client.postCouponDetails(model_.couponId()); });
 }
 
-void FavorableDetailViewController::showDetail(const Value& data)
+void FavorableDetailViewController::showDetail()
 {
-    label_had_count->setText(QString::number(data[QStringLiteral("maxnumber")].intValue()));
-    label_buy_count->setText(QString::number(data[QStringLiteral("salenumber")].intValue()));
-    label_buy_price->setText(QStringLiteral("%1元").arg(OfferText::exactPrice(data[QStringLiteral("price")])));
-    const OfferText::CouponValue value =
-        OfferText::couponValue(data[QStringLiteral("valuetype")], data[QStringLiteral("value")]);
+    label_had_count->setText(model_.leftText());
+    label_buy_count->setText(model_.soldText());
+    label_buy_price->setText(model_.priceText());
+    const OfferText::CouponValue value = model_.value();
     label_show_price->setText(value.caption);
     label_favorable_price->setText(value.amount);
-    label_time->setText(QStringLiteral("%1至%2").arg(OfferText::beforeT(data[QStringLiteral("starttime")]),
-                                                     OfferText::beforeT(data[QStringLiteral("endtime")])));
+    label_time->setText(model_.periodText());
 }
 
 void FavorableDetailViewController::nowApply()
@@ -64,7 +58,7 @@ void FavorableDetailViewController::nowApply()
     kit::Ref<kit::ViewController> next;
     if (UserDefaults::readBool(UserDefaultKey::islogin)) {
         auto form = std::make_shared<CouponsToBuyController>();
-        form->setDetailsData(detailsData_);
+        form->setDetailsData(model_.row());
         next = form;
     } else {
         next = std::make_shared<LoginViewController>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Deal/Offers/FavorableDetailViewControllerModel.h"
 #include "Deal/Offers/OfferDetailScreen.h"
 
 // The coupon detail "优惠劵详情": picture, price, value, period, counts and the coupon's own
@@ -28,12 +29,16 @@ public:
     QPointer<kit::Button> btn_rules;
 
 protected:
-    void showDetail(const kit::Value& data) override;
+    FavorableDetailViewControllerModel& detailModel() override { return model_; }
+    const FavorableDetailViewControllerModel& detailModel() const override { return model_; }
+    void showDetail() override;
     kit::View* belowContent() const override { return view_active; }
 
 private:
     // Asks for the coupon: when the page loads and after a payment of it.
     void loadCoupon();
+
+    FavorableDetailViewControllerModel model_;
 };
 
 void buildFavorableDetailViewController(FavorableDetailViewController* screen);

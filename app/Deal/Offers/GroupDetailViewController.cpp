@@ -1,7 +1,6 @@
 #include "Deal/Offers/GroupDetailViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/Hud.h"
@@ -12,14 +11,13 @@
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "User/Account/LoginViewController.h"
-#include "kit/foundation/Money.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
 
-GroupDetailViewController::GroupDetailViewController() : OfferDetailScreen(QStringLiteral("imgurl")) {}
+GroupDetailViewController::GroupDetailViewController() = default;
 
 void GroupDetailViewController::loadView()
 {
@@ -32,24 +30,18 @@ void GroupDetailViewController::viewDidLoad()
     AppStyle::dressPushedScreen(this, QStringLiteral("团购详情"), 120);
     kit::onTap(btn_now_apply, this, &GroupDetailViewController::nowApply);
     kit::onTap(btn_house, this, &GroupDetailViewController::gotoHouseDetail);
-    addOfferShareButton(this, kit::guarded(this, [this] {
-                            shareOffer(view(), groupShareText(datadetails_[QStringLiteral("endtime")]), detailsData_,
-                                       datadetails_[QStringLiteral("shareurl")]);
-                        }));
-    requestDetail(QVHttpClientDlegate::Callback::getGrouppurchaseDetails, [this](DetailClient& client) {
-        client.postGrouppurchaseDetails(detailsData_[QStringLiteral("id")]);
-    });
+    addOfferShareButton(
+        this, kit::guarded(this, [this] { shareOffer(view(), model_.shareText(), model_.row(), model_.shareLink()); }));
+    requestDetail(QVHttpClientDlegate::Callback::getGrouppurchaseDetails,
+                  [this](DetailClient& client) { client.postGrouppurchaseDetails(model_.offerId()); });
 }
 
-void GroupDetailViewController::showDetail(const Value& data)
+void GroupDetailViewController::showDetail()
 {
-    label_name->setText(CellText::changeString(data[QStringLiteral("hname")]));
-    // A project without a known price shows what the server says instead ("待定").
-    const Value price = data[QStringLiteral("averageprice")];
-    const auto perMetre = kit::Money::fromValue(price);
-    label_price->setText(perMetre ? QStringLiteral("%1元/㎡").arg(perMetre->fixed(2)) : CellText::changeString(price));
-    label_end_time->setText(CellText::changeString(data[QStringLiteral("endtime")]).replace(u'T', u' '));
-    label_person_count->setText(QString::number(data[QStringLiteral("joinnum")].intValue()));
+    label_name->setText(model_.projectText());
+    label_price->setText(model_.priceText());
+    label_end_time->setText(model_.endTimeText());
+    label_person_count->setText(model_.peopleText());
 }
 
 void GroupDetailViewController::nowApply()
@@ -58,38 +50,34 @@ void GroupDetailViewController::nowApply()
         navigationController()->pushViewController(std::make_shared<LoginViewController>(), true);
         return;
     }
-    // One sign-up at a time: a second tap while the first is on its way sends nothing.
-    if (signingUp_)
+    if (!model_.beginSignUp())
         return;
-    signingUp_ = true;
     auto client = QVHttpClientWith<QVHttpClientOfferEndpoints>::make();
     const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getToSignUp, this,
                                              [this](bool status, const Value& result) { signUpReply(status, result); });
     client->setDelegate(delegate);
-    client->postToSignUp(Value::dictionary({{QStringLiteral("id"), detailsData_[QStringLiteral("id")]}}));
+    client->postToSignUp(model_.signUpParameters());
     AppStyle::Hud::progress(QStringLiteral("报名中..."));
 }
 
 void GroupDetailViewController::signUpReply(bool status, const Value& result)
 {
-    signingUp_ = false;
-    if (!QVReplyCheck::take(status, result))
+    const bool accepted = static_cast<bool>(QVReplyCheck::take(status, result));
+    model_.signUpEnded(accepted);
+    if (!accepted)
         return;
     markSignedUp();
     // The server counts the buyer now; so does the page.
-    if (datadetails_.isDictionary()) {
-        datadetails_.set(QStringLiteral("joinnum"), datadetails_[QStringLiteral("joinnum")].integerValue() + 1);
-        showDetail(datadetails_);
-    }
+    showDetail();
 }
 
 void GroupDetailViewController::gotoHouseDetail()
 {
-    if (CellText::isEmpty(datadetails_[QStringLiteral("hid")]))
+    if (!model_.hasProject())
         return;
     auto page = std::make_shared<HouseDetailViewController>();
-    page->setHid(CellText::changeString(datadetails_[QStringLiteral("hid")]));
-    page->setHtype(datadetails_[QStringLiteral("htype")].intValue());
-    page->setBuildingDic(datadetails_);
+    page->setHid(model_.projectId());
+    page->setHtype(model_.projectType());
+    page->setBuildingDic(model_.detail());
     navigationController()->pushViewController(page, true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Deal/Offers/GroupDetailViewControllerModel.h"
 #include "Deal/Offers/OfferDetailScreen.h"
 
 // The group-purchase detail "团购详情": picture, title, project, average price, deadline, people
@@ -25,12 +26,14 @@ public:
     QPointer<kit::Button> btn_house;
 
 protected:
-    void showDetail(const kit::Value& data) override;
+    GroupDetailViewControllerModel& detailModel() override { return model_; }
+    const GroupDetailViewControllerModel& detailModel() const override { return model_; }
+    void showDetail() override;
 
 private:
     void signUpReply(bool status, const kit::Value& result);
 
-    bool signingUp_ = false;
+    GroupDetailViewControllerModel model_;
 };
 
 void buildGroupDetailViewController(GroupDetailViewController* screen);

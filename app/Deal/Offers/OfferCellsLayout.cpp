@@ -1,6 +1,8 @@
 #include "AppShell/Style/AppStyle.h"
 #include "Deal/Offers/OfferCells.h"
+#include "Deal/Offers/OfferSpareCells.h"
 #include "kit/ui/RecentPictures.h"
+#include "Deal/Offers/OffersStyle.h"
 
 #include <QPainter>
 
@@ -128,8 +130,7 @@ void countBox(kit::View* time, OfferRowText& slot, double x)
     // Its corners are its ground's own: it holds nothing to clip, and a clip to rounded corners
     // is a region, into which Qt draws many times slower than into a rectangle.
     box->setCornerRadius(2);
-    kit::Label* digits =
-        rowText(time, slot, frame, AppStyle::text(13, AppStyle::Colour::white, Qt::AlignCenter), QString(), false);
+    kit::Label* digits = rowText(time, slot, frame, OffersStyle::rowCountDigits(), QString(), false);
     digits->setDrawnOverKeptPicture(true);
     // Its digits take a few dozen values, each drawn once for every row.
     digits->setCachesDrawnText(true);
@@ -137,9 +138,7 @@ void countBox(kit::View* time, OfferRowText& slot, double x)
 
 void countColon(kit::View* time, double x)
 {
-    rowPart(time,
-            AppStyle::label(nullptr, QRectF(x, 0, 8, 20), AppStyle::text(13, AppStyle::Colour::price, Qt::AlignCenter),
-                            QStringLiteral(":")))
+    rowPart(time, AppStyle::label(nullptr, QRectF(x, 0, 8, 20), OffersStyle::rowCountColon(), QStringLiteral(":")))
         ->setCachesDrawnText(true);
 }
 
@@ -175,15 +174,13 @@ void buildFavorableTableViewCell(FavorableTableViewCell* cell)
     kit::View* card = offerCard(cell, FavorableTableViewCell::kRowHeight);
     cell->img_content = offerPicture(card);
     const double y = kOfferMargin + kOfferPictureHeight;
-    cell->label_title = AppStyle::label(card, QRectF(10, y + 6, 300, 18), AppStyle::text(12, AppStyle::Colour::faint));
+    cell->label_title = AppStyle::label(card, QRectF(10, y + 6, 300, 18), OffersStyle::rowHeading());
     cell->label_name =
         AppStyle::label(card, QRectF(10, y + 26, 300, 22), {AppStyle::Font::heading(), AppStyle::Colour::title});
-    AppStyle::label(card, QRectF(10, y + 56, 60, 20), AppStyle::text(12, AppStyle::Colour::detail),
-                    QStringLiteral("截止日期:"));
-    cell->label_end_time =
-        AppStyle::label(card, QRectF(66, y + 56, 120, 20), AppStyle::text(12, AppStyle::Colour::detail));
+    AppStyle::label(card, QRectF(10, y + 56, 60, 20), OffersStyle::rowDeadline(), QStringLiteral("截止日期:"));
+    cell->label_end_time = AppStyle::label(card, QRectF(66, y + 56, 120, 20), OffersStyle::rowDeadline());
     auto* buy = new kit::Button(QRectF(220, y + 50, 90, 30));
-    AppStyle::buttonTitle(buy, AppStyle::Font::button(14), AppStyle::Colour::white);
+    AppStyle::buttonTitle(buy, OffersStyle::rowBuyButton().font, OffersStyle::rowBuyButton().colour);
     buy->setTitle(QStringLiteral("立即购买"));
     buy->setBackgroundColor(AppStyle::Colour::offerButton);
     buy->setCornerRadius(4);
@@ -198,16 +195,15 @@ void buildGroupAndFavorableTableViewCell(GroupAndFavorableTableViewCell* cell)
     const double y = kOfferMargin + kOfferPictureHeight;
     cell->label_name =
         AppStyle::label(card, QRectF(10, y + 6, 300, 22), {AppStyle::Font::heading(), AppStyle::Colour::title});
-    cell->label_title = AppStyle::label(card, QRectF(10, y + 34, 220, 20), AppStyle::text(12, AppStyle::Colour::faint));
+    cell->label_title = AppStyle::label(card, QRectF(10, y + 34, 220, 20), OffersStyle::rowHeading());
     auto* deadline = new kit::Button(QRectF(10, y + 58, 120, 24));
-    AppStyle::buttonTitle(deadline, AppStyle::Font::button(13), AppStyle::Colour::body);
+    AppStyle::buttonTitle(deadline, OffersStyle::rowSignUpDeadline().font, OffersStyle::rowSignUpDeadline().colour);
     deadline->setBackgroundColor(AppStyle::Colour::page);
     deadline->setCornerRadius(3);
     deadline->setUserInteractionEnabled(false);
     card->addSubview(deadline);
     cell->label_end_time = deadline;
-    cell->label_person_count =
-        AppStyle::label(card, QRectF(10, y + 90, 300, 22), AppStyle::text(14, AppStyle::Colour::price));
+    cell->label_person_count = AppStyle::label(card, QRectF(10, y + 90, 300, 22), OffersStyle::rowPeople());
 }
 
 void buildSecondKillCell(SecondKillCell* cell)
@@ -226,16 +222,14 @@ void buildSecondKillCell(SecondKillCell* cell)
     still->setKeepsDrawnPicture(true);
     cell->still = still;
 
-    rowText(still, cell->label_title, QRectF(10, 4, 300, 18), AppStyle::text(12, AppStyle::Colour::faint));
+    rowText(still, cell->label_title, QRectF(10, 4, 300, 18), OffersStyle::rowHeading());
     rowText(still, cell->label_name, QRectF(10, 22, 300, 22), {AppStyle::Font::heading(), AppStyle::Colour::title});
-    rowText(still, cell->label_txt_show, QRectF(10, 48, 44, 22), AppStyle::text(12, AppStyle::Colour::faint),
-            QStringLiteral("秒杀价"));
-    rowText(still, cell->label_sale_price, QRectF(54, 46, 110, 24),
-            {AppStyle::Font::boldPrice(17), AppStyle::Colour::price});
+    rowText(still, cell->label_txt_show, QRectF(10, 48, 44, 22), OffersStyle::rowHeading(), QStringLiteral("秒杀价"));
+    rowText(still, cell->label_sale_price, QRectF(54, 46, 110, 24), OffersStyle::rowSalePrice());
     auto* old = rowPart(still, new StrikeThroughLabel(QRectF(170, 48, 140, 22)), &cell->label_market_price);
-    old->setFont(AppStyle::Font::price(13));
-    old->setTextColor(AppStyle::Colour::faint);
-    old->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    old->setFont(OffersStyle::rowOldPrice().font);
+    old->setTextColor(OffersStyle::rowOldPrice().colour);
+    old->setTextAlignment(OffersStyle::rowOldPrice().alignment);
     old->setStrikeThroughEnabled(true);
 
     // The countdown's line: the clock, the days and the time, or the line saying the sale has
@@ -243,8 +237,7 @@ void buildSecondKillCell(SecondKillCell* cell)
     const double row = 76;
     auto* clock = rowPart(still, new kit::ImageView(QRectF(0, row + 1, 18, 18)), &cell->img_time_icon, false);
     clock->setImage(kit::Image::named(QStringLiteral("miaosha_time_icon")));
-    rowText(still, cell->label_day, QRectF(0, row, 30, 20),
-            AppStyle::text(13, AppStyle::Colour::faint, Qt::AlignCenter), QString(), false)
+    rowText(still, cell->label_day, QRectF(0, row, 30, 20), OffersStyle::rowCountNote(), QString(), false)
         ->setCornerRadius(2);
     auto* time = rowPart(still, new kit::View(QRectF(0, row, 88, 20)), &cell->view_time, false);
     countBox(time, cell->label_hour, 0);
@@ -252,8 +245,8 @@ void buildSecondKillCell(SecondKillCell* cell)
     countBox(time, cell->label_minute, 32);
     countColon(time, 56);
     countBox(time, cell->label_second, 64);
-    rowText(still, cell->label_endTime, QRectF(10, row, 300, 20),
-            AppStyle::text(13, AppStyle::Colour::faint, Qt::AlignCenter), QStringLiteral("秒杀已结束"), false);
+    rowText(still, cell->label_endTime, QRectF(10, row, 300, 20), OffersStyle::rowCountNote(),
+            QStringLiteral("秒杀已结束"), false);
 
     // Every text of the row is drawn once and copied at each paint before the row keeps its
     // picture: Qt blends each glyph of a text several times slower than it copies a picture of
@@ -262,4 +255,15 @@ void buildSecondKillCell(SecondKillCell* cell)
     for (const OfferRowText* text : {&cell->label_title, &cell->label_txt_show, &cell->label_day, &cell->label_endTime,
                                      &cell->label_name, &cell->label_sale_price, &cell->label_market_price})
         text->label()->setCachesDrawnText(true);
+}
+
+void buildSpareOfferRow(kit::TableViewCell* cell, QPointer<kit::Label>& title, QPointer<kit::Label>& hh,
+                        QPointer<kit::Label>& mm, QPointer<kit::Label>& ss)
+{
+    cell->setFrame(QRectF(0, 0, 320, NewfavorableCell::kRowHeight));
+    kit::View* content = cell->contentView();
+    title = AppStyle::label(content, QRectF(10, 0, 180, 44), OffersStyle::spareTitle());
+    hh = AppStyle::label(content, QRectF(200, 10, 30, 24), OffersStyle::spareTime());
+    mm = AppStyle::label(content, QRectF(240, 10, 30, 24), OffersStyle::spareTime());
+    ss = AppStyle::label(content, QRectF(280, 10, 30, 24), OffersStyle::spareTime());
 }

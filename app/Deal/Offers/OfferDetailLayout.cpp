@@ -3,6 +3,7 @@
 #include "AppShell/Style/Page.h"
 #include "Deal/Offers/FavorableDetailViewController.h"
 #include "Deal/Offers/GroupDetailViewController.h"
+#include "Deal/Offers/OffersStyle.h"
 
 namespace {
 
@@ -20,14 +21,14 @@ kit::View* detailBlock(kit::ScrollView* scroll, double y, double height)
 kit::Label* detailFigure(kit::View* block, double x, double y, const QString& caption, double valueX, double valueWidth,
                          const AppStyle::TextStyle& style)
 {
-    AppStyle::label(block, QRectF(x, y, 70, 22), AppStyle::text(13, AppStyle::Colour::muted), caption);
+    AppStyle::label(block, QRectF(x, y, 70, 22), OffersStyle::figureCaption(), caption);
     return AppStyle::label(block, QRectF(valueX, y, valueWidth, 22), style);
 }
 
 kit::Button* detailButton(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
-    AppStyle::buttonTitle(button, AppStyle::Font::boldButton(16), AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, OffersStyle::detailButton().font, OffersStyle::detailButton().colour);
     button->setTitle(title);
     button->setBackgroundColor(AppStyle::Colour::offerButton);
     button->setCornerRadius(4);
@@ -62,25 +63,20 @@ void buildFavorableDetailViewController(FavorableDetailViewController* screen)
 {
     kit::View* block = buildOfferDetailHead(screen, 150);
     kit::ScrollView* scroll = screen->mainScrollView;
-    screen->label_buy_price =
-        detailFigure(block, 10, 38, QStringLiteral("价格:"), 50, 100, AppStyle::text(15, AppStyle::Colour::price));
-    screen->label_show_price =
-        AppStyle::label(block, QRectF(160, 38, 60, 22), AppStyle::text(13, AppStyle::Colour::muted));
-    screen->label_favorable_price =
-        AppStyle::label(block, QRectF(215, 38, 100, 22), AppStyle::text(15, AppStyle::Colour::price));
-    screen->label_time =
-        detailFigure(block, 10, 64, QStringLiteral("有效期:"), 60, 250, AppStyle::text(13, AppStyle::Colour::body));
-    screen->label_had_count = detailFigure(block, 10, 90, QStringLiteral("剩余数量:"), 75, 60,
-                                           AppStyle::text(13, AppStyle::Colour::offerLeft));
-    screen->label_buy_count =
-        detailFigure(block, 160, 90, QStringLiteral("已售数量:"), 225, 60, AppStyle::text(13, AppStyle::Colour::body));
+    screen->label_buy_price = detailFigure(block, 10, 38, QStringLiteral("价格:"), 50, 100, OffersStyle::couponPrice());
+    screen->label_show_price = AppStyle::label(block, QRectF(160, 38, 60, 22), OffersStyle::figureCaption());
+    screen->label_favorable_price = AppStyle::label(block, QRectF(215, 38, 100, 22), OffersStyle::couponPrice());
+    screen->label_time = detailFigure(block, 10, 64, QStringLiteral("有效期:"), 60, 250, OffersStyle::figure());
+    screen->label_had_count =
+        detailFigure(block, 10, 90, QStringLiteral("剩余数量:"), 75, 60, OffersStyle::couponsLeft());
+    screen->label_buy_count = detailFigure(block, 160, 90, QStringLiteral("已售数量:"), 225, 60, OffersStyle::figure());
     screen->btn_now_apply = detailButton(block, QRectF(10, 116, 300, 30), QStringLiteral("立即购买"));
     screen->contentWebView = new kit::WebView(QRectF(0, 330, scroll->frame().width(), 300));
     scroll->addSubview(screen->contentWebView);
     kit::View* active = detailBlock(scroll, 640, 40);
     screen->view_active = active;
     auto* rules = new kit::Button(active->bounds());
-    AppStyle::buttonTitle(rules, AppStyle::Font::button(14), AppStyle::Colour::body);
+    AppStyle::buttonTitle(rules, OffersStyle::couponRulesLink().font, OffersStyle::couponRulesLink().colour);
     rules->setTitle(QStringLiteral("优惠券使用规则 ›"));
     active->addSubview(rules);
     screen->btn_rules = rules;
@@ -93,14 +89,12 @@ void buildGroupDetailViewController(GroupDetailViewController* screen)
     auto* house = new kit::Button(QRectF(0, 34, block->frame().width(), 26));
     block->addSubview(house);
     screen->btn_house = house;
-    screen->label_name = AppStyle::label(block, QRectF(10, 36, 280, 22), AppStyle::text(14, AppStyle::Colour::body));
-    AppStyle::label(block, QRectF(295, 36, 15, 22), AppStyle::text(16, AppStyle::Colour::muted), QStringLiteral("›"));
-    screen->label_price =
-        detailFigure(block, 10, 62, QStringLiteral("均价:"), 50, 200, AppStyle::text(14, AppStyle::Colour::price));
-    screen->label_end_time =
-        detailFigure(block, 10, 88, QStringLiteral("报名截止:"), 75, 200, AppStyle::text(13, AppStyle::Colour::body));
+    screen->label_name = AppStyle::label(block, QRectF(10, 36, 280, 22), OffersStyle::groupProject());
+    AppStyle::label(block, QRectF(295, 36, 15, 22), OffersStyle::chevron(), QStringLiteral("›"));
+    screen->label_price = detailFigure(block, 10, 62, QStringLiteral("均价:"), 50, 200, OffersStyle::groupFigure());
+    screen->label_end_time = detailFigure(block, 10, 88, QStringLiteral("报名截止:"), 75, 200, OffersStyle::figure());
     screen->label_person_count =
-        detailFigure(block, 10, 114, QStringLiteral("已报名:"), 60, 100, AppStyle::text(14, AppStyle::Colour::price));
+        detailFigure(block, 10, 114, QStringLiteral("已报名:"), 60, 100, OffersStyle::groupFigure());
     screen->btn_now_apply = detailButton(block, QRectF(10, 138, 300, 28), QStringLiteral("我要报名"));
     screen->contentWebView = new kit::WebView(QRectF(0, 350, scroll->frame().width(), kDetailContentHeight - 350));
     scroll->addSubview(screen->contentWebView);

@@ -1,9 +1,7 @@
 #include "Deal/Offers/OfferDetailScreen.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/Hud.h"
-#include "Network/ApiConfig.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
@@ -12,21 +10,6 @@
 #include <algorithm>
 
 using kit::Value;
-
-namespace {
-
-// A picture path of the server's ("/upload/..."), as an address under its root.
-QUrl offerDetailPictureUrl(const Value& path)
-{
-    QString root = ApiServerRoot();
-    if (root.endsWith(u'/'))
-        root.chop(1);
-    return QUrl(root + CellText::changeString(path));
-}
-
-}  // namespace
-
-OfferDetailScreen::OfferDetailScreen(QString pictureKey) : pictureKey_(std::move(pictureKey)) {}
 
 void OfferDetailScreen::requestDetail(QVHttpClientDlegate::Callback callback,
                                       const std::function<void(DetailClient&)>& post)
@@ -45,19 +28,19 @@ void OfferDetailScreen::detailReply(bool status, const Value& result)
     const QVReplyCheck reply = QVReplyCheck::take(status, result, {.data = QVReplyShape::dictionary()});
     if (!reply)
         return;
-    datadetails_ = reply.data();
-    kit::setImageWithURL(imgView_top, offerDetailPictureUrl(datadetails_[pictureKey_]),
-                         kit::Image::named(QStringLiteral("default_img_640x320")));
-    label_title->setText(CellText::changeString(datadetails_[QStringLiteral("title")]));
-    showDetail(datadetails_);
-    if (datadetails_[QStringLiteral("isenroll")].boolValue())
+    OfferDetailScreenModel& model = detailModel();
+    model.setDetail(reply.data());
+    kit::setImageWithURL(imgView_top, model.pictureUrl(), kit::Image::named(QStringLiteral("default_img_640x320")));
+    label_title->setText(model.title());
+    showDetail();
+    if (model.isSignedUp())
         markSignedUp();
-    contentWebView->loadHTMLString(CellText::changeString(datadetails_[QStringLiteral("content")]));
+    contentWebView->loadHTMLString(model.content());
 }
 
 void OfferDetailScreen::markSignedUp()
 {
-    btn_now_apply->setTitle(QStringLiteral("已报名"));
+    btn_now_apply->setTitle(OfferDetailScreenModel::kSignedUpTitle);
     btn_now_apply->setBackgroundColor(AppStyle::Colour::offerWaiting);
     btn_now_apply->setEnabled(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Deal/Offers/OfferDetailScreenModel.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientDetailEndpoints.h"
 #include "kit/foundation/Value.h"
@@ -18,14 +19,14 @@
 // detail request ("加载中..." until its reply), the picture, title and main button on top, and the
 // offer's own description, a web page that grows to its height with the page's scroll view. A
 // refused or broken detail shows the server's message and leaves the page as it was. Each page
-// adds its own figures and actions.
+// adds its own figures and actions; what the pages read lives in their models.
 class OfferDetailScreen : public kit::ViewController, public kit::WebViewDelegate {
     Q_OBJECT
 
 public:
-    void setDetailsData(const kit::Value& value) { detailsData_ = value; }
-    kit::Value detailsData() const { return detailsData_; }
-    const kit::Value& datadetails() const { return datadetails_; }
+    void setDetailsData(const kit::Value& value) { detailModel().setRow(value); }
+    kit::Value detailsData() const { return detailModel().row(); }
+    const kit::Value& datadetails() const { return detailModel().detail(); }
 
     void webViewDidFinishLoad(kit::WebView& webView) override;
 
@@ -39,25 +40,23 @@ public:
 protected:
     using DetailClient = QVHttpClientWith<QVHttpClientDetailEndpoints>;
 
-    // `pictureKey` names the detail's picture path.
-    explicit OfferDetailScreen(QString pictureKey);
+    OfferDetailScreen() = default;
+
+    // The page's model, which reads the row and the detail.
+    virtual OfferDetailScreenModel& detailModel() = 0;
+    virtual const OfferDetailScreenModel& detailModel() const = 0;
 
     // Shows the loading overlay and sends the page's detail request through `post`.
     void requestDetail(QVHttpClientDlegate::Callback callback, const std::function<void(DetailClient&)>& post);
     // The page's own figures of an accepted detail.
-    virtual void showDetail(const kit::Value& data) = 0;
+    virtual void showDetail() = 0;
     // The view that follows the description down the page, if any.
     virtual kit::View* belowContent() const { return nullptr; }
     // The main button once the user has signed up for (or holds) the offer: "已报名", off.
     void markSignedUp();
 
-    kit::Value detailsData_{};
-    kit::Value datadetails_ = kit::Value::dictionary();
-
 private:
     void detailReply(bool status, const kit::Value& result);
-
-    QString pictureKey_;
 };
 
 // The layout's shared part: the page ground with its scroll view, the picture, the white block of

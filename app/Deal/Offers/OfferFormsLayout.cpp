@@ -4,6 +4,9 @@
 #include "AppShell/Widgets/QVSwitch.h"
 #include "Deal/Offers/CouponsToBuyController.h"
 #include "Deal/Offers/SecondKillDetailViewController.h"
+#include "kit/ui/Window.h"
+#include "Deal/Offers/OfferText.h"
+#include "Deal/Offers/OffersStyle.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ kit::View* formRow(kit::View* parent, double y, const QString& caption)
     auto* row = new kit::View(QRectF(0, y, parent->frame().width(), kFormRow));
     row->setBackgroundColor(AppStyle::Colour::white);
     parent->addSubview(row);
-    AppStyle::label(row, QRectF(10, 0, 80, kFormRow), AppStyle::text(14, AppStyle::Colour::body), caption);
+    AppStyle::label(row, QRectF(10, 0, 80, kFormRow), OffersStyle::formCaption(), caption);
     auto* line = new kit::View(QRectF(0, kFormRow - 0.5, row->frame().width(), 0.5));
     line->setBackgroundColor(AppStyle::Colour::border);
     line->setAttribute(Qt::WA_TransparentForMouseEvents);  // a tap on it is one on the row's field
@@ -52,28 +55,27 @@ kit::TextField* formField(kit::View* row, const QString& placeholder)
     return field;
 }
 
-kit::Label* formValue(kit::View* row, const QColor& colour = AppStyle::Colour::title)
+kit::Label* formValue(kit::View* row)
 {
-    return AppStyle::label(row, QRectF(90, 0, row->frame().width() - 100, kFormRow), AppStyle::text(14, colour));
+    return AppStyle::label(row, QRectF(90, 0, row->frame().width() - 100, kFormRow), OffersStyle::formValue());
 }
 
 // A figure's value with its unit at the row's right edge, in the muted grey of the room number's units.
-kit::Label* formFigure(kit::View* row, const QString& unit, const QColor& colour = AppStyle::Colour::title)
+kit::Label* formFigure(kit::View* row, const QString& unit, const AppStyle::TextStyle& style = OffersStyle::formValue())
 {
     const double width = row->frame().width();
-    AppStyle::label(row, QRectF(width - 70, 0, 60, kFormRow),
-                    AppStyle::text(14, AppStyle::Colour::muted, Qt::AlignRight | Qt::AlignVCenter), unit);
-    return AppStyle::label(row, QRectF(90, 0, width - 170, kFormRow), AppStyle::text(14, colour));
+    AppStyle::label(row, QRectF(width - 70, 0, 60, kFormRow), OffersStyle::formUnit(), unit);
+    return AppStyle::label(row, QRectF(90, 0, width - 170, kFormRow), style);
 }
 
 kit::Button* tickBox(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* box = new kit::Button(frame);
-    AppStyle::buttonTitle(box, AppStyle::Font::button(13));
+    AppStyle::buttonTitle(box, OffersStyle::tick().font);
     box->setImage(kit::Image::named(QStringLiteral("choose")));
     box->setImage(kit::Image::named(QStringLiteral("choosed")), kit::Control::Selected);
     box->setTitle(title);
-    box->setTitleColor(AppStyle::Colour::muted);
+    box->setTitleColor(OffersStyle::tick().colour);
     box->setTitleColor(AppStyle::Colour::black, kit::Control::Selected);
     parent->addSubview(box);
     return box;
@@ -82,7 +84,7 @@ kit::Button* tickBox(kit::View* parent, const QRectF& frame, const QString& titl
 kit::Button* mainButton(kit::View* parent, double y, const QString& title)
 {
     auto* button = new kit::Button(QRectF(10, y, parent->frame().width() - 20, 40));
-    AppStyle::buttonTitle(button, AppStyle::Font::boldButton(17), AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, OffersStyle::mainButton().font, OffersStyle::mainButton().colour);
     button->setTitle(title);
     button->setBackgroundColor(AppStyle::Colour::offerButton);
     button->setCornerRadius(4);
@@ -93,7 +95,7 @@ kit::Button* mainButton(kit::View* parent, double y, const QString& title)
 kit::Button* linkButton(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
-    AppStyle::buttonTitle(button, AppStyle::Font::button(13), AppStyle::Colour::price);
+    AppStyle::buttonTitle(button, OffersStyle::rulesLink().font, OffersStyle::rulesLink().colour);
     button->setTitle(title);
     parent->addSubview(button);
     return button;
@@ -107,11 +109,10 @@ double buildSecondKillRoom(SecondKillDetailViewController* screen, kit::View* co
     y += kFormRow;
     kit::View* place = formRow(content, y, QStringLiteral("房号"));
     const auto part = [place](double x, double w) {
-        return AppStyle::label(place, QRectF(x, 0, w, kFormRow),
-                               AppStyle::text(14, AppStyle::Colour::title, Qt::AlignRight | Qt::AlignVCenter));
+        return AppStyle::label(place, QRectF(x, 0, w, kFormRow), OffersStyle::roomPart());
     };
     const auto unit = [place](double x, double w, const QString& text) {
-        AppStyle::label(place, QRectF(x, 0, w, kFormRow), AppStyle::text(14, AppStyle::Colour::muted), text);
+        AppStyle::label(place, QRectF(x, 0, w, kFormRow), OffersStyle::roomPartWord(), text);
     };
     screen->_label_houseFloor = part(90, 24);
     unit(116, 16, QStringLiteral("栋"));
@@ -129,13 +130,13 @@ double buildSecondKillRoom(SecondKillDetailViewController* screen, kit::View* co
     screen->_label_buildSizePrice = formFigure(formRow(content, y, QStringLiteral("原单价")), QStringLiteral("元/㎡"));
     y += kFormRow;
     screen->_label_price =
-        formFigure(formRow(content, y, QStringLiteral("原价")), QStringLiteral("元"), AppStyle::Colour::muted);
+        formFigure(formRow(content, y, QStringLiteral("原价")), QStringLiteral("元"), OffersStyle::formOldPrice());
     y += kFormRow;
     screen->_label_secondKillPrice =
-        formFigure(formRow(content, y, QStringLiteral("秒杀价")), QStringLiteral("元"), AppStyle::Colour::price);
+        formFigure(formRow(content, y, QStringLiteral("秒杀价")), QStringLiteral("元"), OffersStyle::formPrice());
     y += kFormRow;
     screen->_label_totalPrice =
-        formFigure(formRow(content, y, QStringLiteral("总价")), QStringLiteral("元"), AppStyle::Colour::price);
+        formFigure(formRow(content, y, QStringLiteral("总价")), QStringLiteral("元"), OffersStyle::formPrice());
     return y + kFormRow + 10;
 }
 
@@ -155,10 +156,8 @@ void buildCouponsToBuyController(CouponsToBuyController* screen)
     screen->preferentialTitleLabel =
         AppStyle::label(head, QRectF(10, 12, width - 20, 84), {AppStyle::Font::heading(), AppStyle::Colour::title});
     screen->preferentialTitleLabel->setNumberOfLines(3);
-    screen->label_singlePrice =
-        AppStyle::label(head, QRectF(10, 112, width - 20, 20), AppStyle::text(14, AppStyle::Colour::body));
-    screen->label_total =
-        AppStyle::label(head, QRectF(10, 142, width - 20, 20), AppStyle::text(14, AppStyle::Colour::price));
+    screen->label_singlePrice = AppStyle::label(head, QRectF(10, 112, width - 20, 20), OffersStyle::couponUnitPrice());
+    screen->label_total = AppStyle::label(head, QRectF(10, 142, width - 20, 20), OffersStyle::formPrice());
 
     double y = 200;
     screen->userName = formField(formRow(content, y, QStringLiteral("姓名")), QStringLiteral("请输入购买人姓名"));
@@ -168,7 +167,7 @@ void buildCouponsToBuyController(CouponsToBuyController* screen)
     y += kFormRow;
     kit::View* typeRow = formRow(content, y, QStringLiteral("证件类型"));
     auto* type = new kit::Button(QRectF(90, 7, 120, 30));
-    AppStyle::buttonTitle(type, AppStyle::Font::button(14), AppStyle::Colour::title);
+    AppStyle::buttonTitle(type, OffersStyle::certificateType().font, OffersStyle::certificateType().colour);
     type->setTitle(QStringLiteral("身份证"));
     type->setBackgroundColor(AppStyle::Colour::page);
     type->setCornerRadius(3);
@@ -184,6 +183,16 @@ void buildCouponsToBuyController(CouponsToBuyController* screen)
     screen->btn_buyNow = mainButton(content, y, QStringLiteral("立即购买"));
 }
 
+PopTableView* buildCertificateChoice(CouponsToBuyController* screen)
+{
+    // A veil over the whole screen, not a page: the list sits in its middle.
+    const QSizeF size = kit::Window::screenSize();
+    auto* pop = new PopTableView(QRectF(0, 0, size.width(), size.height()), OfferText::certificateTypes(),
+                                 QStringLiteral("证件类型"));
+    screen->view()->addSubview(pop);
+    return pop;
+}
+
 void buildSecondKillDetailViewController(SecondKillDetailViewController* screen)
 {
     kit::ScrollView* scroll = nullptr;
@@ -197,7 +206,7 @@ void buildSecondKillDetailViewController(SecondKillDetailViewController* screen)
     screen->_txt_tel = formField(formRow(content, y, QStringLiteral("电话")), QStringLiteral("请输入手机号码"));
     y += kFormRow;
     kit::View* types = formRow(content, y, QStringLiteral("证件类型"));
-    const QStringList names = {QStringLiteral("身份证"), QStringLiteral("护照"), QStringLiteral("营业执照")};
+    const QStringList names = OfferText::certificateTypes();
     const double lefts[] = {86, 160, 222};
     const double widths[] = {72, 60, 94};
     for (int i = 0; i < names.size(); ++i) {

@@ -2,27 +2,11 @@
 
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/ClockParts.h"
-#include "AppShell/Style/AppStyle.h"
 #include "kit/foundation/Dates.h"
 
 #include <QTimeZone>
 
 namespace {
-
-// Title on the left, then hours, minutes and seconds.
-void buildSpareOfferRow(kit::TableViewCell* cell, QPointer<kit::Label>& title, QPointer<kit::Label>& hh,
-                        QPointer<kit::Label>& mm, QPointer<kit::Label>& ss)
-{
-    cell->setFrame(QRectF(0, 0, 320, NewfavorableCell::kRowHeight));
-    kit::View* content = cell->contentView();
-    title = AppStyle::label(content, QRectF(10, 0, 180, 44), AppStyle::text(14, AppStyle::Colour::title));
-    hh =
-        AppStyle::label(content, QRectF(200, 10, 30, 24), AppStyle::text(14, AppStyle::Colour::price, Qt::AlignCenter));
-    mm =
-        AppStyle::label(content, QRectF(240, 10, 30, 24), AppStyle::text(14, AppStyle::Colour::price, Qt::AlignCenter));
-    ss =
-        AppStyle::label(content, QRectF(280, 10, 30, 24), AppStyle::text(14, AppStyle::Colour::price, Qt::AlignCenter));
-}
 
 std::optional<kit::Date> compactTime(const kit::Value& text)
 {

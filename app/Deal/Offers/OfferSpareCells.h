@@ -55,3 +55,7 @@ public:
 private:
     kit::Value time_ = kit::Value::dictionary();
 };
+
+// The layout both rows share: the title on the left, then hours, minutes and seconds.
+void buildSpareOfferRow(kit::TableViewCell* cell, QPointer<kit::Label>& title, QPointer<kit::Label>& hh,
+                        QPointer<kit::Label>& mm, QPointer<kit::Label>& ss);

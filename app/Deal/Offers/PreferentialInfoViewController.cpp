@@ -1,15 +1,12 @@
 #include "Deal/Offers/PreferentialInfoViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/Hud.h"
 #include "Deal/Offers/CouponsToBuyController.h"
-#include "Deal/Offers/OfferCountdown.h"
 #include "Deal/Offers/OfferShare.h"
-#include "Deal/Offers/OfferText.h"
 #include "Deal/Offers/SecondKillDetailViewController.h"
 #include "Deal/TheRulesViewController.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
@@ -20,7 +17,6 @@
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "User/Account/LoginViewController.h"
-#include "kit/foundation/Money.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
@@ -29,24 +25,6 @@
 #include "kit/ui/Tap.h"
 
 using kit::Value;
-
-namespace {
-
-QString offerPictureAddress(const Value& path)
-{
-    QString root = ApiServerRoot();
-    if (root.endsWith(u'/'))
-        root.chop(1);
-    return root + CellText::changeString(path);
-}
-
-QString wanText(const Value& yuan)
-{
-    const auto price = kit::Money::fromValue(yuan);
-    return price ? QStringLiteral("%1万").arg(price->tenThousands(1)) : QStringLiteral("--");
-}
-
-}  // namespace
 
 PreferentialInfoViewController::PreferentialInfoViewController() = default;
 
@@ -67,13 +45,10 @@ void PreferentialInfoViewController::viewDidLoad()
     kit::onTap(_clickButton, this, &PreferentialInfoViewController::applyButtonPressed);
     kit::onTap(HousingDetailsBnt, this, &PreferentialInfoViewController::BuingDetailsTouch);
     kit::onTap(detailsBtn, this, &PreferentialInfoViewController::activeDetail);
-    if (type_ != 2) {
+    if (model_.hasShare()) {
         _clickButton->setCornerRadius(5);
         addOfferShareButton(this, kit::guarded(this, [this] {
-                                shareOffer(view(),
-                                           periodShareText(datadetails_[QStringLiteral("starttime")],
-                                                           datadetails_[QStringLiteral("endtime")]),
-                                           detailsData_, datadetails_[QStringLiteral("shareurl")]);
+                                shareOffer(view(), model_.shareText(), model_.row(), model_.shareLink());
                             }));
     }
     contentWebView->setDelegate(this);
@@ -85,18 +60,19 @@ void PreferentialInfoViewController::initializeUserInterface()
     AppStyle::Hud::progress(QStringLiteral("加载中..."));
     using Callback = QVHttpClientDlegate::Callback;
     auto client = QVHttpClientWith<QVHttpClientDetailEndpoints>::make();
-    const Callback callback = type_ == 2 ? Callback::getSeckillDetails
-        : type_ == 1                     ? Callback::getGrouppurchaseDetails
-                                         : Callback::getCouponDetails;
+    const int type = model_.type();
+    const Callback callback = type == PreferentialInfoViewControllerModel::FlashSale ? Callback::getSeckillDetails
+        : type == PreferentialInfoViewControllerModel::GroupPurchase                 ? Callback::getGrouppurchaseDetails
+                                                                                     : Callback::getCouponDetails;
     const auto delegate =
         QVReplyBlock::make(callback, this, [this](bool status, const Value& result) { detailReply(status, result); });
     client->setDelegate(delegate);
-    if (type_ == 2)
-        client->postSeckillDetails(detailsData_[QStringLiteral("id")]);
-    else if (type_ == 1)
-        client->postGrouppurchaseDetails(detailsData_[QStringLiteral("id")]);
+    if (type == PreferentialInfoViewControllerModel::FlashSale)
+        client->postSeckillDetails(model_.requestId());
+    else if (type == PreferentialInfoViewControllerModel::GroupPurchase)
+        client->postGrouppurchaseDetails(model_.requestId());
     else
-        client->postCouponDetails(detailsData_[QStringLiteral("fid")]);
+        client->postCouponDetails(model_.requestId());
 }
 
 void PreferentialInfoViewController::detailReply(bool status, const Value& result)
@@ -104,11 +80,11 @@ void PreferentialInfoViewController::detailReply(bool status, const Value& resul
     const QVReplyCheck reply = QVReplyCheck::take(status, result, {.data = QVReplyShape::dictionary()});
     if (!reply)
         return;
-    datadetails_ = reply.data();
-    if (type_ == 2) {
-        contentWebView->loadHTMLString(CellText::changeString(datadetails_[QStringLiteral("content")]));
+    model_.setDetail(reply.data());
+    if (model_.type() == PreferentialInfoViewControllerModel::FlashSale) {
+        contentWebView->loadHTMLString(model_.content());
         initmiaoshaView();
-    } else if (type_ == 1) {
+    } else if (model_.type() == PreferentialInfoViewControllerModel::GroupPurchase) {
         inittuangouView();
     } else {
         inityouhuiView();
@@ -119,15 +95,12 @@ void PreferentialInfoViewController::detailReply(bool status, const Value& resul
 
 void PreferentialInfoViewController::initmiaoshaView()
 {
-    AppStyle::dressPushedScreen(this, QStringLiteral("秒杀详情"));
+    AppStyle::dressPushedScreen(this, model_.screenTitle());
     cover->setHidden(true);
-    kit::setImageWithURL(img, QUrl(offerPictureAddress(datadetails_[QStringLiteral("image")])),
-                         kit::Image::named(QStringLiteral("default_img_640x320")));
-    buildingNameLabel->setText(CellText::changeString(datadetails_[QStringLiteral("hname")]));
-    roomLabel->setText(
-        QStringLiteral("房间号:%1").arg(CellText::changeString(datadetails_[QStringLiteral("roomname")])));
-    layoutLabel->setText(
-        QStringLiteral("居   室:%1").arg(CellText::changeString(datadetails_[QStringLiteral("housetype")])));
+    kit::setImageWithURL(img, model_.pictureUrl(), kit::Image::named(QStringLiteral("default_img_640x320")));
+    buildingNameLabel->setText(model_.projectText());
+    roomLabel->setText(model_.roomText());
+    layoutLabel->setText(model_.layoutText());
     titleLabel->setHidden(true);
     averagePriceLabel->setHidden(true);
     peopleNumberLabel->setHidden(true);
@@ -135,121 +108,102 @@ void PreferentialInfoViewController::initmiaoshaView()
     valueCaption->setHidden(true);
     valueLabel->setHidden(true);
     nametitleLabel->setText(QStringLiteral("秒杀价:"));
-    priceLabel->setText(wanText(datadetails_[QStringLiteral("newprice")]));
-    oldPriceLabel->setText(QStringLiteral("原价:%1").arg(wanText(datadetails_[QStringLiteral("oldprice")])));
+    priceLabel->setText(model_.salePriceText());
+    oldPriceLabel->setText(model_.oldPriceText());
     oldPriceLabel->setStrikeThroughEnabled(true);
-    isSecondskill(OfferCountdown::flashSaleState(datadetails_, kit::Clock::now()));
+    isSecondskill(model_.flashSaleState(kit::Clock::now()));
 }
 
 void PreferentialInfoViewController::isSecondskill(int state)
 {
     state_ = state;
-    _timerLabel->setHidden(state != 1);
-    timeBgview->setHidden(state != 1);
+    const PreferentialInfoViewControllerModel::FlashSaleLook look =
+        PreferentialInfoViewControllerModel::flashSaleLook(state);
+    _timerLabel->setHidden(!look.counting);
+    timeBgview->setHidden(!look.counting);
     signingtimeLabel->setHidden(true);
-    signingtimeLabels->setHidden(state == 1);
-    switch (state) {
-    case 1:
+    signingtimeLabels->setHidden(look.counting);
+    _clickButton->setEnabled(look.enabled);
+    _clickButton->setTitle(look.button);
+    if (look.counting) {
         _timerLabel->setText(QStringLiteral("秒杀倒计时"));
-        _clickButton->setEnabled(false);
         _clickButton->setBackgroundColor(AppStyle::Colour::offerWaiting);
         _clickButton->setBackgroundImage(kit::Image::named(QStringLiteral("alert_btn_bg")));
-        _clickButton->setTitle(QStringLiteral("即将开始"));
-        showParts(OfferCountdown::parts(datadetails_[QStringLiteral("starttime")].toString(), kit::Clock::now()));
+        showParts(model_.flashSaleParts(kit::Clock::now()));
         if (!timer_)
             timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { skillDjs(); }));
-        break;
-    case 2:
-        stopTimer();
-        signingtimeLabels->setText(QStringLiteral("秒杀进行中..."));
-        _clickButton->setEnabled(true);
-        _clickButton->setBackgroundImage(kit::Image());
-        _clickButton->setBackgroundColor(AppStyle::Colour::offerButton);
-        _clickButton->setTitle(QStringLiteral("立即抢购"));
-        break;
-    default:
-        stopTimer();
-        signingtimeLabels->setText(QStringLiteral("秒杀结束"));
-        _clickButton->setEnabled(false);
-        _clickButton->setBackgroundImage(kit::Image());
-        _clickButton->setBackgroundColor(AppStyle::Colour::offerWaiting);
-        _clickButton->setTitle(QStringLiteral("秒杀结束"));
-        break;
+        return;
     }
+    stopTimer();
+    signingtimeLabels->setText(look.status);
+    _clickButton->setBackgroundImage(kit::Image());
+    _clickButton->setBackgroundColor(look.enabled ? AppStyle::Colour::offerButton : AppStyle::Colour::offerWaiting);
 }
 
 void PreferentialInfoViewController::skillDjs()
 {
-    const Value parts = OfferCountdown::parts(datadetails_[QStringLiteral("starttime")].toString(), kit::Clock::now());
+    const Value parts = model_.flashSaleParts(kit::Clock::now());
     if (parts.count() > 0) {
         showParts(parts);
         return;
     }
     // The start has passed: the sale is open (or, past its end, over) on this page.
     showParts(Value::dictionary());
-    isSecondskill(OfferCountdown::flashSaleState(datadetails_, kit::Clock::now()));
+    isSecondskill(model_.flashSaleState(kit::Clock::now()));
 }
 
 void PreferentialInfoViewController::inittuangouView()
 {
-    AppStyle::dressPushedScreen(this, QStringLiteral("团购详情"));
+    AppStyle::dressPushedScreen(this, model_.screenTitle());
     cover->setHidden(true);
-    kit::setImageWithURL(img, QUrl(offerPictureAddress(datadetails_[QStringLiteral("image")])),
-                         kit::Image::named(QStringLiteral("default_img_640x320")));
-    titleLabel->setText(
-        QStringLiteral("%1团购火热报名中").arg(CellText::changeString(detailsData_[QStringLiteral("title")])));
-    buildingNameLabel->setText(CellText::changeString(datadetails_[QStringLiteral("hname")]));
-    averagePriceLabel->setText(
-        QStringLiteral("均价:%1元/㎡").arg(CellText::changeString(datadetails_[QStringLiteral("averageprice")])));
-    signingtimeLabel->setText(OfferText::beforeT(datadetails_[QStringLiteral("signtime")]));
-    peopleNumberLabel->setText(CellText::changeString(datadetails_[QStringLiteral("joinnum")]));
+    kit::setImageWithURL(img, model_.pictureUrl(), kit::Image::named(QStringLiteral("default_img_640x320")));
+    titleLabel->setText(model_.groupTitle());
+    buildingNameLabel->setText(model_.projectText());
+    averagePriceLabel->setText(model_.averagePriceText());
+    signingtimeLabel->setText(model_.signTimeText());
+    peopleNumberLabel->setText(model_.peopleText());
     _timerLabel->setText(QStringLiteral("距团购结束"));
     roomLabel->setHidden(true);
     layoutLabel->setHidden(true);
     inputNameView->setHidden(true);
     _clickButton->setTitle(QStringLiteral("立即报名"));
     _clickButton->setBackgroundColor(AppStyle::Colour::offerButton);
-    if (datadetails_[QStringLiteral("isenroll")].boolValue())
+    if (model_.isSignedUp())
         markSignedUp();
     layOutGroupPurchase(this);
-    contentWebView->loadHTMLString(CellText::changeString(datadetails_[QStringLiteral("content")]));
+    contentWebView->loadHTMLString(model_.content());
     tuangouTime();
     timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { tuangouTime(); }));
 }
 
 void PreferentialInfoViewController::tuangouTime()
 {
-    QString end = datadetails_[QStringLiteral("endtime")].toString();
-    showParts(OfferCountdown::parts(end.replace(u'T', u' '), kit::Clock::now()));
+    showParts(model_.groupParts(kit::Clock::now()));
 }
 
 void PreferentialInfoViewController::inityouhuiView()
 {
-    AppStyle::dressPushedScreen(this, QStringLiteral("优惠券详情"));
+    AppStyle::dressPushedScreen(this, model_.screenTitle());
     cover->setHidden(true);
-    kit::setImageWithURL(img, QUrl(offerPictureAddress(datadetails_[QStringLiteral("image")])),
-                         kit::Image::named(QStringLiteral("default_img_640x320")));
+    kit::setImageWithURL(img, model_.pictureUrl(), kit::Image::named(QStringLiteral("default_img_640x320")));
     for (kit::View* v : {static_cast<kit::View*>(averagePriceLabel), static_cast<kit::View*>(HousingDetailsBnt),
                          static_cast<kit::View*>(detailsBtn), static_cast<kit::View*>(_timerLabel),
                          static_cast<kit::View*>(timeBgview), static_cast<kit::View*>(peopleNumberLabel),
                          static_cast<kit::View*>(peopleNumberLabels), static_cast<kit::View*>(oldPriceLabel)})
         v->setHidden(true);
-    titleLabel->setText(CellText::changeString(datadetails_[QStringLiteral("title")]));
-    buildingNameLabel->setText(QStringLiteral("使用期限:%1至%2")
-                                   .arg(OfferText::beforeT(datadetails_[QStringLiteral("starttime")]),
-                                        OfferText::beforeT(datadetails_[QStringLiteral("endtime")])));
-    roomLabel->setText(QStringLiteral("剩余数量:%1").arg(datadetails_[QStringLiteral("maxnumber")].intValue()));
+    titleLabel->setText(model_.title());
+    buildingNameLabel->setText(model_.periodText());
+    roomLabel->setText(model_.leftText());
     roomLabel->setTextColor(AppStyle::Colour::offerLeft);
-    layoutLabel->setText(QStringLiteral("已购数量:%1").arg(datadetails_[QStringLiteral("salenumber")].intValue()));
+    layoutLabel->setText(model_.soldText());
     nametitleLabel->setText(QStringLiteral("抢购价:"));
-    priceLabel->setText(QStringLiteral("%1元").arg(OfferText::exactPrice(datadetails_[QStringLiteral("price")])));
-    const OfferText::CouponValue value =
-        OfferText::couponValue(datadetails_[QStringLiteral("valuetype")], datadetails_[QStringLiteral("value")]);
+    priceLabel->setText(model_.couponPriceText());
+    const OfferText::CouponValue value = model_.couponValue();
     valueCaption->setText(value.caption);
     valueLabel->setText(value.amount);
     _clickButton->setTitle(QStringLiteral("立即购买"));
     _clickButton->setBackgroundColor(AppStyle::Colour::offerButton);
-    contentWebView->loadHTMLString(CellText::changeString(datadetails_[QStringLiteral("content")]));
+    contentWebView->loadHTMLString(model_.content());
 }
 
 void PreferentialInfoViewController::showParts(const Value& parts)
@@ -278,27 +232,29 @@ void PreferentialInfoViewController::stopTimer()
 
 void PreferentialInfoViewController::applyButtonPressed()
 {
-    if (type_ == 1) {
+    using Action = PreferentialInfoViewControllerModel::Action;
+    const Action action = model_.action();
+    if (action == Action::SignUp) {
         auto client = QVHttpClientWith<QVHttpClientOfferEndpoints>::make();
         const auto delegate =
             QVReplyBlock::make(QVHttpClientDlegate::Callback::getToSignUp, this,
                                [this](bool status, const Value& result) { signUpReply(status, result); });
         client->setDelegate(delegate);
-        client->postToSignUp(Value::dictionary({{QStringLiteral("id"), detailsData_[QStringLiteral("id")]}}));
+        client->postToSignUp(model_.signUpParameters());
         AppStyle::Hud::progress(QStringLiteral("报名中..."));
         return;
     }
     kit::Ref<kit::ViewController> next;
     if (!UserDefaults::readBool(UserDefaultKey::islogin)) {
         next = std::make_shared<LoginViewController>();
-    } else if (type_ == 2) {
+    } else if (action == Action::FlashSaleForm) {
         auto form = std::make_shared<SecondKillDetailViewController>();
-        form->setDetailsData(detailsData_);
+        form->setDetailsData(model_.row());
         next = form;
     } else {
-        kit::log(QStringLiteral("coupon to buy: %1").arg(detailsData_.description()));
+        kit::log(QStringLiteral("coupon to buy: %1").arg(model_.row().description()));
         auto form = std::make_shared<CouponsToBuyController>();
-        form->setDetailsData(detailsData_);
+        form->setDetailsData(model_.row());
         next = form;
     }
     navigationController()->pushViewController(next, true);
@@ -313,8 +269,8 @@ void PreferentialInfoViewController::signUpReply(bool status, const Value& resul
 void PreferentialInfoViewController::BuingDetailsTouch()
 {
     auto page = std::make_shared<HouseDetailViewController>();
-    page->setHid(CellText::changeString(datadetails_[QStringLiteral("hid")]));
-    page->setHtype(datadetails_[QStringLiteral("htype")].intValue());
+    page->setHid(model_.projectId());
+    page->setHtype(model_.projectType());
     navigationController()->pushViewController(page, true);
 }
 
@@ -322,16 +278,14 @@ void PreferentialInfoViewController::activeDetail()
 {
     auto rules = std::make_shared<TheRulesViewController>();
     rules->setHid(QString());
-    rules->setUrl(
-        ApiServerRoot() +
-        (type_ == 2 ? QStringLiteral("app/html/seckll-rule.html") : QStringLiteral("app/html/favour-rule.html")));
+    rules->setUrl(ApiServerRoot() + model_.rulesPage());
     navigationController()->pushViewController(rules, true);
 }
 
 void PreferentialInfoViewController::webViewDidFinishLoad(kit::WebView& webView)
 {
     // A group purchase's content keeps its 300 points.
-    if (type_ == 1)
+    if (!model_.contentGrows())
         return;
     webView.evaluateJavaScript(QStringLiteral("document.body.offsetHeight"),
                                kit::guarded(this, [this](const Value& height) {

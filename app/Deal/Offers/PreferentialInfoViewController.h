@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppShell/Widgets/StrikeThroughLabel.h"
+#include "Deal/Offers/PreferentialInfoViewControllerModel.h"
 #include "kit/foundation/Timer.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
@@ -28,15 +29,15 @@ public:
     PreferentialInfoViewController();
     ~PreferentialInfoViewController() override;
 
-    void setType(int value) { type_ = value; }
-    int type() const { return type_; }
-    void setDetailsData(const kit::Value& value) { detailsData_ = value; }
-    kit::Value detailsData() const { return detailsData_; }
+    void setType(int value) { model_.setType(value); }
+    int type() const { return model_.type(); }
+    void setDetailsData(const kit::Value& value) { model_.setRow(value); }
+    kit::Value detailsData() const { return model_.row(); }
 
     void loadView() override;
     void viewDidLoad() override;
 
-    const kit::Value& datadetails() const { return datadetails_; }
+    const kit::Value& datadetails() const { return model_.detail(); }
     // The flash sale's state: 0 before the detail, then 1 to come, 2 running, 3 ended.
     int flashSaleState() const { return state_; }
     std::weak_ptr<kit::Timer> timer() const { return timer_; }
@@ -94,10 +95,8 @@ private:
     void markSignedUp();
     void stopTimer();
 
-    int type_{};
+    PreferentialInfoViewControllerModel model_;
     int state_ = 0;
-    kit::Value detailsData_{};
-    kit::Value datadetails_ = kit::Value::dictionary();
     std::shared_ptr<kit::Timer> timer_;
 };
 

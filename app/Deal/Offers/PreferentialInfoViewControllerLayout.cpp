@@ -1,14 +1,13 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "Deal/Offers/PreferentialInfoViewController.h"
-#include "kit/ui/Window.h"
+#include "Deal/Offers/OffersStyle.h"
 
 namespace {
 
 kit::Label* infoCountLabel(kit::View* parent, double x)
 {
-    kit::Label* label =
-        AppStyle::label(parent, QRectF(x, 0, 30, 24), AppStyle::text(14, AppStyle::Colour::white, Qt::AlignCenter));
+    kit::Label* label = AppStyle::label(parent, QRectF(x, 0, 30, 24), OffersStyle::infoCountDigits());
     label->setBackgroundColor(AppStyle::Colour::price);
     label->setCornerRadius(2);
     label->setClipsToBounds(true);
@@ -18,7 +17,7 @@ kit::Label* infoCountLabel(kit::View* parent, double x)
 kit::Button* infoLinkButton(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
-    AppStyle::buttonTitle(button, AppStyle::Font::button(13), AppStyle::Colour::detail);
+    AppStyle::buttonTitle(button, OffersStyle::infoLink().font, OffersStyle::infoLink().colour);
     button->setTitle(title);
     parent->addSubview(button);
     return button;
@@ -35,45 +34,33 @@ void buildInfoTitle(PreferentialInfoViewController* screen, kit::View* content)
     screen->titleView = titleView;
     // The block as a whole opens the project page.
     screen->HousingDetailsBnt = infoLinkButton(titleView, titleView->bounds(), QString());
-    screen->titleLabel =
-        AppStyle::label(titleView, QRectF(10, 4, 300, 20), AppStyle::text(14, AppStyle::Colour::price));
-    screen->buildingNameLabel = AppStyle::label(titleView, QRectF(10, 4, 280, 22), AppStyle::text(16));
-    screen->roomLabel =
-        AppStyle::label(titleView, QRectF(10, 28, 200, 20), AppStyle::text(14, AppStyle::Colour::muted));
-    screen->layoutLabel =
-        AppStyle::label(titleView, QRectF(10, 50, 200, 20), AppStyle::text(14, AppStyle::Colour::muted));
-    screen->averagePriceLabel = AppStyle::label(titleView, QRectF(160, 28, 150, 20),
-                                                AppStyle::text(14, AppStyle::Colour::muted, Qt::AlignRight));
-    AppStyle::label(titleView, QRectF(width - 25, 30, 10, 16), AppStyle::text(16, AppStyle::Colour::muted),
-                    QStringLiteral("›"));
+    screen->titleLabel = AppStyle::label(titleView, QRectF(10, 4, 300, 20), OffersStyle::infoTitle());
+    screen->buildingNameLabel = AppStyle::label(titleView, QRectF(10, 4, 280, 22), OffersStyle::infoProject());
+    screen->roomLabel = AppStyle::label(titleView, QRectF(10, 28, 200, 20), OffersStyle::infoNote());
+    screen->layoutLabel = AppStyle::label(titleView, QRectF(10, 50, 200, 20), OffersStyle::infoNote());
+    screen->averagePriceLabel = AppStyle::label(titleView, QRectF(160, 28, 150, 20), OffersStyle::infoAveragePrice());
+    AppStyle::label(titleView, QRectF(width - 25, 30, 10, 16), OffersStyle::chevron(), QStringLiteral("›"));
 }
 
 // The countdown (or the signing time instead) and the number signed up.
 void buildInfoTime(PreferentialInfoViewController* screen, kit::View* content)
 {
     const double timeTop = 263;
-    screen->_timerLabel =
-        AppStyle::label(content, QRectF(10, timeTop, 90, 24), AppStyle::text(14, AppStyle::Colour::body));
+    screen->_timerLabel = AppStyle::label(content, QRectF(10, timeTop, 90, 24), OffersStyle::infoCaption());
     auto* time = new kit::View(QRectF(100, timeTop, 110, 24));
     content->addSubview(time);
     screen->timeBgview = time;
     screen->_hhLabel = infoCountLabel(time, 0);
-    AppStyle::label(time, QRectF(30, 0, 10, 24), AppStyle::text(14, AppStyle::Colour::price, Qt::AlignCenter),
-                    QStringLiteral(":"));
+    AppStyle::label(time, QRectF(30, 0, 10, 24), OffersStyle::infoCountColon(), QStringLiteral(":"));
     screen->_mmLabel = infoCountLabel(time, 40);
-    AppStyle::label(time, QRectF(70, 0, 10, 24), AppStyle::text(14, AppStyle::Colour::price, Qt::AlignCenter),
-                    QStringLiteral(":"));
+    AppStyle::label(time, QRectF(70, 0, 10, 24), OffersStyle::infoCountColon(), QStringLiteral(":"));
     screen->_ssLabel = infoCountLabel(time, 80);
-    screen->signingtimeLabels =
-        AppStyle::label(content, QRectF(10, timeTop, 300, 24), AppStyle::text(15, AppStyle::Colour::price));
+    screen->signingtimeLabels = AppStyle::label(content, QRectF(10, timeTop, 300, 24), OffersStyle::infoStatus());
     screen->signingtimeLabels->setHidden(true);
-    screen->signingtimeLabel = AppStyle::label(content, QRectF(220, timeTop, 90, 24),
-                                               AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignRight));
-    screen->peopleNumberLabels =
-        AppStyle::label(content, QRectF(220, timeTop + 26, 60, 20), AppStyle::text(12, AppStyle::Colour::muted),
-                        QStringLiteral("已报名:"));
-    screen->peopleNumberLabel =
-        AppStyle::label(content, QRectF(270, timeTop + 26, 50, 20), AppStyle::text(12, AppStyle::Colour::price));
+    screen->signingtimeLabel = AppStyle::label(content, QRectF(220, timeTop, 90, 24), OffersStyle::infoSignTime());
+    screen->peopleNumberLabels = AppStyle::label(content, QRectF(220, timeTop + 26, 60, 20),
+                                                 OffersStyle::infoPeopleCaption(), QStringLiteral("已报名:"));
+    screen->peopleNumberLabel = AppStyle::label(content, QRectF(270, timeTop + 26, 50, 20), OffersStyle::infoPeople());
 }
 
 // The prices: the offer's, the struck-through old one, and the value.
@@ -83,17 +70,16 @@ void buildInfoPrices(PreferentialInfoViewController* screen, kit::View* content)
     prices->setBackgroundColor(AppStyle::Colour::white);
     content->addSubview(prices);
     screen->inputNameView = prices;
-    screen->nametitleLabel =
-        AppStyle::label(prices, QRectF(10, 10, 60, 24), AppStyle::text(14, AppStyle::Colour::body));
-    screen->priceLabel = AppStyle::label(prices, QRectF(70, 10, 120, 24), AppStyle::text(16, AppStyle::Colour::price));
+    screen->nametitleLabel = AppStyle::label(prices, QRectF(10, 10, 60, 24), OffersStyle::infoCaption());
+    screen->priceLabel = AppStyle::label(prices, QRectF(70, 10, 120, 24), OffersStyle::infoPrice());
     auto* old = new StrikeThroughLabel(QRectF(170, 10, 140, 24));
-    old->setFont(AppStyle::Font::price(14));
-    old->setTextColor(AppStyle::Colour::muted);
-    old->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    old->setFont(OffersStyle::infoOldPrice().font);
+    old->setTextColor(OffersStyle::infoOldPrice().colour);
+    old->setTextAlignment(OffersStyle::infoOldPrice().alignment);
     prices->addSubview(old);
     screen->oldPriceLabel = old;
-    screen->valueCaption = AppStyle::label(prices, QRectF(10, 44, 60, 24), AppStyle::text(14, AppStyle::Colour::body));
-    screen->valueLabel = AppStyle::label(prices, QRectF(70, 44, 200, 24), AppStyle::text(16, AppStyle::Colour::price));
+    screen->valueCaption = AppStyle::label(prices, QRectF(10, 44, 60, 24), OffersStyle::infoCaption());
+    screen->valueLabel = AppStyle::label(prices, QRectF(70, 44, 200, 24), OffersStyle::infoPrice());
 }
 
 }  // namespace
@@ -120,14 +106,13 @@ void buildPreferentialInfoViewController(PreferentialInfoViewController* screen)
     buildInfoPrices(screen, content);
 
     auto* button = new kit::Button(QRectF(10, 390, width - 20, 40));
-    AppStyle::buttonTitle(button, AppStyle::Font::boldButton(17), AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, OffersStyle::mainButton().font, OffersStyle::mainButton().colour);
     button->setBackgroundColor(AppStyle::Colour::offerButton);
     content->addSubview(button);
     screen->_clickButton = button;
     screen->detailsBtn = infoLinkButton(content, QRectF(width - 110, 436, 100, 24), QStringLiteral("活动规则 ›"));
-    screen->label_skillContentTitle =
-        AppStyle::label(content, QRectF(10, 462, 200, 24), {AppStyle::Font::strong(14), AppStyle::Colour::title},
-                        QStringLiteral("活动内容说明"));
+    screen->label_skillContentTitle = AppStyle::label(content, QRectF(10, 462, 200, 24), OffersStyle::contentHeading(),
+                                                      QStringLiteral("活动内容说明"));
     screen->contentWebView = new kit::WebView(QRectF(0, 490, width, 300));
     content->addSubview(screen->contentWebView);
 
@@ -163,7 +148,8 @@ void layOutGroupPurchase(PreferentialInfoViewController* screen)
     screen->label_skillContentTitle->setFrame(QRectF(10, buttonTop + 40, 200, 24));
     screen->detailsBtn->setFrame(QRectF(width - 110, buttonTop + 40, 100, 24));
     screen->contentWebView->setFrame(QRectF(0, buttonTop + 70, width, 300));
-    const double height = kit::Window::screenSize().height() + 200;
+    // The whole screen's height and 200 points more.
+    const double height = AppStyle::Page::frame().bottom() + 200;
     screen->mainView->setFrame(QRectF(0, 0, width, height));
     screen->mainScroll->setContentSize(QSizeF(screen->mainScroll->frame().width(), height));
 }

@@ -25,19 +25,6 @@
 
 using kit::Value;
 
-namespace {
-
-QString emptyTextOfTab(int tab)
-{
-    switch (tab) {
-    case PreferentialViewController::GroupPurchases: return QStringLiteral("暂无团购活动，敬请期待");
-    case PreferentialViewController::FlashSales: return QStringLiteral("暂无秒杀活动，敬请期待");
-    default: return QStringLiteral("暂无优惠活动，敬请期待");
-    }
-}
-
-}  // namespace
-
 PreferentialViewController::PreferentialViewController()
 {
     for (int tab = GroupPurchases; tab <= Coupons; ++tab)
@@ -71,7 +58,7 @@ void PreferentialViewController::viewDidLoad()
     usercode_ = UserDefaults::readText(UserDefaultKey::usercod);
     for (int tab = GroupPurchases; tab <= Coupons; ++tab) {
         PagedListTable& pager = *pagers_.at(tab);
-        pager.setEmptyText(emptyTextOfTab(tab));
+        pager.setEmptyText(PreferentialViewControllerModel::emptyText(tab));
         pager.attach(tables.at(tab),
                      kit::guarded(this, [this, tab](const PagedList::Request& request) { fetch(tab, request); }),
                      kit::guarded(this, [this, tab](PagedList::Load load) {
@@ -90,7 +77,7 @@ void PreferentialViewController::viewDidLoad()
 const Value& PreferentialViewController::rowsOf(int tab) const
 {
     if (tab == FlashSales)
-        countAllRows();
+        model_.countAllRows(pagers_.at(FlashSales)->rows());
     return pagers_.at(tab)->rows();
 }
 
@@ -116,19 +103,19 @@ int PreferentialViewController::tabOf(const kit::TableView& table) const
 
 void PreferentialViewController::groupbuyingButtonPressed()
 {
-    CustomTool::analyticsEvent(QStringLiteral("favorable_tuangou"));
+    CustomTool::analyticsEvent(PreferentialViewControllerModel::tabEvent(GroupPurchases));
     selectTab(GroupPurchases);
 }
 
 void PreferentialViewController::seckillButtonPressed()
 {
-    CustomTool::analyticsEvent(QStringLiteral("favorable_miaosha"));
+    CustomTool::analyticsEvent(PreferentialViewControllerModel::tabEvent(FlashSales));
     selectTab(FlashSales);
 }
 
 void PreferentialViewController::preferentialButtonPressed()
 {
-    CustomTool::analyticsEvent(QStringLiteral("favorable_youhuijuan"));
+    CustomTool::analyticsEvent(PreferentialViewControllerModel::tabEvent(Coupons));
     selectTab(Coupons);
 }
 
@@ -191,8 +178,8 @@ void PreferentialViewController::fetch(int tab, const PagedList::Request& reques
     client->setDelegate(delegate);
     const QString empty;
     // The city's offers without a project; a project's with one.
-    const Value hid = hid_.isEmpty() ? Value() : Value(hid_);
-    const Value htype = htype_.isEmpty() ? Value() : Value(htype_);
+    const Value hid = model_.hidParameter();
+    const Value htype = model_.htypeParameter();
     switch (tab) {
     case GroupPurchases:
         client->postGrouppurchaseListWithUserName(empty, empty, request.page, request.pageSize, empty, usercode_, hid,
@@ -217,7 +204,7 @@ void PreferentialViewController::reply(int tab, quint64 ticket, bool status, con
                                                          // A first page replaces the rows: those shown so far are left
                                                          // current.
                                                          if (tab == FlashSales)
-                                                             countAllRows();
+                                                             model_.countAllRows(pagers_.at(FlashSales)->rows());
                                                      });
     if (!page)
         return;
@@ -234,8 +221,7 @@ void PreferentialViewController::startTimer()
         return;
     // Every row takes this second: the rows on screen now, each other row when it is shown or
     // read (a tick of 200 rows would otherwise look each one up).
-    countRows();
-    ++countdownSeconds_;
+    model_.tick(pager.rows());
     kit::TableView* table = tables.at(FlashSales);
     for (kit::TableViewCell* cell : table->visibleCells()) {
         auto* shown = qobject_cast<SecondKillCell*>(cell);
@@ -245,35 +231,9 @@ void PreferentialViewController::startTimer()
     }
 }
 
-void PreferentialViewController::countRows() const
-{
-    const Value& rows = pagers_.at(FlashSales)->rows();
-    const auto count = static_cast<size_t>(rows.count());
-    if (!rows.sameContainer(countedRows_)) {
-        countedRows_ = rows;
-        rowSeconds_.assign(count, countdownSeconds_);
-        return;
-    }
-    // Rows of a later page start at this count: their first second is the next tick.
-    rowSeconds_.resize(count, countdownSeconds_);
-}
-
 Value PreferentialViewController::countedRow(int index) const
 {
-    countRows();
-    Value row = pagers_.at(FlashSales)->rows().at(index);
-    if (index >= 0 && static_cast<size_t>(index) < rowSeconds_.size()) {
-        qint64& stepped = rowSeconds_[static_cast<size_t>(index)];
-        OfferCountdown::advanceBy(row, countdownSeconds_ - stepped);
-        stepped = countdownSeconds_;
-    }
-    return row;
-}
-
-void PreferentialViewController::countAllRows() const
-{
-    for (int i = 0; i < pagers_.at(FlashSales)->count(); ++i)
-        countedRow(i);
+    return model_.countedRow(pagers_.at(FlashSales)->rows(), index);
 }
 
 void PreferentialViewController::stopTimer()
@@ -358,12 +318,14 @@ void PreferentialViewController::didSelectRowAtIndexPath(kit::TableView& tableVi
         return;
     const Value row = tab == FlashSales ? countedRow(indexPath.row) : rowsOf(tab).at(indexPath.row);
     kit::Ref<kit::ViewController> detail;
-    if (tab == FlashSales) {
+    using Opens = PreferentialViewControllerModel::Opens;
+    const Opens opens = PreferentialViewControllerModel::opens(tab);
+    if (opens == Opens::OfferDetail) {
         auto info = std::make_shared<PreferentialInfoViewController>();
-        info->setType(2);
+        info->setType(PreferentialInfoViewControllerModel::FlashSale);
         info->setDetailsData(row);
         detail = info;
-    } else if (tab == GroupPurchases) {
+    } else if (opens == Opens::GroupDetail) {
         auto group = std::make_shared<GroupDetailViewController>();
         group->setDetailsData(row);
         detail = group;

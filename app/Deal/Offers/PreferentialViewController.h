@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppShell/Paging/PagedListTable.h"
+#include "Deal/Offers/PreferentialViewControllerModel.h"
 #include "kit/foundation/Timer.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
@@ -12,7 +13,6 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
 // The offer list "梵优惠": coupons, group purchases and flash sales under three tabs, each a paged
 // list of its own (5 rows a page) in a table of its own. Opened from the home tab it lists the
@@ -25,16 +25,20 @@ class PreferentialViewController : public kit::ViewController,
 
 public:
     // The tabs, as the screen numbers them.
-    enum OfferTab { GroupPurchases = 1, FlashSales = 2, Coupons = 3 };
-    static constexpr int kPageSize = 5;
+    enum OfferTab {
+        GroupPurchases = PreferentialViewControllerModel::GroupPurchases,
+        FlashSales = PreferentialViewControllerModel::FlashSales,
+        Coupons = PreferentialViewControllerModel::Coupons
+    };
+    static constexpr int kPageSize = PreferentialViewControllerModel::kPageSize;
 
     PreferentialViewController();
     ~PreferentialViewController() override;
 
-    void setHid(const QString& value) { hid_ = value; }
-    QString hid() const { return hid_; }
-    void setHtype(const QString& value) { htype_ = value; }
-    QString htype() const { return htype_; }
+    void setHid(const QString& value) { model_.setProject(value, model_.htype()); }
+    QString hid() const { return model_.hid(); }
+    void setHtype(const QString& value) { model_.setProject(model_.hid(), value); }
+    QString htype() const { return model_.htype(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -84,23 +88,15 @@ private:
     int tabOf(const kit::TableView& table) const;
     void buyCoupon(const kit::Value& row);
     void stopTimer();
-    // The countdown's seconds reach a flash-sale row when it is shown or read, not at every tick:
-    // a tick counts the second and steps only the rows on screen. Each row keeps the count it was
-    // stepped to (rows that come with a later page start at the count of their arrival).
-    void countRows() const;
+    // A flash-sale row stepped to the countdown's second (the model keeps the count).
     kit::Value countedRow(int index) const;
-    void countAllRows() const;
 
-    QString hid_;
-    QString htype_;
+    PreferentialViewControllerModel model_;
     QString usercode_;
     int shownTab_ = Coupons;
     int chosenTab_ = Coupons;
     std::array<std::unique_ptr<PagedListTable>, 4> pagers_;
     std::shared_ptr<kit::Timer> timer_;
-    qint64 countdownSeconds_ = 0;
-    mutable kit::Value countedRows_;
-    mutable std::vector<qint64> rowSeconds_;
 };
 
 void buildPreferentialViewController(PreferentialViewController* screen);

@@ -1,7 +1,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "Deal/Offers/PreferentialViewController.h"
-#include "kit/ui/Window.h"
+#include "Deal/Offers/OffersStyle.h"
 
 namespace {
 
@@ -24,36 +24,36 @@ kit::Button* offerTabButton(kit::View* parent, double x, double width, const QSt
 
 void buildPreferentialViewController(PreferentialViewController* screen)
 {
-    const QSizeF size = kit::Window::screenSize();
+    const QRectF page = AppStyle::Page::frame();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* searchGround = new kit::View(QRectF(0, top, size.width(), kSearchHeight));
+    const double top = page.top();
+    auto* searchGround = new kit::View(QRectF(0, top, page.width(), kSearchHeight));
     searchGround->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(searchGround);
     // A search box that opens the search page when touched; it never edits here.
-    auto* search = new kit::Button(QRectF(10, 7, size.width() - 20, 30));
-    AppStyle::buttonTitle(search, AppStyle::Font::button(13));
+    auto* search = new kit::Button(QRectF(10, 7, page.width() - 20, 30));
+    AppStyle::buttonTitle(search, OffersStyle::searchBox().font);
     search->setBackgroundColor(AppStyle::Colour::page);
     search->setCornerRadius(15);
     search->setTitle(QStringLiteral("请输入楼盘名称或地址"));
-    search->setTitleColor(AppStyle::Colour::caption);
+    search->setTitleColor(OffersStyle::searchBox().colour);
     searchGround->addSubview(search);
     screen->searchField = search;
 
-    const double width = size.width() / 3;
+    const double width = page.width() / 3;
     screen->preferentialButton = offerTabButton(root, 0, width, QStringLiteral("优惠券"));
     screen->groupbuyingButton = offerTabButton(root, width, width, QStringLiteral("团购"));
     screen->seckillButton = offerTabButton(root, 2 * width, width, QStringLiteral("秒杀"));
     screen->preferentialButton->setSelected(true);
 
     const double tabsBottom = top + kSearchHeight + kOfferTabHeight;
-    screen->label_back = AppStyle::label(root, QRectF(0, tabsBottom, size.width(), 1), AppStyle::text(1));
+    screen->label_back = AppStyle::label(root, QRectF(0, tabsBottom, page.width(), 1), OffersStyle::tabLine());
     screen->label_back->setBackgroundColor(AppStyle::Colour::hairline);
-    screen->label_show = AppStyle::label(root, QRectF(0, tabsBottom, width, 1), AppStyle::text(1));
+    screen->label_show = AppStyle::label(root, QRectF(0, tabsBottom, width, 1), OffersStyle::tabLine());
     screen->label_show->setBackgroundColor(AppStyle::Colour::price);
 
-    const QRectF tableFrame(0, tabsBottom + 1, size.width(), size.height() - tabsBottom - 1);
+    const QRectF tableFrame(0, tabsBottom + 1, page.width(), page.bottom() - tabsBottom - 1);
     for (int tab = PreferentialViewController::GroupPurchases; tab <= PreferentialViewController::Coupons; ++tab) {
         auto* table = new kit::TableView(tableFrame);
         table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);

@@ -1,13 +1,11 @@
 #include "Deal/Offers/SecondKillDetailViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/Hud.h"
 #include "Deal/Booking/BuyerInfoForm.h"
 #include "Deal/Offers/OfferOrderForm.h"
-#include "Deal/Offers/OfferText.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientDetailEndpoints.h"
 #include "Network/QVReplyBlock.h"
@@ -34,7 +32,7 @@ void SecondKillDetailViewController::viewDidLoad()
     kit::onTap(_btn_online, this, &SecondKillDetailViewController::onlinePay);
     kit::onTap(_btn_rules, this, &SecondKillDetailViewController::ruleClick);
     kit::onValueChanged(sexSwitch, this, [this] { sexaswitchChange(); });
-    sexSwitch->setOn(infoDic_[QStringLiteral("sex")].intValue() != 1);
+    sexSwitch->setOn(model_.sexSwitchOn());
     for (int i = 0; i < typeButtons.size(); ++i)
         kit::onTap(typeButtons.at(i), this, [this, i] { chooseType(i); });
     BuyerInfoForm::fillFromLogin(_txt_buyPerson, _txt_cardNum, _txt_tel, _txt_address);
@@ -46,7 +44,7 @@ void SecondKillDetailViewController::viewDidLoad()
     const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getSeckillDetails, this,
                                              [this](bool status, const Value& result) { detailReply(status, result); });
     client->setDelegate(delegate);
-    client->postSeckillDetails(detailsData_[QStringLiteral("id")]);
+    client->postSeckillDetails(model_.saleId());
 }
 
 void SecondKillDetailViewController::detailReply(bool status, const Value& result)
@@ -54,21 +52,18 @@ void SecondKillDetailViewController::detailReply(bool status, const Value& resul
     const QVReplyCheck reply = QVReplyCheck::take(status, result, {.data = QVReplyShape::dictionary()});
     if (!reply)
         return;
-    getDetails_ = reply.data();
-    const auto text = [this](const char* key) { return CellText::changeString(getDetails_[QString::fromLatin1(key)]); };
-    _label_houseName->setText(text("hname"));
-    _label_houseFloor->setText(text("building"));
-    _label_houseNum->setText(text("danyuan"));
-    _label_houseFloorm->setText(text("floor"));
-    _label_houseRoomNUm->setText(text("roomnumber"));
-    _label_buildSize->setText(text("area"));
-    _label_indoorSize->setText(text("tarea"));
-    _label_secondKillPrice->setText(OfferText::exactPrice(getDetails_[QStringLiteral("newprice")]));
-    _label_price->setText(OfferText::exactPrice(getDetails_[QStringLiteral("oldprice")]));
-    _label_totalPrice->setText(OfferText::exactPrice(getDetails_[QStringLiteral("newprice")]));
-    // A room without an area has no price a square metre: a dash, never "inf" or "nan".
-    _label_buildSizePrice->setText(
-        OfferText::unitPrice(getDetails_[QStringLiteral("oldprice")], getDetails_[QStringLiteral("area")]));
+    model_.setDetail(reply.data());
+    _label_houseName->setText(model_.text(QStringLiteral("hname")));
+    _label_houseFloor->setText(model_.text(QStringLiteral("building")));
+    _label_houseNum->setText(model_.text(QStringLiteral("danyuan")));
+    _label_houseFloorm->setText(model_.text(QStringLiteral("floor")));
+    _label_houseRoomNUm->setText(model_.text(QStringLiteral("roomnumber")));
+    _label_buildSize->setText(model_.text(QStringLiteral("area")));
+    _label_indoorSize->setText(model_.text(QStringLiteral("tarea")));
+    _label_secondKillPrice->setText(model_.salePriceText());
+    _label_price->setText(model_.oldPriceText());
+    _label_totalPrice->setText(model_.totalText());
+    _label_buildSizePrice->setText(model_.unitPriceText());
 }
 
 bool SecondKillDetailViewController::textFieldShouldReturn(kit::TextField& field)
@@ -77,10 +72,9 @@ bool SecondKillDetailViewController::textFieldShouldReturn(kit::TextField& field
     return true;
 }
 
-// Each change a finger makes flips the sex; nothing chosen counts as female (0).
 void SecondKillDetailViewController::sexaswitchChange()
 {
-    infoDic_.set(QStringLiteral("sex"), infoDic_[QStringLiteral("sex")].intValue() == 1 ? 0 : 1);
+    model_.flipSex();
 }
 
 void SecondKillDetailViewController::agreement()
@@ -90,19 +84,21 @@ void SecondKillDetailViewController::agreement()
 
 void SecondKillDetailViewController::offlinePay()
 {
+    model_.setOffline(true);
     _btn_offline->setSelected(true);
     _btn_online->setSelected(false);
 }
 
 void SecondKillDetailViewController::onlinePay()
 {
+    model_.setOffline(false);
     _btn_online->setSelected(true);
     _btn_offline->setSelected(false);
 }
 
 void SecondKillDetailViewController::chooseType(int index)
 {
-    ctype_ = index + 1;
+    model_.chooseCertificate(index);
     for (int i = 0; i < typeButtons.size(); ++i)
         typeButtons.at(i)->setSelected(i == index);
 }
@@ -117,12 +113,13 @@ void SecondKillDetailViewController::nextStep()
     OfferOrderForm::placeOrder(
         this, sending_, QVHttpClientDlegate::Callback::getSecondKillOrderWithStatus,
         [this](OfferOrderForm::OrderClient& client) {
-            client.postSecondKillOrderWithBayId(detailsData_[QStringLiteral("id")],
-                                                UserDefaults::readText(UserDefaultKey::region_id),
-                                                _txt_buyPerson->text(), _txt_tel->text(), ctype_, _txt_cardNum->text(),
-                                                infoDic_[QStringLiteral("sex")].intValue(), _txt_address->text(),
-                                                QString(), _btn_offline->isSelected() ? 2 : 1);
+            const SecondKillDetailViewControllerModel::Order order =
+                model_.order(UserDefaults::readText(UserDefaultKey::region_id), _txt_buyPerson->text(),
+                             _txt_tel->text(), _txt_cardNum->text(), _txt_address->text());
+            client.postSecondKillOrderWithBayId(order.saleId, order.region, order.name, order.mobile,
+                                                order.certificateType, order.certificateNumber, order.sex,
+                                                order.address, QString(), order.payMode);
         },
         // The pay mode is read anew: the one chosen when the answer came.
-        2, [this] { return _btn_offline->isSelected(); });
+        2, [this] { return model_.isOffline(); });
 }

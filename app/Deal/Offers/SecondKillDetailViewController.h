@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppShell/Widgets/QVSwitch.h"
+#include "Deal/Offers/SecondKillDetailViewControllerModel.h"
 #include "Deal/Payment/PayOrderKind.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
@@ -22,11 +23,11 @@ class SecondKillDetailViewController : public kit::ViewController, public PayOrd
 public:
     SecondKillDetailViewController();
 
-    void setDetailsData(const kit::Value& value) { detailsData_ = value; }
-    kit::Value detailsData() const { return detailsData_; }
-    const kit::Value& getDetails() const { return getDetails_; }
-    int certificateType() const { return ctype_; }
-    int sex() const { return infoDic_[QStringLiteral("sex")].intValue(); }
+    void setDetailsData(const kit::Value& value) { model_.setRow(value); }
+    kit::Value detailsData() const { return model_.row(); }
+    const kit::Value& getDetails() const { return model_.detail(); }
+    int certificateType() const { return model_.certificateType(); }
+    int sex() const { return model_.sex(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -73,10 +74,7 @@ public:
 private:
     void detailReply(bool status, const kit::Value& result);
 
-    kit::Value detailsData_{};
-    kit::Value getDetails_ = kit::Value::dictionary();
-    kit::Value infoDic_ = kit::Value::dictionary();
-    int ctype_ = 1;
+    SecondKillDetailViewControllerModel model_;
     bool sending_ = false;
 };
 
