@@ -27,6 +27,19 @@ void buildBuildingMouldView(BuildingMouldView* card)
     card->buildingPrice =
         AppStyle::label(card, QRectF(w - 150, BuildingMouldView::kHeight - 44, 140, 40),
                         AppStyle::text(13, AppStyle::Colour::price, Qt::AlignRight | Qt::AlignVCenter));
+    card->tapButton = new kit::Button(QRectF(0, 0, w, BuildingMouldView::kHeight));
+    card->addSubview(card->tapButton);
+}
+
+// The card at `index` of the sideways row, its tap tagged with the index.
+BuildingMouldView* buildBuildingMouldCard(kit::ScrollView* row, int index)
+{
+    auto* card = new BuildingMouldView();
+    card->setFrame(QRectF(static_cast<double>(index) * BuildingMouldView::kStep, 0, BuildingMouldView::kWidth,
+                          BuildingMouldView::kHeight));
+    card->tapButton->setTag(index);
+    row->addSubview(card);
+    return card;
 }
 
 void buildChooseHouseSubscriptionViewController(ChooseHouseSubscriptionViewController* c)
