@@ -2,8 +2,10 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
+#include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Window.h"
 
@@ -32,4 +34,39 @@ void buildHouseRoomsubscribeVC(HouseRoomsubscribeVC* c)
     bottom->addSubview(call);
     c->btn_call = call;
     c->setView(root);
+}
+
+// A group's tab at `index` of the strip, tagged 99 + index, in the price colour when chosen.
+kit::Button* buildUnitTypeTab(kit::View* strip, int index, const QString& title, bool chosen)
+{
+    // The groups' titles ("三居室") are wider than a bedroom count: a tab takes 70 points.
+    auto* tab = new kit::Button(QRectF(10 + 70.0 * index, 0, 66, 30));
+    AppStyle::buttonTitle(tab, AppStyle::Font::button(14), chosen ? AppStyle::Colour::price : AppStyle::Colour::muted);
+    tab->setTitle(title);
+    tab->setTag(99 + index);
+    strip->addSubview(tab);
+    return tab;
+}
+
+// A unit type's page at `index` of the sideways row: its plan over the row's height, the caption
+// on a dark strip near the bottom, and a button over the plan tagged with the index. Answers the
+// button.
+kit::Button* buildUnitTypePage(kit::ScrollView* row, int index, const QString& caption, const QString& imageUrl)
+{
+    const double height = row->frame().height();
+    auto* page = new kit::View(QRectF(10 + 310.0 * index, 0, 300, height));
+    auto* picture = new kit::ImageView(QRectF(0, 0, 300, height - 20));
+    picture->setContentMode(kit::View::ContentMode::ScaleAspectFit);
+    QuvanExtentionImgV::qv_setImgVWithUrlStr(picture, imageUrl, 8, 1, QStringLiteral("default_img_640x850"));
+    page->addSubview(picture);
+    auto* tap = new kit::Button(picture->frame());
+    tap->setTag(index);
+    page->addSubview(tap);
+    auto* strip = new kit::View(QRectF(0, height - 40, 300, 20));
+    strip->setBackgroundColor(AppStyle::Colour::captionGround);
+    strip->setUserInteractionEnabled(false);
+    page->addSubview(strip);
+    AppStyle::label(strip, QRectF(5, 0, 290, 20), AppStyle::text(14, AppStyle::Colour::white), caption);
+    row->addSubview(page);
+    return tap;
 }
