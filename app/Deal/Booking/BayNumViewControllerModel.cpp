@@ -14,7 +14,9 @@ void BayNumViewControllerModel::start()
 QString BayNumViewControllerModel::averagePriceText() const
 {
     const Value average = houseInfoDic_[QStringLiteral("averageprive")];
-    return average.isNothing() ? QStringLiteral("待定") : kit::stringWithFormat(QStringLiteral("%@元/㎡"), {average});
+    // An empty text is no average either: "元/㎡" alone would say nothing.
+    const bool none = average.isNothing() || (average.isString() && average.toString().trimmed().isEmpty());
+    return none ? QStringLiteral("待定") : kit::stringWithFormat(QStringLiteral("%@元/㎡"), {average});
 }
 
 QString BayNumViewControllerModel::amountText() const

@@ -23,8 +23,8 @@ public:
     // The form as it opens.
     void start();
 
-    // The average price, "12800元/㎡", or "待定" when the project has none; the booking's amount,
-    // "￥5000", or "--".
+    // The average price, "12800元/㎡", or "待定" when the project has none (nor an empty text); the
+    // booking's amount, "￥5000", or "--".
     QString averagePriceText() const;
     QString amountText() const;
 

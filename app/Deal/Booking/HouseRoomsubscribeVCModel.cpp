@@ -42,9 +42,9 @@ Value HouseRoomsubscribeVCModel::type(int row) const
 QString HouseRoomsubscribeVCModel::typeCaption(int row) const
 {
     const Value t = type(row);
-    return kit::stringWithFormat(QStringLiteral("%@ %@ %@㎡"), {t[QStringLiteral("name")],
-                                                               t[QStringLiteral("apartmenttype")],
-                                                               t[QStringLiteral("area")]});
+    return kit::stringWithFormat(
+        QStringLiteral("%@ %@ %@㎡"),
+        {t[QStringLiteral("name")], t[QStringLiteral("apartmenttype")], t[QStringLiteral("area")]});
 }
 
 QString HouseRoomsubscribeVCModel::typeImageUrl(int row, const QString& serverRoot) const
