@@ -2,6 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Hud.h"
+#include "AppShell/Style/Page.h"
 #include "Deal/Booking/DealChoiceList.h"
 #include "Deal/Payment/OfflinePayResultPages.h"
 #include "Deal/Payment/OrderHandOff.h"
@@ -19,7 +20,6 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
 
 using kit::Value;
 
@@ -38,9 +38,10 @@ void ChooseRoompurchaseVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     model_.start();
-    const double height = kit::Window::screenSize().height();
-    scrollView->setContentSize(QSizeF(scrollView->frame().width(),
-                                      std::max(height > 500 ? 1000.0 : 1100.0, submitBtn->frame().bottom() + 20)));
+    // A short screen gives the form more room to scroll.
+    const bool tall = AppStyle::Page::frame().bottom() > 500;
+    scrollView->setContentSize(
+        QSizeF(scrollView->frame().width(), std::max(tall ? 1000.0 : 1100.0, submitBtn->frame().bottom() + 20)));
     AppStyle::dressPushedScreen(this, QStringLiteral("认购"));
     startBuyerInfo(NameFromLogin::Yes);
 

@@ -1,4 +1,5 @@
 #include "Deal/Booking/CreateOrderViewController.h"
+#include "Deal/Booking/BookingStyle.h"
 #include "Deal/DealLayout.h"
 
 #include "AppShell/Style/AppStyle.h"
@@ -14,8 +15,7 @@ void buildCreateOrderViewController(CreateOrderViewController* c)
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     c->mainScroll = AppStyle::Page::scroll(root);
     c->mainView = new kit::View(QRectF(0, 0, width, 200));
-    AppStyle::label(c->mainView, QRectF(20, 30, width - 40, 30),
-                    AppStyle::text(16, AppStyle::Colour::title, Qt::AlignCenter), c->stepText());
+    AppStyle::label(c->mainView, QRectF(20, 30, width - 40, 30), BookingStyle::wizardStep(), c->stepText());
     c->btn_next = DealLayout::actionButton(c->mainView, 100, QStringLiteral("下一步"));
     c->setView(root);
 }

@@ -1,4 +1,5 @@
 #include "Deal/Booking/DealChoiceList.h"
+#include "Deal/Booking/BookingStyle.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Button.h"
@@ -19,8 +20,7 @@ void buildDealChoiceList(DealChoiceList* list, const QStringList& rows)
     auto* bar = new kit::View(place.titleFrame());
     bar->setBackgroundColor(AppStyle::Colour::choiceTitle);
     list->addSubview(bar);
-    AppStyle::label(bar, QRectF(QPointF(0, 0), bar->frame().size()),
-                    AppStyle::text(16, AppStyle::Colour::title, Qt::AlignCenter), list->title());
+    AppStyle::label(bar, QRectF(QPointF(0, 0), bar->frame().size()), BookingStyle::choiceTitle(), list->title());
 
     const QRectF frame = place.listFrame();
     auto* table = new kit::ScrollView(frame);
@@ -30,7 +30,7 @@ void buildDealChoiceList(DealChoiceList* list, const QStringList& rows)
     list->addSubview(table);
     for (int i = 0; i < rows.size(); ++i) {
         auto* row = new kit::Button(place.rowFrame(i));
-        AppStyle::buttonTitle(row, AppStyle::Font::button(14), AppStyle::Colour::body);
+        AppStyle::buttonTitle(row, BookingStyle::choiceRow().font, BookingStyle::choiceRow().colour);
         row->setTitle(rows.at(i));
         row->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
         row->contentEdgeInsets.left = 20;

@@ -1,6 +1,7 @@
 #include "Deal/Booking/HouseRoomsubscribeVC.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "Deal/Booking/BookingStyle.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
@@ -111,7 +112,7 @@ void HouseRoomsubscribeVC::buildRow()
 void HouseRoomsubscribeVC::bedroomBtn(kit::Button* sender)
 {
     for (kit::Button* tab : tabs_)
-        tab->setTitleColor(AppStyle::Colour::muted);
+        tab->setTitleColor(BookingStyle::groupTab().colour);
     model_.setIndex(sender->tag() - 99);
     sender->setTitleColor(AppStyle::Colour::price);
     buildRow();

@@ -1,4 +1,5 @@
 #include "Deal/Booking/PurchaseViewController.h"
+#include "Deal/Booking/BookingStyle.h"
 #include "Deal/DealLayout.h"
 
 #include "AppShell/Style/AppStyle.h"
@@ -12,10 +13,8 @@ void buildPurchaseViewController(PurchaseViewController* c)
     const double width = AppStyle::Page::frame().width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     const double y = AppStyle::Metric::navigationBarBottom + 40;
-    AppStyle::label(root, QRectF(20, y, width - 40, 30), AppStyle::text(18, AppStyle::Colour::title, Qt::AlignCenter),
-                    QStringLiteral("认购未成功"));
-    c->label_reason = AppStyle::label(root, QRectF(20, y + 40, width - 40, 44),
-                                      AppStyle::text(14, AppStyle::Colour::muted, Qt::AlignCenter));
+    AppStyle::label(root, QRectF(20, y, width - 40, 30), BookingStyle::refusedTitle(), QStringLiteral("认购未成功"));
+    c->label_reason = AppStyle::label(root, QRectF(20, y + 40, width - 40, 44), BookingStyle::refusedReason());
     c->label_reason->setNumberOfLines(2);
     c->btn_chooseRoom = DealLayout::actionButton(root, y + 110, QStringLiteral("重新选房"));
     c->setView(root);

@@ -16,12 +16,9 @@ TEST(QueueFormModel, TheProjectsFiguresAndNothingInPlaceOfAMissingOne)
         const char* averageText;
         const char* amountText;
     } cases[] = {
-        {12800, 5000, "12800元/㎡", "￥5000"},
-        {"13500", "1999.9", "13500元/㎡", "￥1999.9"},
-        {Value(), Value(), "待定", "--"},
-        {Value::null(), Value::null(), "待定", "--"},
-        {12800, "待定", "12800元/㎡", "--"},
-        {"", "", "待定", "--"},
+        {12800, 5000, "12800元/㎡", "￥5000"}, {"13500", "1999.9", "13500元/㎡", "￥1999.9"},
+        {Value(), Value(), "待定", "--"},      {Value::null(), Value::null(), "待定", "--"},
+        {12800, "待定", "12800元/㎡", "--"},   {"", "", "待定", "--"},
     };
     for (const auto& c : cases) {
         BayNumViewControllerModel model;

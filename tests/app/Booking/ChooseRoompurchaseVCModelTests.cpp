@@ -49,8 +49,8 @@ TEST(RoomFormModel, TheContractTotalFollowsTheModeAndTheCoupon)
         Value coupon;
         const char* shown;
     } cases[] = {
-        {1, Value(), "92.00 万"},      {2, Value(), "95.00 万"},      {3, Value(), "99.00 万"},
-        {1, kYuanOff, "￥919000.00"}, {3, kYuanOff, "￥989000.00"}, {1, kPercentOff, "￥828000.00"},
+        {1, Value(), "92.00 万"},        {2, Value(), "95.00 万"},     {3, Value(), "99.00 万"},
+        {1, kYuanOff, "￥919000.00"},    {3, kYuanOff, "￥989000.00"}, {1, kPercentOff, "￥828000.00"},
         {2, kPercentOff, "￥855000.00"},
     };
     for (const auto& c : cases) {
@@ -167,8 +167,8 @@ TEST(RoomFormModel, WhereTheAnswerLeads)
         int isonline;
         Outcome outcome;
     } cases[] = {
-        {false, false, 1, Outcome::Stay},    {true, false, 1, Outcome::Refused}, {true, false, 2, Outcome::Refused},
-        {true, true, 1, Outcome::Payment},   {true, true, 2, Outcome::Offline},
+        {false, false, 1, Outcome::Stay},  {true, false, 1, Outcome::Refused}, {true, false, 2, Outcome::Refused},
+        {true, true, 1, Outcome::Payment}, {true, true, 2, Outcome::Offline},
     };
     for (const auto& c : cases) {
         ChooseRoompurchaseVCModel model = roomForm();

@@ -8,16 +8,18 @@ using kit::Value;
 
 namespace {
 
-const Value kGroups = Value::array(
-    {Value::dictionary({{"tname", "二居室"},
-                        {"data", Value::array({Value::dictionary({{"aid", 11},
-                                                                  {"name", "A户型"},
-                                                                  {"apartmenttype", "两室两厅"},
-                                                                  {"area", 89.5},
-                                                                  {"img", "/plans/a.png"}})})}}),
-     Value::dictionary({{"tname", "三居室"},
-                        {"data", Value::array({Value::dictionary({{"aid", 12}, {"img", Value::null()}}),
-                                               Value::dictionary({{"aid", 13}})})}})});
+const Value kGroups =
+    Value::array({Value::dictionary({{"tname", "二居室"},
+                                     {"data",
+                                      Value::array({Value::dictionary({{"aid", 11},
+                                                                       {"name", "A户型"},
+                                                                       {"apartmenttype", "两室两厅"},
+                                                                       {"area", 89.5},
+                                                                       {"img", "/plans/a.png"}})})}}),
+                  Value::dictionary({{"tname", "三居室"},
+                                     {"data",
+                                      Value::array({Value::dictionary({{"aid", 12}, {"img", Value::null()}}),
+                                                    Value::dictionary({{"aid", 13}})})}})});
 
 TEST(UnitTypeChoiceModel, GroupsCaptionsAndPictures)
 {
