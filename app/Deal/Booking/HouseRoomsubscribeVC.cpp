@@ -1,11 +1,11 @@
 #include "Deal/Booking/HouseRoomsubscribeVC.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "Deal/Booking/BookingStyle.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/Hud.h"
+#include "Deal/Booking/BookingStyle.h"
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
 #include "Network/ApiConfig.h"
