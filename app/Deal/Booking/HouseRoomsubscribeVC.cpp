@@ -125,7 +125,7 @@ void HouseRoomsubscribeVC::Doormodel(kit::Button* sender)
     if (!navigation || !type.isDictionary())
         return;
     auto detail = std::make_shared<HouseModelDetailViewController>();
-    detail->setHid(type[QStringLiteral("aid")].description());
+    detail->setHid(model_.unitTypeHid(sender->tag()));
     detail->setHtype(model_.htype());
     detail->setHouseDic(model_.houseDic());
     detail->setGetDic(type);

@@ -39,6 +39,12 @@ Value HouseRoomsubscribeVCModel::type(int row) const
     return types().at(row);
 }
 
+QString HouseRoomsubscribeVCModel::unitTypeHid(int row) const
+{
+    const Value aid = type(row)[QStringLiteral("aid")];
+    return aid.isNothing() ? QString() : aid.description();
+}
+
 QString HouseRoomsubscribeVCModel::typeCaption(int row) const
 {
     const Value t = type(row);

@@ -39,6 +39,8 @@ public:
     int typeCount() const { return static_cast<int>(types().count()); }
     // The unit type at `row` of the group shown; nothing outside it.
     kit::Value type(int row) const;
+    // The unit type a plan's tap opens (its `aid`); empty when it names none.
+    QString unitTypeHid(int row) const;
     // A plan's caption: "name apartmenttype area㎡".
     QString typeCaption(int row) const;
     // A plan's picture under the server's root `serverRoot`.

@@ -36,15 +36,18 @@ TEST(UnitTypeChoiceModel, GroupsCaptionsAndPictures)
     EXPECT_EQ(model.typeCount(), 1);
     EXPECT_EQ(model.typeCaption(0), QStringLiteral("A户型 两室两厅 89.5㎡"));
     EXPECT_EQ(model.typeImageUrl(0, QStringLiteral("http://h/")), QStringLiteral("http://h/plans/a.png"));
+    EXPECT_EQ(model.unitTypeHid(0), QStringLiteral("11"));
     model.setIndex(1);
     EXPECT_EQ(model.typeCount(), 2);
     EXPECT_EQ(model.type(1)["aid"].intValue(), 13);
+    EXPECT_EQ(model.unitTypeHid(1), QStringLiteral("13"));
     EXPECT_FALSE(model.type(2).isDictionary());
     // A plan without a picture asks for the root alone, never "<null>" or "(null)".
     EXPECT_EQ(model.typeImageUrl(0, QStringLiteral("http://h")), QStringLiteral("http://h"));
     EXPECT_EQ(model.typeImageUrl(1, QStringLiteral("http://h")), QStringLiteral("http://h"));
     model.setIndex(5);
     EXPECT_EQ(model.typeCount(), 0);
+    EXPECT_TRUE(model.unitTypeHid(0).isEmpty());
 }
 
 // The building choice names the project's phone and title from the loaded detail, else from the
