@@ -2,6 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Hud.h"
+#include "AppShell/Style/Page.h"
 #include "Deal/Booking/DealChoiceList.h"
 #include "Deal/Payment/OfflinePayResultPages.h"
 #include "Deal/Payment/OrderHandOff.h"
@@ -11,14 +12,11 @@
 #include "Network/QVHttpClientOrderEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "kit/foundation/Device.h"
-#include "kit/foundation/Format.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
 
 using kit::Value;
 
@@ -36,24 +34,22 @@ void BayNumViewController::loadView()
 void BayNumViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    isonline_ = 2;
+    model_.start();
     AppStyle::dressPushedScreen(this, QStringLiteral("排号"));
-    label_houseName->setText(houseInfoDic_[QStringLiteral("title")].toString());
-    label_houseDev->setText(houseInfoDic_[QStringLiteral("developer")].toString());
-    label_saleTime->setText(houseInfoDic_[QStringLiteral("openingtime")].toString());
-    NumeralAmountLabel->setText(
-        OrderFormModel::amountText(houseInfoDic_[QStringLiteral("rownumber")][QStringLiteral("price")]));
-    const Value average = houseInfoDic_[QStringLiteral("averageprive")];
-    label_houseLevelPrice->setText(average.isNothing() ? QStringLiteral("待定")
-                                                       : kit::stringWithFormat(QStringLiteral("%@元/㎡"), {average}));
+    const Value& house = model_.houseInfoDic();
+    label_houseName->setText(house[QStringLiteral("title")].toString());
+    label_houseDev->setText(house[QStringLiteral("developer")].toString());
+    label_saleTime->setText(house[QStringLiteral("openingtime")].toString());
+    NumeralAmountLabel->setText(model_.amountText());
+    label_houseLevelPrice->setText(model_.averagePriceText());
     itemScrollView->setContentSize(
         QSizeF(itemScrollView->frame().width(),
-               std::max(kit::Window::screenSize().height() + 200, btn_next->frame().bottom() + 20)));
+               std::max(AppStyle::Page::frame().bottom() + 200, btn_next->frame().bottom() + 20)));
     // The booking's name starts empty.
     startBuyerInfo(NameFromLogin::No);
 
     btn_offonlinePay->setSelected(true);
-    btn_agreement->setSelected(true);
+    btn_agreement->setSelected(model_.agreed());
     kit::onTap(numberBtn, this, &BayNumViewController::certificateTouch);
     kit::onTap(intentionFloor, this, &BayNumViewController::floorTouch);
     kit::onTap(intentionPuttingonBtn, this, &BayNumViewController::PuttingonTouch);
@@ -73,49 +69,48 @@ void BayNumViewController::certificateTouch(kit::Button*)
 void BayNumViewController::floorTouch(kit::Button*)
 {
     DealChoiceList::show(view(), QStringLiteral("意向楼层"), OrderFormModel::BayNum::floorRows(),
-                         kit::guarded(this, [this](int row) {
-                             const auto [low, high] = OrderFormModel::BayNum::floorRange(row);
-                             minfloor_ = low;
-                             maxfloor_ = high;
-                             intentionFloor->setTitle(OrderFormModel::BayNum::floorRows().value(row));
-                         }));
+                         kit::guarded(this, [this](int row) { intentionFloor->setTitle(model_.chooseFloor(row)); }));
 }
 
 void BayNumViewController::PuttingonTouch(kit::Button*)
 {
-    DealChoiceList::show(view(), QStringLiteral("意向套型"), OrderFormModel::BayNum::unitTypeRows(),
-                         kit::guarded(this, [this](int row) {
-                             intentionPuttingonBtn->setTitle(OrderFormModel::BayNum::unitTypeRows().value(row));
-                         }));
+    DealChoiceList::show(
+        view(), QStringLiteral("意向套型"), OrderFormModel::BayNum::unitTypeRows(),
+        kit::guarded(this, [this](int row) { intentionPuttingonBtn->setTitle(model_.chooseUnitType(row)); }));
 }
 
 void BayNumViewController::onlinePay(kit::Button*)
 {
-    isonline_ = 1;
-    btn_onlinePay->setSelected(true);
-    btn_offonlinePay->setSelected(false);
-    btn_onlinePay->setTitleColor(AppStyle::Colour::black);
-    btn_offonlinePay->setTitleColor(AppStyle::Colour::muted);
+    model_.setIsonline(1);
+    showPayment();
 }
 
 void BayNumViewController::offlinePay(kit::Button*)
 {
-    isonline_ = 2;
-    btn_offonlinePay->setSelected(true);
-    btn_onlinePay->setSelected(false);
-    btn_offonlinePay->setTitleColor(AppStyle::Colour::black);
-    btn_onlinePay->setTitleColor(AppStyle::Colour::muted);
+    model_.setIsonline(2);
+    showPayment();
+}
+
+// The kind tapped ticked in black, the other in the muted colour.
+void BayNumViewController::showPayment()
+{
+    const bool online = model_.isonline() == 1;
+    btn_onlinePay->setSelected(online);
+    btn_offonlinePay->setSelected(!online);
+    btn_onlinePay->setTitleColor(online ? AppStyle::Colour::black : AppStyle::Colour::muted);
+    btn_offonlinePay->setTitleColor(online ? AppStyle::Colour::muted : AppStyle::Colour::black);
 }
 
 void BayNumViewController::agreement(kit::Button*)
 {
-    btn_agreement->setSelected(!btn_agreement->isSelected());
+    model_.setAgreed(!model_.agreed());
+    btn_agreement->setSelected(model_.agreed());
     refreshSubmit();
 }
 
 void BayNumViewController::refreshSubmit()
 {
-    btn_next->setEnabled(btn_agreement->isSelected() && !sending_);
+    btn_next->setEnabled(model_.submitEnabled());
 }
 
 void BayNumViewController::buyAgreement(kit::Button*)
@@ -128,23 +123,16 @@ void BayNumViewController::buyAgreement(kit::Button*)
 
 OrderFormModel::BayNum::Form BayNumViewController::form() const
 {
-    OrderFormModel::BayNum::Form f;
+    OrderFormModel::BayNum::Form f = model_.form();
     readBuyer(f);
-    f.isonline = isonline_;
-    f.minfloor = minfloor_;
-    f.maxfloor = maxfloor_;
-    f.housetype = intentionPuttingonBtn->currentTitle();
     f.priceLow = txt_priceLow->text();
     f.priceHeight = txt_priceHeight->text();
-    f.htype = htype_;
-    f.equipment = kit::Device::model();
-    f.houseInfoDic = houseInfoDic_;
     return f;
 }
 
 void BayNumViewController::nextStep(kit::Button*)
 {
-    if (sending_ || !btn_agreement->isSelected())
+    if (!model_.submitEnabled())
         return;
     const OrderFormModel::Built built = OrderFormModel::BayNum::build(form());
     if (!built.error.isEmpty()) {
@@ -152,7 +140,7 @@ void BayNumViewController::nextStep(kit::Button*)
         return;
     }
     // One order per tap: the button waits for the answer.
-    sending_ = true;
+    model_.setSending(true);
     refreshSubmit();
     AppStyle::Hud::progress(QStringLiteral("加载中..."));
     auto client = QVHttpClientWith<QVHttpClientOrderEndpoints>::make();
@@ -165,7 +153,7 @@ void BayNumViewController::nextStep(kit::Button*)
 
 void BayNumViewController::getBayNumOrderWithStatus(bool status, const Value& result)
 {
-    sending_ = false;
+    model_.setSending(false);
     refreshSubmit();
     // A reply that does not answer this request (no reply, or another request's code) is a
     // failure whatever it says.
@@ -175,7 +163,7 @@ void BayNumViewController::getBayNumOrderWithStatus(bool status, const Value& re
     kit::NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    if (isonline_ == 1)
+    if (model_.sendsToPayment())
         OrderHandOff::pushPayment(*navigation, PayOrderKind::RoomNumber, reply.reply());
     else
         OrderHandOff::pushOfflineResult(*navigation, std::make_shared<BayNumOfflinePayVC>(), reply.reply());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Deal/Booking/BayNumViewControllerModel.h"
 #include "Deal/Booking/BuyerInfoForm.h"
 #include "Deal/Booking/OrderFormModel.h"
 #include "Deal/Payment/PayOrderKind.h"
@@ -23,10 +24,10 @@ public:
     BayNumViewController();
     ~BayNumViewController() override;
 
-    void setHtype(const QString& value) { htype_ = value; }
-    QString htype() const { return htype_; }
-    void setHouseInfoDic(const kit::Value& value) { houseInfoDic_ = value; }
-    kit::Value houseInfoDic() const { return houseInfoDic_; }
+    void setHtype(const QString& value) { model_.setHtype(value); }
+    QString htype() const { return model_.htype(); }
+    void setHouseInfoDic(const kit::Value& value) { model_.setHouseInfoDic(value); }
+    kit::Value houseInfoDic() const { return model_.houseInfoDic(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -43,8 +44,9 @@ public:
 
     // The form as it stands, for tests.
     OrderFormModel::BayNum::Form form() const;
-    int isonline() const { return isonline_; }
-    bool isSending() const { return sending_; }
+    const BayNumViewControllerModel& model() const { return model_; }
+    int isonline() const { return model_.isonline(); }
+    bool isSending() const { return model_.isSending(); }
 
     kit::ScrollView* itemScrollView = nullptr;
     kit::Label* label_houseName = nullptr;
@@ -65,11 +67,7 @@ public:
 
 private:
     void refreshSubmit();
+    void showPayment();
 
-    QString htype_{};
-    kit::Value houseInfoDic_{};
-    int isonline_ = 2;
-    int minfloor_ = 0;
-    int maxfloor_ = 0;
-    bool sending_ = false;
+    BayNumViewControllerModel model_;
 };

@@ -13,8 +13,9 @@
 bool BuyerInfoForm::textFieldShouldReturn(kit::TextField& field)
 {
     kit::View* parent = field.superview();
-    auto* next = parent ? dynamic_cast<kit::TextField*>(parent->viewWithTag(field.tag() + 1)) : nullptr;
-    if (next && field.tag() < 3)
+    const int tag = BuyerInfoFormModel::nextFieldTag(field.tag());
+    auto* next = parent && tag >= 0 ? dynamic_cast<kit::TextField*>(parent->viewWithTag(tag)) : nullptr;
+    if (next)
         next->becomeFirstResponder();
     else
         field.resignFirstResponder();
@@ -29,29 +30,28 @@ int BuyerInfoForm::sex() const
 void BuyerInfoForm::fillFromLogin(kit::TextField* name, kit::TextField* number, kit::TextField* phone,
                                   kit::TextField* address)
 {
-    const kit::Value login = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
-    const std::pair<kit::TextField*, const char*> fields[] = {
-        {name, "realname"}, {number, "idnumber"}, {phone, "tel"}, {address, "address"}};
-    for (const auto& [field, key] : fields)
+    const BuyerInfoFormModel::Buyer buyer =
+        BuyerInfoFormModel::fromLogin(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData));
+    const std::pair<kit::TextField*, QString> fields[] = {
+        {name, buyer.name}, {number, buyer.idnumber}, {phone, buyer.tel}, {address, buyer.address}};
+    for (const auto& [field, text] : fields)
         if (field)
-            field->setText(login[QString::fromLatin1(key)].toString());
+            field->setText(text);
 }
 
 void BuyerInfoForm::startBuyerInfo(NameFromLogin name)
 {
-    cardtype_ = 1;
+    buyerModel_.start();
     const kit::Value login = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
     fillFromLogin(name == NameFromLogin::Yes ? nameField : nullptr, numberField, phoneField, addressField);
     for (kit::TextField* field : {nameField, numberField, phoneField, addressField})
         field->setDelegate(this);
-    sexSwitch->setOn(OrderFormModel::switchStartsOn(login[QStringLiteral("sex")]));
+    sexSwitch->setOn(BuyerInfoFormModel::switchStartsOn(login));
 }
 
 void BuyerInfoForm::chooseCertificate(kit::ViewController* screen)
 {
-    DealChoiceList::show(screen->view(), QStringLiteral("证件类型"), OrderFormModel::certificateRows(),
-                         kit::guarded(screen, [this](int row) {
-                             cardtype_ = row + 1;
-                             certificateButton->setTitle(OrderFormModel::certificateTitle(cardtype_));
-                         }));
+    DealChoiceList::show(
+        screen->view(), QStringLiteral("证件类型"), OrderFormModel::certificateRows(),
+        kit::guarded(screen, [this](int row) { certificateButton->setTitle(buyerModel_.chooseCertificate(row)); }));
 }

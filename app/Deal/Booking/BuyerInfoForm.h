@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Deal/Booking/BuyerInfoFormModel.h"
 #include "kit/ui/TextField.h"
 
 class QVSwitch;
@@ -26,7 +27,7 @@ public:
                               kit::TextField* address);
 
     // The certificate type: 1 身份证, 2 护照, 3 营业执照.
-    int cardtype() const { return cardtype_; }
+    int cardtype() const { return buyerModel_.cardtype(); }
     // The sex the switch says (on: a woman): 2 on, 1 off.
     int sex() const;
 
@@ -58,12 +59,12 @@ protected:
         form.idnumber = numberField->text();
         form.tel = phoneField->text();
         form.address = addressField->text();
-        form.cardtype = cardtype_;
+        form.cardtype = buyerModel_.cardtype();
         form.sex = sex();
     }
 
 private:
-    int cardtype_ = 1;
+    BuyerInfoFormModel buyerModel_;
 };
 
 // Lays the block out in `parent` at `y`: its grey heading, then five white rows. Answers the y

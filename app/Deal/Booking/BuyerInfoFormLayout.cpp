@@ -2,13 +2,13 @@
 #include "Deal/DealLayout.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "AppShell/Widgets/QVSwitch.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/Window.h"
 
 double buildBuyerInfoForm(BuyerInfoForm* form, kit::View* parent, double y)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     DealLayout::heading(parent, y, QStringLiteral("认购人信息"));
     y += 30;
     kit::View* buyer = DealLayout::block(parent, y, 5);

@@ -12,8 +12,6 @@
 #include "Network/QVHttpClientReferralEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "kit/foundation/Format.h"
-#include "kit/foundation/Money.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
@@ -26,27 +24,11 @@ using kit::Value;
 
 void buildBuildingMouldView(BuildingMouldView* card);
 void buildChooseHouseSubscriptionViewController(ChooseHouseSubscriptionViewController* c);
+BuildingMouldView* buildBuildingMouldCard(kit::ScrollView* row, int index);
 
 BuildingMouldView::BuildingMouldView()
 {
     buildBuildingMouldView(this);
-}
-
-QString BuildingMouldView::shownName(const QString& name)
-{
-    return name.size() > 8 ? name.left(7) + QStringLiteral("...") : name;
-}
-
-QString BuildingMouldView::wholePrice(const Value& averageprice)
-{
-    const auto price = kit::Money::fromValue(averageprice);
-    return price ? QString::number(price->cents() / 100) : QStringLiteral("0");
-}
-
-QString BuildingMouldView::shownPrice(const QString& price)
-{
-    return price == u"0" || price.isEmpty() ? QStringLiteral("待定")
-                                            : kit::stringWithFormat(QStringLiteral("%@元/平起"), {price});
 }
 
 void BuildingMouldView::viewWithImage(const QString& image, const QString& name, const QString& adress,
@@ -112,29 +94,17 @@ void ChooseHouseSubscriptionViewController::getSubscribereCommended(bool status,
         return;
     for (BuildingMouldView* old : cards())
         old->deleteLater();
-    data_ = reply.data();
-    QString root = ApiServerRoot();
-    if (root.endsWith(u'/'))
-        root.chop(1);
-    for (qsizetype i = 0; i < data_.count(); ++i) {
-        const Value project = data_.at(i);
-        auto* card = new BuildingMouldView();
-        card->setFrame(QRectF(static_cast<double>(i) * BuildingMouldView::kStep, 0, BuildingMouldView::kWidth,
-                              BuildingMouldView::kHeight));
-        card->viewWithImage(QStringLiteral("house_mode.png"), project[QStringLiteral("name")].toString(),
-                            project[QStringLiteral("address")].toString(),
-                            BuildingMouldView::wholePrice(project[QStringLiteral("averageprice")]));
-        QuvanExtentionImgV::qv_setImgVWithUrlStr(card->buildingImage,
-                                                 root + project[QStringLiteral("imgurl")].toString(), 8, 1,
+    model_.setProjects(reply.data());
+    for (int i = 0; i < model_.count(); ++i) {
+        const ChooseHouseSubscriptionViewControllerModel::Card shown = model_.card(i, ApiServerRoot());
+        BuildingMouldView* card = buildBuildingMouldCard(_detailScrollView, i);
+        card->viewWithImage(QStringLiteral("house_mode.png"), shown.name, shown.address, shown.price);
+        QuvanExtentionImgV::qv_setImgVWithUrlStr(card->buildingImage, shown.imageUrl, 8, 1,
                                                  QStringLiteral("default_img_640x320"));
-        auto* tap = new kit::Button(QRectF(QPointF(0, 0), card->frame().size()));
-        tap->setTag(static_cast<int>(i));
-        card->addSubview(tap);
-        kit::onTap(tap, this, &ChooseHouseSubscriptionViewController::buttonPressed);
-        _detailScrollView->addSubview(card);
+        kit::onTap(card->tapButton, this, &ChooseHouseSubscriptionViewController::buttonPressed);
     }
     _detailScrollView->setContentSize(
-        QSizeF(BuildingMouldView::kStep * static_cast<double>(data_.count()), BuildingMouldView::kHeight));
+        QSizeF(BuildingMouldView::kStep * static_cast<double>(model_.count()), BuildingMouldView::kHeight));
 }
 
 std::vector<BuildingMouldView*> ChooseHouseSubscriptionViewController::cards() const
@@ -148,10 +118,9 @@ std::vector<BuildingMouldView*> ChooseHouseSubscriptionViewController::cards() c
 void ChooseHouseSubscriptionViewController::buttonPressed(kit::Button* sender)
 {
     kit::NavigationController* navigation = navigationController();
-    if (!navigation || sender->tag() < 0 || sender->tag() >= data_.count())
+    const Value project = model_.projectOpened(sender->tag());
+    if (!navigation || !project.isDictionary())
         return;
-    Value project = data_.at(sender->tag()).mutableDeepCopy();
-    project.set(QStringLiteral("htype"), QStringLiteral("1"));
     auto floors = std::make_shared<FloorChooseHouseVC>();
     floors->setDataDic(project);
     navigation->pushViewController(floors, true);
@@ -169,7 +138,7 @@ bool ChooseHouseSubscriptionViewController::textFieldShouldReturn(kit::TextField
 {
     field.resignFirstResponder();
     kit::NavigationController* navigation = navigationController();
-    if (!navigation || QString(field.text()).remove(u' ').isEmpty())
+    if (!navigation || !ChooseHouseSubscriptionViewControllerModel::searches(field.text()))
         return true;
     auto results = std::make_shared<SearchResultsVC>();
     results->setConditions(field.text());

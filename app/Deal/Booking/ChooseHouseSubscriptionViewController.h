@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Deal/Booking/ChooseHouseSubscriptionViewControllerModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/View.h"
@@ -24,16 +25,26 @@ public:
     BuildingMouldView();
     // The name, cut to 7 characters and "..." past 8; the price "%@元/平起", or "待定" for "0".
     void viewWithImage(const QString& image, const QString& name, const QString& adress, const QString& bPrice);
-    static QString shownName(const QString& name);
-    static QString shownPrice(const QString& price);
+    static QString shownName(const QString& name)
+    {
+        return ChooseHouseSubscriptionViewControllerModel::shownName(name);
+    }
+    static QString shownPrice(const QString& price)
+    {
+        return ChooseHouseSubscriptionViewControllerModel::shownPrice(price);
+    }
     // A project's average price as the card takes it: the whole yuan of `averageprice` ("4300"
     // for 4300.5), or "0" when the reply has none.
-    static QString wholePrice(const kit::Value& averageprice);
+    static QString wholePrice(const kit::Value& averageprice)
+    {
+        return ChooseHouseSubscriptionViewControllerModel::wholePrice(averageprice);
+    }
 
     kit::ImageView* buildingImage = nullptr;
     kit::Label* buildingName = nullptr;
     kit::Label* buildingAddress = nullptr;
     kit::Label* buildingPrice = nullptr;
+    kit::Button* tapButton = nullptr;  // over the whole card
 };
 
 // "选房认购": the projects that take room subscriptions now ("subhouse/list"), a sideways row of
@@ -56,7 +67,8 @@ public:
     void leftBarBtnAction(kit::Button* sender);
     bool textFieldShouldReturn(kit::TextField& field) override;
 
-    const kit::Value& data() const { return data_; }
+    const kit::Value& data() const { return model_.projects(); }
+    const ChooseHouseSubscriptionViewControllerModel& model() const { return model_; }
     std::vector<BuildingMouldView*> cards() const;
 
     kit::ScrollView* _mainScrollView = nullptr;
@@ -68,5 +80,5 @@ public:
     kit::Button* _doneHouseBT = nullptr;
 
 private:
-    kit::Value data_ = kit::Value::array();
+    ChooseHouseSubscriptionViewControllerModel model_;
 };

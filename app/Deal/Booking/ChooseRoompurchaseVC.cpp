@@ -2,6 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Hud.h"
+#include "AppShell/Style/Page.h"
 #include "Deal/Booking/DealChoiceList.h"
 #include "Deal/Payment/OfflinePayResultPages.h"
 #include "Deal/Payment/OrderHandOff.h"
@@ -12,16 +13,13 @@
 #include "Network/QVHttpClientOrderEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "kit/foundation/Device.h"
 #include "kit/foundation/Dispatch.h"
-#include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
 
 using kit::Value;
 
@@ -39,41 +37,34 @@ void ChooseRoompurchaseVC::loadView()
 void ChooseRoompurchaseVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    isonline_ = 1;
-    buytype_ = 1;
-    const double height = kit::Window::screenSize().height();
-    scrollView->setContentSize(QSizeF(scrollView->frame().width(),
-                                      std::max(height > 500 ? 1000.0 : 1100.0, submitBtn->frame().bottom() + 20)));
+    model_.start();
+    // A short screen gives the form more room to scroll.
+    const bool tall = AppStyle::Page::frame().bottom() > 500;
+    scrollView->setContentSize(
+        QSizeF(scrollView->frame().width(), std::max(tall ? 1000.0 : 1100.0, submitBtn->frame().bottom() + 20)));
     AppStyle::dressPushedScreen(this, QStringLiteral("认购"));
     startBuyerInfo(NameFromLogin::Yes);
 
-    const Value& p = purchaseData_;
-    const Value& r = roomDetailData_;
+    const Value p = model_.purchaseData();
     label_houseName->setText(p[QStringLiteral("HouseName")].toString());
     label_building->setText(p[QStringLiteral("BuildingName")].toString());
     label_unit->setText(p[QStringLiteral("UnitName")].toString());
     label_floor->setText(p[QStringLiteral("FloorName")].toString());
     label_room->setText(p[QStringLiteral("RoomNumber")].toString());
-    // A project without a rate shows a placeholder in its place.
-    const auto rate = [](const Value& value) {
-        const QString text = value.isNothing() ? QString() : value.description();
-        return text.isEmpty() ? QStringLiteral("--") : text;
-    };
-    label_allfund->setText(kit::stringWithFormat(QStringLiteral("全款%@％"), {rate(p[QStringLiteral("allfund")])}));
-    label_mortgage->setText(kit::stringWithFormat(QStringLiteral("按揭%@％"), {rate(p[QStringLiteral("mortgage")])}));
-    label_staging->setText(kit::stringWithFormat(QStringLiteral("分期%@％"), {rate(r[QStringLiteral("staging")])}));
-    label_buildarea->setText(OrderFormModel::Room::areaText(r[QStringLiteral("buildarea")]));
-    label_indoorarea->setText(OrderFormModel::Room::areaText(r[QStringLiteral("indoorarea")]));
-    label_unitPrice->setText(
-        OrderFormModel::Room::unitPriceText(p[QStringLiteral("totalprice")], p[QStringLiteral("buildarea")]));
-    label_totalPrice->setText(OrderFormModel::Room::totalPriceText(p[QStringLiteral("totalprice")]));
-    showContractTotal();
-    label_buyMoney->setText(OrderFormModel::amountText(r[QStringLiteral("buypay")]));
+    label_allfund->setText(model_.allfundText());
+    label_mortgage->setText(model_.mortgageText());
+    label_staging->setText(model_.stagingText());
+    label_buildarea->setText(model_.buildAreaText());
+    label_indoorarea->setText(model_.indoorAreaText());
+    label_unitPrice->setText(model_.unitPriceText());
+    label_totalPrice->setText(model_.totalPriceText());
+    label_contractTotal->setText(model_.contractTotalText());
+    label_buyMoney->setText(model_.buyMoneyText());
 
     btn_full->setSelected(true);
     btn_online->setSelected(true);
-    agreementTick->setSelected(true);
-    sfbiBnt->setEnabled(false);
+    agreementTick->setSelected(model_.agreed());
+    sfbiBnt->setEnabled(model_.mortgageRatioEnabled());
     kit::onTap(zjBtn, this, &ChooseRoompurchaseVC::IdCardTouch);
     kit::onTap(sfbiBnt, this, &ChooseRoompurchaseVC::mortgageRatioTouch);
     kit::onTap(btn_favortable, this, &ChooseRoompurchaseVC::youhuiBtnTouch);
@@ -99,8 +90,8 @@ void ChooseRoompurchaseVC::requestFavs(const QString& type)
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getAvailablefavs, this,
                            [this, kind](bool status, const Value& result) { getAvailablefavs(status, result, kind); });
     client->setDelegate(delegate);
-    client->postAvailablefavs(purchaseData_[QStringLiteral("htype")].description(),
-                              purchaseData_[QStringLiteral("hid")], type);
+    const Value& p = model_.purchaseData();
+    client->postAvailablefavs(p[QStringLiteral("htype")].description(), p[QStringLiteral("hid")], type);
 }
 
 void ChooseRoompurchaseVC::getAvailablefavs(bool status, const Value& result, int type)
@@ -110,42 +101,13 @@ void ChooseRoompurchaseVC::getAvailablefavs(bool status, const Value& result, in
     if (!reply)
         return;
     if (type == 1) {
-        preferentialData_ = reply.data().isArray() ? reply.data() : Value::array();
-        if (preferentialData_.isEmpty())
-            return;
-        const Value first = preferentialData_.at(0);
-        btn_favortable->setTitle(first[QStringLiteral("title")].toString());
-        fid_ = first[QStringLiteral("id")].description();
-        applyCoupon(first);
-    } else {
-        const Value list = reply.data()[QStringLiteral("list")];
-        if (list.count() > 0) {
-            label_activity->setText(list.at(0)[QStringLiteral("title")].toString());
-            aid_ = list.at(0)[QStringLiteral("id")].description();
+        if (const auto title = model_.couponsArrived(reply.data())) {
+            btn_favortable->setTitle(*title);
+            label_contractTotal->setText(model_.contractTotalText());
         }
+    } else if (const auto title = model_.activityArrived(reply.data())) {
+        label_activity->setText(*title);
     }
-}
-
-void ChooseRoompurchaseVC::applyCoupon(const Value& coupon)
-{
-    coupon_ = coupon;
-    showContractTotal();
-}
-
-// The figure a buyer signs: it follows the purchase mode and the coupon together, as the server
-// prices the order.
-void ChooseRoompurchaseVC::showContractTotal()
-{
-    label_contractTotal->setText(OrderFormModel::Room::contractTotalText(
-        purchaseData_[QStringLiteral("totalprice")],
-        OrderFormModel::Room::planRate(buytype_, purchaseData_, roomDetailData_), coupon_));
-}
-
-std::optional<kit::Money> ChooseRoompurchaseVC::contractTotal() const
-{
-    return OrderFormModel::Room::contractTotal(purchaseData_[QStringLiteral("totalprice")],
-                                               OrderFormModel::Room::planRate(buytype_, purchaseData_, roomDetailData_),
-                                               coupon_);
 }
 
 void ChooseRoompurchaseVC::IdCardTouch(kit::Button*)
@@ -156,26 +118,18 @@ void ChooseRoompurchaseVC::IdCardTouch(kit::Button*)
 void ChooseRoompurchaseVC::mortgageRatioTouch(kit::Button*)
 {
     DealChoiceList::show(view(), QStringLiteral("按揭比例"), OrderFormModel::Room::mortgageRows,
-                         kit::guarded(this, [this](int row) {
-                             mortgageRatio_ = OrderFormModel::Room::mortgageRows.value(row);
-                             sfbiBnt->setTitle(mortgageRatio_);
-                         }));
+                         kit::guarded(this, [this](int row) { sfbiBnt->setTitle(model_.chooseMortgageRatio(row)); }));
 }
 
 void ChooseRoompurchaseVC::youhuiBtnTouch(kit::Button*)
 {
-    if (preferentialData_.isEmpty()) {
+    if (!model_.hasCoupons()) {
         AppStyle::Hud::failure(QStringLiteral("您没有可用的优惠劵"));
         return;
     }
-    QStringList titles;
-    for (const Value& coupon : preferentialData_.elements())
-        titles << coupon[QStringLiteral("title")].toString();
-    DealChoiceList::show(view(), QStringLiteral("优惠券"), titles, kit::guarded(this, [this](int row) {
-                             const Value coupon = preferentialData_.at(row);
-                             fid_ = coupon[QStringLiteral("id")].description();
-                             btn_favortable->setTitle(coupon[QStringLiteral("title")].toString());
-                             applyCoupon(coupon);
+    DealChoiceList::show(view(), QStringLiteral("优惠券"), model_.couponTitles(), kit::guarded(this, [this](int row) {
+                             btn_favortable->setTitle(model_.chooseCoupon(row));
+                             label_contractTotal->setText(model_.contractTotalText());
                          }));
 }
 
@@ -183,27 +137,28 @@ void ChooseRoompurchaseVC::paymentTypeTouch(kit::Button* sender)
 {
     for (kit::Button* mode : {btn_full, btn_mortgage, btn_staging})
         mode->setSelected(mode == sender);
-    buytype_ = sender == btn_full ? 1 : sender == btn_mortgage ? 2 : 3;
-    sfbiBnt->setEnabled(buytype_ == 2);
-    showContractTotal();
+    model_.setBuytype(sender == btn_full ? 1 : sender == btn_mortgage ? 2 : 3);
+    sfbiBnt->setEnabled(model_.mortgageRatioEnabled());
+    label_contractTotal->setText(model_.contractTotalText());
 }
 
 void ChooseRoompurchaseVC::whetheronlineTouch(kit::Button* sender)
 {
     btn_offline->setSelected(sender == btn_offline);
     btn_online->setSelected(sender == btn_online);
-    isonline_ = sender == btn_offline ? 2 : 1;
+    model_.setIsonline(sender == btn_offline ? 2 : 1);
 }
 
 void ChooseRoompurchaseVC::isreadingiTouch(kit::Button*)
 {
-    agreementTick->setSelected(!agreementTick->isSelected());
+    model_.setAgreed(!model_.agreed());
+    agreementTick->setSelected(model_.agreed());
     refreshSubmit();
 }
 
 void ChooseRoompurchaseVC::refreshSubmit()
 {
-    const bool on = agreementTick->isSelected() && !sending_;
+    const bool on = model_.submitEnabled();
     submitBtn->setEnabled(on);
     submitBtn->setBackgroundColor(on ? AppStyle::Colour::submit : AppStyle::Colour::submitOff);
 }
@@ -218,28 +173,21 @@ void ChooseRoompurchaseVC::subscribeAgreementTouch(kit::Button*)
 
 OrderFormModel::Room::Form ChooseRoompurchaseVC::form() const
 {
-    OrderFormModel::Room::Form f;
+    OrderFormModel::Room::Form f = model_.form();
     readBuyer(f);
-    f.buytype = buytype_;
-    f.isonline = isonline_;
-    f.mortgageRatio = mortgageRatio_;
-    f.fid = fid_;
-    f.aid = aid_;
-    f.equipment = kit::Device::model();
-    f.purchaseData = purchaseData_;
     return f;
 }
 
 void ChooseRoompurchaseVC::submitThouch(kit::Button*)
 {
-    if (sending_ || !agreementTick->isSelected())
+    if (!model_.submitEnabled())
         return;
     const OrderFormModel::Built built = OrderFormModel::Room::build(form());
     if (!built.error.isEmpty()) {
         AppStyle::Hud::failure(built.error);
         return;
     }
-    sending_ = true;
+    model_.setSending(true);
     refreshSubmit();
     AppStyle::Hud::progress(QStringLiteral("提交中..."));
     auto client = QVHttpClientWith<QVHttpClientOrderEndpoints>::make();
@@ -252,33 +200,29 @@ void ChooseRoompurchaseVC::submitThouch(kit::Button*)
 
 void ChooseRoompurchaseVC::getSubmitOrders(bool status, const Value& result)
 {
-    sending_ = false;
+    model_.setSending(false);
     refreshSubmit();
     // No answer to this request: nothing was refused, so the form stays for another try. A
     // refusal opens the page that says why.
     const QVReplyCheck reply = QVReplyCheck::take(
         status, result, {.failureText = QStringLiteral("网络出错"), .tell = QVReplyTell::ExceptRefusal});
     kit::NavigationController* navigation = navigationController();
-    if (!navigation || reply.verdict() == QVReplyCheck::Verdict::NoAnswer)
+    if (!navigation)
         return;
-    if (!reply) {
+    switch (model_.outcome(reply.verdict() != QVReplyCheck::Verdict::NoAnswer, static_cast<bool>(reply))) {
+    case ChooseRoompurchaseVCModel::Outcome::Stay: return;
+    case ChooseRoompurchaseVCModel::Outcome::Refused: {
         auto refused = std::make_shared<PurchaseViewController>();
         refused->setMessage(reply.message());
         navigation->pushViewController(refused, true);
         return;
     }
-    if (isonline_ == 1) {
-        Value hand = Value::dictionary({{QStringLiteral("name"), nameField->text()},
-                                        {QStringLiteral("idnumber"), numberField->text()},
-                                        {QStringLiteral("goodsName"),
-                                         label_houseName->text() + label_building->text() + label_unit->text() +
-                                             label_floor->text() + label_room->text()},
-                                        {QStringLiteral("totalPrice"), label_totalPrice->text()},
-                                        {QStringLiteral("issubscribe"), QStringLiteral("1")}});
-        for (const auto& [key, value] : reply.reply().entries())
-            hand.set(key, value);
-        OrderHandOff::pushPayment(*navigation, PayOrderKind::RoomSubscription, hand);
-    } else {
+    case ChooseRoompurchaseVCModel::Outcome::Payment:
+        OrderHandOff::pushPayment(*navigation, PayOrderKind::RoomSubscription,
+                                  model_.paymentHandOff(nameField->text(), numberField->text(), reply.reply()));
+        return;
+    case ChooseRoompurchaseVCModel::Outcome::Offline:
         OrderHandOff::pushOfflineResult(*navigation, std::make_shared<RoomOfflinePayVC>(), reply.reply());
+        return;
     }
 }

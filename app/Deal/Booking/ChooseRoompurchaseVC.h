@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Deal/Booking/BuyerInfoForm.h"
+#include "Deal/Booking/ChooseRoompurchaseVCModel.h"
 #include "Deal/Booking/OrderFormModel.h"
 #include "Deal/Payment/PayOrderKind.h"
 #include "kit/foundation/Value.h"
@@ -30,10 +31,10 @@ public:
     ChooseRoompurchaseVC();
     ~ChooseRoompurchaseVC() override;
 
-    void setPurchaseData(const kit::Value& value) { purchaseData_ = value; }
-    kit::Value purchaseData() const { return purchaseData_; }
-    void setRoomDetailData(const kit::Value& value) { roomDetailData_ = value; }
-    kit::Value roomDetailData() const { return roomDetailData_; }
+    void setPurchaseData(const kit::Value& value) { model_.setPurchaseData(value); }
+    kit::Value purchaseData() const { return model_.purchaseData(); }
+    void setRoomDetailData(const kit::Value& value) { model_.setRoomDetailData(value); }
+    kit::Value roomDetailData() const { return model_.roomDetailData(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -50,13 +51,14 @@ public:
     void getSubmitOrders(bool status, const kit::Value& result);
 
     OrderFormModel::Room::Form form() const;
-    const kit::Value& preferentialData() const { return preferentialData_; }
-    QString fid() const { return fid_; }
-    QString aid() const { return aid_; }
-    bool isSending() const { return sending_; }
+    const ChooseRoompurchaseVCModel& model() const { return model_; }
+    const kit::Value& preferentialData() const { return model_.preferentialData(); }
+    QString fid() const { return model_.fid(); }
+    QString aid() const { return model_.aid(); }
+    bool isSending() const { return model_.isSending(); }
     // The contract total shown: the chosen mode's and the chosen coupon's together, as the order
     // will record it.
-    std::optional<kit::Money> contractTotal() const;
+    std::optional<kit::Money> contractTotal() const { return model_.contractTotal(); }
 
     kit::ScrollView* scrollView = nullptr;
     kit::Label* label_houseName = nullptr;
@@ -89,18 +91,7 @@ public:
 
 private:
     void requestFavs(const QString& type);
-    void applyCoupon(const kit::Value& coupon);
-    void showContractTotal();
     void refreshSubmit();
 
-    kit::Value purchaseData_{};
-    kit::Value roomDetailData_{};
-    int buytype_ = 1;
-    int isonline_ = 1;
-    QString mortgageRatio_;
-    QString fid_;
-    kit::Value coupon_;  // the chosen coupon, or nothing
-    QString aid_;
-    kit::Value preferentialData_ = kit::Value::array();
-    bool sending_ = false;
+    ChooseRoompurchaseVCModel model_;
 };

@@ -1,4 +1,5 @@
 #include "Deal/Booking/ChooseRoompurchaseVC.h"
+#include "Deal/Booking/BookingStyle.h"
 #include "Deal/DealLayout.h"
 
 #include "AppShell/Style/AppStyle.h"
@@ -24,16 +25,15 @@ double buildPurchaseRoom(ChooseRoompurchaseVC* c, kit::ScrollView* scroll, doubl
     const double third = (width - DealLayout::kMargin * 2 - DealLayout::kCaptionWidth) / 4;
     c->label_building = DealLayout::valueRow(room, 1, QStringLiteral("房号"));
     c->label_building->setFrame(QRectF(DealLayout::kMargin + DealLayout::kCaptionWidth, row, third, row));
-    c->label_unit = AppStyle::label(room, QRectF(c->label_building->frame().right(), row, third, row),
-                                    AppStyle::text(14, AppStyle::Colour::body));
-    c->label_floor = AppStyle::label(room, QRectF(c->label_unit->frame().right(), row, third, row),
-                                     AppStyle::text(14, AppStyle::Colour::body));
-    c->label_room = AppStyle::label(room, QRectF(c->label_floor->frame().right(), row, third, row),
-                                    AppStyle::text(14, AppStyle::Colour::body));
+    c->label_unit =
+        AppStyle::label(room, QRectF(c->label_building->frame().right(), row, third, row), BookingStyle::roomValue());
+    c->label_floor =
+        AppStyle::label(room, QRectF(c->label_unit->frame().right(), row, third, row), BookingStyle::roomValue());
+    c->label_room =
+        AppStyle::label(room, QRectF(c->label_floor->frame().right(), row, third, row), BookingStyle::roomValue());
     c->label_buildarea = DealLayout::valueRow(room, 2, QStringLiteral("建筑面积"));
     c->label_buildarea->setFrame(c->label_buildarea->frame().adjusted(0, 0, -110, 0));
-    c->label_indoorarea = AppStyle::label(room, QRectF(width - 120, 2 * row, 110, row),
-                                          AppStyle::text(14, AppStyle::Colour::body, Qt::AlignRight));
+    c->label_indoorarea = AppStyle::label(room, QRectF(width - 120, 2 * row, 110, row), BookingStyle::indoorArea());
     return y + room->frame().height();
 }
 
@@ -51,10 +51,10 @@ double buildPurchasePrices(ChooseRoompurchaseVC* c, kit::ScrollView* scroll, dou
     const double rateWidth = rates->frame().width() / 3;
     c->label_allfund = rates;
     rates->setFrame(QRectF(rates->frame().x(), rates->frame().y(), rateWidth, row));
-    c->label_mortgage = AppStyle::label(price, QRectF(rates->frame().right(), 2 * row, rateWidth, row),
-                                        AppStyle::text(13, AppStyle::Colour::body));
+    c->label_mortgage =
+        AppStyle::label(price, QRectF(rates->frame().right(), 2 * row, rateWidth, row), BookingStyle::planRate());
     c->label_staging = AppStyle::label(price, QRectF(c->label_mortgage->frame().right(), 2 * row, rateWidth, row),
-                                       AppStyle::text(13, AppStyle::Colour::body));
+                                       BookingStyle::planRate());
     c->btn_favortable = DealLayout::choiceRow(price, 3, QStringLiteral("优惠券"), QStringLiteral("无可用优惠券"));
     c->label_activity = DealLayout::valueRow(price, 4, QStringLiteral("优惠活动"));
     c->label_activity->setText(QStringLiteral("暂无活动"));

@@ -1,27 +1,18 @@
 #include "Deal/Booking/CreateOrderViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Style/Page.h"
-#include "Deal/DealLayout.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
+
+void buildCreateOrderViewController(CreateOrderViewController* c);
 
 CreateOrderViewController::CreateOrderViewController() = default;
 
 void CreateOrderViewController::loadView()
 {
-    const QSizeF screen = kit::Window::screenSize();
-    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
-    mainScroll = AppStyle::Page::scroll(root);
-    mainView = new kit::View(QRectF(0, 0, screen.width(), 200));
-    AppStyle::label(mainView, QRectF(20, 30, screen.width() - 40, 30),
-                    AppStyle::text(16, AppStyle::Colour::title, Qt::AlignCenter), stepText());
-    btn_next = DealLayout::actionButton(mainView, 100, QStringLiteral("下一步"));
-    setView(root);
+    buildCreateOrderViewController(this);
 }
 
 void CreateOrderViewController::viewDidLoad()

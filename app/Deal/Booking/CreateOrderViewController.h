@@ -25,7 +25,6 @@ public:
     kit::View* mainView = nullptr;
     kit::Button* btn_next = nullptr;
 
-protected:
     // The step's caption in the page.
     virtual QString stepText() const;
 };
@@ -35,7 +34,5 @@ class ChoosePaymentViewController final : public CreateOrderViewController {
 
 public:
     void nextAction(kit::Button* sender) override;
-
-protected:
     QString stepText() const override;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Deal/Booking/DealChoiceListModel.h"
 #include "kit/ui/View.h"
 
 #include <QStringList>
@@ -19,9 +20,9 @@ class DealChoiceList : public kit::View {
     Q_OBJECT
 
 public:
-    static constexpr double kRowHeight = 50;
-    static constexpr double kMaxHeight = 300;
-    static constexpr double kTitleHeight = 40;
+    static constexpr double kRowHeight = DealChoiceListModel::kRowHeight;
+    static constexpr double kMaxHeight = DealChoiceListModel::kMaxHeight;
+    static constexpr double kTitleHeight = DealChoiceListModel::kTitleHeight;
 
     // Shows the list over `over`'s window (the front window when null).
     static DealChoiceList* show(kit::View* over, const QString& title, const QStringList& rows,
@@ -38,6 +39,7 @@ public:
 private:
     DealChoiceList(const QString& title, const QStringList& rows, std::function<void(int)> chosen,
                    std::function<void()> closed);
+    friend void buildDealChoiceList(DealChoiceList* list, const QStringList& rows);
 
     QString title_;
     std::vector<kit::Button*> rows_;

@@ -2,11 +2,10 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
-#include "AppShell/Helpers/GlobalMethods.h"
-#include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/Hud.h"
+#include "Deal/Booking/BookingStyle.h"
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
 #include "Network/ApiConfig.h"
@@ -18,18 +17,17 @@
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/ImageView.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
 
 #include <QUrl>
 
 using kit::Value;
 
 void buildHouseRoomsubscribeVC(HouseRoomsubscribeVC* c);
+kit::Button* buildUnitTypeTab(kit::View* strip, int index, const QString& title, bool chosen);
+kit::Button* buildUnitTypePage(kit::ScrollView* row, int index, const QString& caption, const QString& imageUrl);
 
 HouseRoomsubscribeVC::HouseRoomsubscribeVC() = default;
 
@@ -43,8 +41,7 @@ void HouseRoomsubscribeVC::loadView()
 void HouseRoomsubscribeVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    houseInfoDic_ = Value::dictionary();
-    index_ = 0;
+    model_.start();
     AppStyle::dressPushedScreen(this, QStringLiteral("户型选房"));
     auto buildings = CustomBarButtonItem::initBarButtonWithTarget(
         this, QStringLiteral("楼栋选房"), QString(), QString(), QRectF(0, 0, 70, 30),
@@ -54,7 +51,7 @@ void HouseRoomsubscribeVC::viewDidLoad()
     buildings->buttonView()->setCornerRadius(4);
     navigationItem().setRightBarButtonItem(buildings);
     kit::onTap(btn_call, this, &HouseRoomsubscribeVC::TheCallFloor);
-    if (housetypeData_.isArray()) {
+    if (model_.hasGroups()) {
         buildTabs();
         return;
     }
@@ -68,8 +65,8 @@ void HouseRoomsubscribeVC::viewDidLoad()
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getHouseDetailWithStatus, this,
                            [this](bool status, const Value& result) { getHouseDetailWithStatus(status, result); });
     client->setDelegate(delegate);
-    client->postHouseDetailWithUserName(stored(UserDefaultKey::username), stored(UserDefaultKey::password), hid_,
-                                        QString(), stored(UserDefaultKey::usercod), htype_);
+    client->postHouseDetailWithUserName(stored(UserDefaultKey::username), stored(UserDefaultKey::password),
+                                        model_.hid(), QString(), stored(UserDefaultKey::usercod), model_.htype());
 }
 
 void HouseRoomsubscribeVC::getHouseDetailWithStatus(bool status, const Value& result)
@@ -77,13 +74,8 @@ void HouseRoomsubscribeVC::getHouseDetailWithStatus(bool status, const Value& re
     const QVReplyCheck reply = QVReplyCheck::take(status, result);
     if (!reply)
         return;
-    const Value& data = reply.data();
-    for (const auto& [key, value] : data.entries())
-        houseInfoDic_.set(key, value);
-    if (data[QStringLiteral("housetype")].isArray()) {
-        housetypeData_ = data[QStringLiteral("housetype")];
+    if (model_.detailArrived(reply.data()))
         buildTabs();
-    }
 }
 
 void HouseRoomsubscribeVC::buildTabs()
@@ -91,14 +83,9 @@ void HouseRoomsubscribeVC::buildTabs()
     for (kit::Button* tab : tabs_)
         tab->deleteLater();
     tabs_.clear();
-    for (qsizetype i = 0; i < housetypeData_.count(); ++i) {
-        // The groups' titles ("三居室") are wider than a bedroom count: a tab takes 70 points.
-        auto* tab = new kit::Button(QRectF(10 + 70.0 * static_cast<double>(i), 0, 66, 30));
-        AppStyle::buttonTitle(tab, AppStyle::Font::button(14),
-                              i == index_ ? AppStyle::Colour::price : AppStyle::Colour::muted);
-        tab->setTitle(housetypeData_.at(i)[QStringLiteral("tname")].toString());
-        tab->setTag(99 + static_cast<int>(i));
-        tabStrip->addSubview(tab);
+    const QStringList titles = model_.groupTitles();
+    for (int i = 0; i < titles.size(); ++i) {
+        kit::Button* tab = buildUnitTypeTab(tabStrip, i, titles.at(i), i == model_.index());
         kit::onTap(tab, this, &HouseRoomsubscribeVC::bedroomBtn);
         tabs_.push_back(tab);
     }
@@ -111,58 +98,36 @@ void HouseRoomsubscribeVC::buildRow()
         if (picture->parentWidget())
             picture->parentWidget()->deleteLater();
     pictures_.clear();
-    const Value types = housetypeData_.at(index_)[QStringLiteral("data")];
-    const double height = mainScrollView->frame().height();
-    QString root = ApiServerRoot();
-    if (root.endsWith(u'/'))
-        root.chop(1);
-    for (qsizetype i = 0; i < types.count(); ++i) {
-        const Value type = types.at(i);
-        auto* page = new kit::View(QRectF(10 + 310.0 * static_cast<double>(i), 0, 300, height));
-        auto* picture = new kit::ImageView(QRectF(0, 0, 300, height - 20));
-        picture->setContentMode(kit::View::ContentMode::ScaleAspectFit);
-        QuvanExtentionImgV::qv_setImgVWithUrlStr(
-            picture, root + GlobalMethods::changgeStr(type[QStringLiteral("img")]).description(), 8, 1,
-            QStringLiteral("default_img_640x850"));
-        page->addSubview(picture);
-        auto* tap = new kit::Button(picture->frame());
-        tap->setTag(static_cast<int>(i));
-        page->addSubview(tap);
+    const int count = model_.typeCount();
+    for (int i = 0; i < count; ++i) {
+        kit::Button* tap =
+            buildUnitTypePage(mainScrollView, i, model_.typeCaption(i), model_.typeImageUrl(i, ApiServerRoot()));
         kit::onTap(tap, this, &HouseRoomsubscribeVC::Doormodel);
-        auto* strip = new kit::View(QRectF(0, height - 40, 300, 20));
-        strip->setBackgroundColor(AppStyle::Colour::captionGround);
-        strip->setUserInteractionEnabled(false);
-        page->addSubview(strip);
-        AppStyle::label(strip, QRectF(5, 0, 290, 20), AppStyle::text(14, AppStyle::Colour::white),
-                        kit::stringWithFormat(QStringLiteral("%@ %@ %@㎡"),
-                                              {type[QStringLiteral("name")], type[QStringLiteral("apartmenttype")],
-                                               type[QStringLiteral("area")]}));
-        mainScrollView->addSubview(page);
         pictures_.push_back(tap);
     }
-    mainScrollView->setContentSize(QSizeF(320.0 * static_cast<double>(types.count()), height));
+    mainScrollView->setContentSize(QSizeF(320.0 * static_cast<double>(count), mainScrollView->frame().height()));
     mainScrollView->setContentOffset(QPointF(0, 0));
 }
 
 void HouseRoomsubscribeVC::bedroomBtn(kit::Button* sender)
 {
     for (kit::Button* tab : tabs_)
-        tab->setTitleColor(AppStyle::Colour::muted);
-    index_ = sender->tag() - 99;
+        tab->setTitleColor(BookingStyle::groupTab().colour);
+    model_.setIndex(sender->tag() - 99);
     sender->setTitleColor(AppStyle::Colour::price);
     buildRow();
 }
 
 void HouseRoomsubscribeVC::Doormodel(kit::Button* sender)
 {
-    const Value type = housetypeData_.at(index_)[QStringLiteral("data")].at(sender->tag());
+    const Value type = model_.type(sender->tag());
     kit::NavigationController* navigation = navigationController();
     if (!navigation || !type.isDictionary())
         return;
     auto detail = std::make_shared<HouseModelDetailViewController>();
-    detail->setHid(type[QStringLiteral("aid")].description());
-    detail->setHtype(htype_);
-    detail->setHouseDic(houseDic_);
+    detail->setHid(model_.unitTypeHid(sender->tag()));
+    detail->setHtype(model_.htype());
+    detail->setHouseDic(model_.houseDic());
     detail->setGetDic(type);
     navigation->pushViewController(detail, true);
 }
@@ -178,28 +143,14 @@ void HouseRoomsubscribeVC::rightButtonPressed(kit::Button*)
         return;
     }
     // Without a loaded detail the opener's project names the phone and title.
-    const auto known = [this](const QString& key) {
-        const Value own = houseInfoDic_[key];
-        return own.isNothing() ? houseDic_[key] : own;
-    };
     auto floors = std::make_shared<FloorChooseHouseVC>();
-    floors->setDataDic(Value::dictionary({{QStringLiteral("htype"), QString::number(htype_)},
-                                          {QStringLiteral("hid"), hid_},
-                                          {QStringLiteral("phone"), known(QStringLiteral("phone"))},
-                                          {QStringLiteral("title"), known(QStringLiteral("title"))}}));
+    floors->setDataDic(model_.buildingChoice());
     navigation->pushViewController(floors, true);
-}
-
-QString HouseRoomsubscribeVC::dialledNumber(const Value& phone)
-{
-    QString number = phone.isNothing() ? QString() : phone.description();
-    number.replace(QStringLiteral("转"), QStringLiteral(",")).remove(u' ');
-    return number == QStringLiteral("暂无") ? QString() : number;
 }
 
 void HouseRoomsubscribeVC::TheCallFloor(kit::Button*)
 {
-    const QString number = dialledNumber(houseDic_[QStringLiteral("phone")]);
+    const QString number = dialledNumber(model_.houseDic()[QStringLiteral("phone")]);
     if (number.isEmpty()) {
         auto* alert = new kit::Alert(QString(), QStringLiteral("暂无电话"), nullptr, QStringLiteral("确定"));
         alert->show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Deal/Booking/HouseRoomsubscribeVCModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/ViewController.h"
 
@@ -21,14 +22,14 @@ public:
     HouseRoomsubscribeVC();
     ~HouseRoomsubscribeVC() override;
 
-    void setHid(const QString& value) { hid_ = value; }
-    QString hid() const { return hid_; }
-    void setHtype(int value) { htype_ = value; }
-    int htype() const { return htype_; }
-    void setHouseDic(const kit::Value& value) { houseDic_ = value; }
-    kit::Value houseDic() const { return houseDic_; }
-    void setHousetypeData(const kit::Value& value) { housetypeData_ = value; }
-    const kit::Value& housetypeData() const { return housetypeData_; }
+    void setHid(const QString& value) { model_.setHid(value); }
+    QString hid() const { return model_.hid(); }
+    void setHtype(int value) { model_.setHtype(value); }
+    int htype() const { return model_.htype(); }
+    void setHouseDic(const kit::Value& value) { model_.setHouseDic(value); }
+    kit::Value houseDic() const { return model_.houseDic(); }
+    void setHousetypeData(const kit::Value& value) { model_.setHousetypeData(value); }
+    const kit::Value& housetypeData() const { return model_.housetypeData(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -40,9 +41,10 @@ public:
     void TheCallFloor(kit::Button* sender);
 
     // The number the call button dials: "转" as ",", blanks out; empty for none.
-    static QString dialledNumber(const kit::Value& phone);
+    static QString dialledNumber(const kit::Value& phone) { return HouseRoomsubscribeVCModel::dialledNumber(phone); }
 
-    int index() const { return index_; }
+    const HouseRoomsubscribeVCModel& model() const { return model_; }
+    int index() const { return model_.index(); }
     const std::vector<kit::Button*>& tabs() const { return tabs_; }
     const std::vector<kit::Button*>& pictures() const { return pictures_; }
 
@@ -54,12 +56,7 @@ private:
     void buildTabs();
     void buildRow();
 
-    QString hid_{};
-    int htype_{};
-    kit::Value houseDic_{};
-    kit::Value housetypeData_{};
-    kit::Value houseInfoDic_ = kit::Value::dictionary();
-    int index_ = 0;
+    HouseRoomsubscribeVCModel model_;
     std::vector<kit::Button*> tabs_;
     std::vector<kit::Button*> pictures_;
 };
