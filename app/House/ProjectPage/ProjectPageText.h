@@ -16,11 +16,4 @@ inline double screenWidth()
     return AppStyle::Page::frame().width();
 }
 
-// A row's label: the system font at `size` in `colour`.
-inline kit::Label* label(kit::View* parent, const QRectF& frame, double size, const QColor& colour,
-                         const QString& value = QString())
-{
-    return AppStyle::label(parent, frame, AppStyle::text(size, colour), value);
-}
-
 }  // namespace projectpage
