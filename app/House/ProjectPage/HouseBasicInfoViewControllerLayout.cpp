@@ -45,9 +45,10 @@ void fillHouseBasicInfoRow(kit::TableViewCell* cell, const HouseBasicInfoViewCon
     const double width = AppStyle::Page::frame().width();
     const double y = HouseBasicInfoViewControllerModel::textTop(row);
     const AppStyle::TextStyle caption = ProjectPageStyle::factCaption();
-    auto* captionLabel = factView(cell, new LIXCustomizeLabel(QRectF(15, y, model.captionWidth(row), 20),
-                                                               HouseBasicInfoViewControllerModel::captions()[row],
-                                                               caption.font));
+    auto* captionLabel =
+        factView(cell,
+                 new LIXCustomizeLabel(QRectF(15, y, model.captionWidth(row), 20),
+                                       HouseBasicInfoViewControllerModel::captions()[row], caption.font));
     captionLabel->setTextColor(caption.colour);
     if (row == HouseBasicInfoViewControllerModel::kLicenceRow) {
         if (model.complete()) {
@@ -60,8 +61,9 @@ void fillHouseBasicInfoRow(kit::TableViewCell* cell, const HouseBasicInfoViewCon
                 kit::setImageWithURL(picture, QUrl(address), placeholder);
         }
     } else {
-        factView(cell, new LIXCustomizeLabel(QRectF(85, y, width - 85, 20), model.valueAt(row),
-                                             ProjectPageStyle::factCaption().font));
+        factView(cell,
+                 new LIXCustomizeLabel(QRectF(85, y, width - 85, 20), model.valueAt(row),
+                                       ProjectPageStyle::factCaption().font));
     }
     if (HouseBasicInfoViewControllerModel::closesGroup(row)) {
         auto* line = factView(cell, new kit::View(QRectF(15, 29, width - 15, 1)));

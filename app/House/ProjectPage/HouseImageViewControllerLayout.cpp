@@ -43,8 +43,8 @@ void buildHouseImagePages(HouseImageViewController* controller, const HouseImage
         picture->setContentMode(kit::View::ContentMode::ScaleAspectFit);
         kit::setImageWithURL(picture, QUrl(model.pictureAddress(i)), placeholder);
         inner->addSubview(picture);
-        inner->addGestureRecognizer(
-            std::make_shared<kit::PinchGestureRecognizer>(kit::guarded(controller, [controller](kit::GestureRecognizer& g) {
+        inner->addGestureRecognizer(std::make_shared<kit::PinchGestureRecognizer>(
+            kit::guarded(controller, [controller](kit::GestureRecognizer& g) {
                 controller->pinch(static_cast<kit::PinchGestureRecognizer&>(g));
             })));
         // The pager takes the touches that fall on a page: a tap there closes the screen too.
@@ -55,7 +55,8 @@ void buildHouseImagePages(HouseImageViewController* controller, const HouseImage
         controller->zoomViews.emplace_back(inner);
     }
 
-    controller->picNumLabel = AppStyle::label(controller->view(), QRectF(0, h - 120, w, 40), ProjectPageStyle::pictureCounter());
+    controller->picNumLabel =
+        AppStyle::label(controller->view(), QRectF(0, h - 120, w, 40), ProjectPageStyle::pictureCounter());
     controller->view()->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
         kit::guarded(controller, [controller](kit::GestureRecognizer&) { controller->tap(); })));
 }
@@ -68,6 +69,6 @@ void stretchHouseImagePage(kit::View* inner, double scale)
     const double height = screen.height() * scale;
     inner->setFrame(QRectF(0, (screen.height() - height) / 2, screen.width(), height));
     for (kit::View* picture : inner->subviews())
-        picture->setFrame(QRectF(0, (screen.height() / 2 - pictureHeight / 2) * scale, screen.width(),
-                                 pictureHeight * scale));
+        picture->setFrame(
+            QRectF(0, (screen.height() / 2 - pictureHeight / 2) * scale, screen.width(), pictureHeight * scale));
 }

@@ -20,9 +20,9 @@ QString sandMapQueryText(const Value& value)
 QString FloorChooseHouseVCModel::pageAddress() const
 {
     return ApiServerRoot() +
-        kit::stringWithFormat(QStringLiteral("app/html/sand-map.html?hid=%@&ios=1&islink=ios&bid=%@"),
-                              {sandMapQueryText(dataDic_[QStringLiteral("hid")]),
-                               sandMapQueryText(dataDic_[QStringLiteral("bid")])});
+        kit::stringWithFormat(
+               QStringLiteral("app/html/sand-map.html?hid=%@&ios=1&islink=ios&bid=%@"),
+               {sandMapQueryText(dataDic_[QStringLiteral("hid")]), sandMapQueryText(dataDic_[QStringLiteral("bid")])});
 }
 
 QString FloorChooseHouseVCModel::screenTitle() const

@@ -33,7 +33,8 @@ TEST(SandMapModel, TheTitleFallsBackToTheNameAndThePageEscapesWhatItSends)
     EXPECT_EQ(model.screenTitle(), "锦城");
     EXPECT_EQ(model.htype(), 2);
     EXPECT_EQ(model.hid(), "3&bid=9");
-    EXPECT_TRUE(model.pageAddress().contains("hid=3%26bid%3D9&ios=1&islink=ios&bid=")) << model.pageAddress().toStdString();
+    EXPECT_TRUE(model.pageAddress().contains("hid=3%26bid%3D9&ios=1&islink=ios&bid="))
+        << model.pageAddress().toStdString();
     EXPECT_TRUE(model.pageAddress().endsWith("&bid=")) << "no building given";
 
     // A title given as JSON null shows nothing rather than the name.

@@ -37,14 +37,22 @@ TEST(UnitTypePageModel, TheSectionsFollowWhatTheReplyCarries)
         Value reply;
         std::vector<UnitTypeSection> sections;
     } cases[] = {
-        {"everything", unitType("南北通透", oneGroup(2), sameArea),
-         {UnitTypeSection::Figures, UnitTypeSection::Analysis, UnitTypeSection::ChooseNow, UnitTypeSection::OtherTypes, UnitTypeSection::SameArea}},
-        {"no description", unitType("", oneGroup(1), sameArea),
-         {UnitTypeSection::Figures, UnitTypeSection::ChooseNow, UnitTypeSection::OtherTypes, UnitTypeSection::SameArea}},
-        {"a first group without unit types", unitType("南北通透", oneGroup(0), sameArea),
+        {"everything",
+         unitType("南北通透", oneGroup(2), sameArea),
+         {UnitTypeSection::Figures, UnitTypeSection::Analysis, UnitTypeSection::ChooseNow, UnitTypeSection::OtherTypes,
+          UnitTypeSection::SameArea}},
+        {"no description",
+         unitType("", oneGroup(1), sameArea),
+         {UnitTypeSection::Figures, UnitTypeSection::ChooseNow, UnitTypeSection::OtherTypes,
+          UnitTypeSection::SameArea}},
+        {"a first group without unit types",
+         unitType("南北通透", oneGroup(0), sameArea),
          {UnitTypeSection::Figures, UnitTypeSection::Analysis, UnitTypeSection::ChooseNow, UnitTypeSection::SameArea}},
-        {"nothing besides", unitType(Value::null(), Value::null(), "none"), {UnitTypeSection::Figures, UnitTypeSection::ChooseNow}},
-        {"others only", unitType(Value(), oneGroup(3), Value::array()),
+        {"nothing besides",
+         unitType(Value::null(), Value::null(), "none"),
+         {UnitTypeSection::Figures, UnitTypeSection::ChooseNow}},
+        {"others only",
+         unitType(Value(), oneGroup(3), Value::array()),
          {UnitTypeSection::Figures, UnitTypeSection::ChooseNow, UnitTypeSection::OtherTypes}},
     };
     for (const auto& c : cases) {
