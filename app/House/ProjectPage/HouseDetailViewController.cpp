@@ -482,12 +482,10 @@ void HouseDetailViewController::share(kit::Button*)
 {
     CustomTool::analyticsEvent(QStringLiteral("housedetails_share"));
     const QString content = shareText(model_.detail());
-    const Value link = model_.detail()[QStringLiteral("shareurl")];
-    kit::ShareSheet::Content sheet = ShareHandOff::content(
-        content, QUrl(projectpage::root() + projectpage::text(buildingDic()[QStringLiteral("imgurl")])),
-        QStringLiteral("楼盘推荐"), QString());
+    kit::ShareSheet::Content sheet =
+        ShareHandOff::content(content, QUrl(model_.sharePicture()), QStringLiteral("楼盘推荐"), QString());
     sheet.defaultContent = content;
-    sheet.url = QUrl(link.isNothing() ? AppConfig::kWebsite : projectpage::text(link));
+    sheet.url = QUrl(model_.shareLink());
     ShareHandOff::show(view(), sheet, {QStringLiteral("分享成功！"), false});
 }
 

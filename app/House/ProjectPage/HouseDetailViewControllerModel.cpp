@@ -124,8 +124,9 @@ Value HouseDetailViewControllerModel::unitTypeAt(int index) const
 QString HouseDetailViewControllerModel::sameAreaHidAt(int index) const
 {
     const Value tiles = detail_[QStringLiteral("equalhouse")];
-    return index >= 0 && index < static_cast<int>(tiles.count()) ? projectpage::text(tiles.at(index)[QStringLiteral("hid")])
-                                                                 : QString();
+    return index >= 0 && index < static_cast<int>(tiles.count())
+        ? projectpage::text(tiles.at(index)[QStringLiteral("hid")])
+        : QString();
 }
 
 QString HouseDetailViewControllerModel::consultantAt(int index) const
@@ -155,6 +156,17 @@ QString HouseDetailViewControllerModel::routeQuery() const
         .arg(coordinate_->latitude, 0, 'f', 6)
         .arg(coordinate_->longitude, 0, 'f', 6)
         .arg(address());
+}
+
+QString HouseDetailViewControllerModel::sharePicture()
+{
+    return projectpage::root() + projectpage::text(buildingDic()[QStringLiteral("imgurl")]);
+}
+
+QString HouseDetailViewControllerModel::shareLink() const
+{
+    const Value link = detail_[QStringLiteral("shareurl")];
+    return link.isNothing() ? AppConfig::kWebsite : projectpage::text(link);
 }
 
 QString HouseDetailViewControllerModel::newestDynamicId() const

@@ -73,6 +73,10 @@ public:
     QString callAddress(Call call) const;
     // The driving route to the project in the map app (nothing without a point).
     QString routeQuery() const;
+    // What the share hands on: the summary's picture and the project's link (the website when
+    // the detail has none).
+    QString sharePicture();
+    QString shareLink() const;
     // The newest dynamic's id, which its row opens.
     QString newestDynamicId() const;
     // Whether the queue has not begun: its row says so instead of opening.

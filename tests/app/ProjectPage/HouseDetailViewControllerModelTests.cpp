@@ -24,10 +24,12 @@ Value projectDetail()
         {"iscollect", true},
         {"grade", Value::dictionary({{"avg", 4}})},
         {"comment", Value::array({Value::dictionary({{"content", "好"}})})},
-        {"picture", Value::array({Value::dictionary({{"imgurl", Value::array({"/a.jpg", "/b.jpg"})}}),
-                                  Value::dictionary({{"imgurl", Value::array({"/c.jpg"})}})})},
-        {"housetype", Value::array({Value::dictionary({{"data", Value::array({Value::dictionary({{"aid", 7}})})}}),
-                                    Value::dictionary({{"data", Value::array({Value::dictionary({{"aid", 8}})})}})})},
+        {"picture",
+         Value::array({Value::dictionary({{"imgurl", Value::array({"/a.jpg", "/b.jpg"})}}),
+                       Value::dictionary({{"imgurl", Value::array({"/c.jpg"})}})})},
+        {"housetype",
+         Value::array({Value::dictionary({{"data", Value::array({Value::dictionary({{"aid", 7}})})}}),
+                       Value::dictionary({{"data", Value::array({Value::dictionary({{"aid", 8}})})}})})},
         {"equalhouse", Value::array({Value::dictionary({{"hid", 1002}})})},
         {"lineuser", Value::array({Value::dictionary({{"username", "gw01"}})})},
         {"stnew", Value::dictionary({{"id", 55}})},
@@ -79,9 +81,9 @@ TEST(ProjectPageModel, OnlyAPointOnTheMapIsOne)
     const struct {
         const char* text;
         bool point;
-    } cases[] = {{"104.06,30.54", true}, {" 104.06 , 30.54 ", true}, {"0,0", false},   {"104.06", false},
-                 {"181,30", false},       {"104,86", false},          {"nan,30", false}, {"inf,30", false},
-                 {"东经,北纬", false},    {"", false}};
+    } cases[] = {
+        {"104.06,30.54", true}, {" 104.06 , 30.54 ", true}, {"0,0", false},    {"104.06", false},    {"181,30", false},
+        {"104,86", false},      {"nan,30", false},          {"inf,30", false}, {"东经,北纬", false}, {"", false}};
     for (const auto& c : cases)
         EXPECT_EQ(PageModel::pointOf(c.text).has_value(), c.point) << c.text;
 }
@@ -112,6 +114,12 @@ TEST(ProjectPageModel, TheTapsSendWhatTheDetailSays)
     EXPECT_EQ(floor["hid"].toString(), "1001");
     EXPECT_EQ(floor["title"].toString(), "锦城湖岸");
 
+    EXPECT_EQ(model.shareLink(), AppConfig::kWebsite) << "no link of its own";
+    Value linked = projectDetail();
+    linked.set("shareurl", "https://example.test/p/1001");
+    model.detailArrived(linked);
+    EXPECT_EQ(model.shareLink(), "https://example.test/p/1001");
+
     EXPECT_EQ(PageModel::pictureIndex(5, 3), 2);
     EXPECT_EQ(PageModel::pictureIndex(-1, 3), 0);
     EXPECT_EQ(PageModel::pictureIndex(1, 0), 0);
@@ -122,9 +130,12 @@ TEST(ProjectPageModel, TheOffersKindPicksItsScreenAndTheOfferCarriesItsId)
     const struct {
         Value ftype;
         PageModel::OfferScreen screen;
-    } cases[] = {{Value::null(), PageModel::OfferScreen::Untyped}, {Value(), PageModel::OfferScreen::Coupon},
-                 {1, PageModel::OfferScreen::Coupon},             {"2", PageModel::OfferScreen::Group},
-                 {3, PageModel::OfferScreen::Discount},           {4, PageModel::OfferScreen::Discount}};
+    } cases[] = {{Value::null(), PageModel::OfferScreen::Untyped},
+                 {Value(), PageModel::OfferScreen::Coupon},
+                 {1, PageModel::OfferScreen::Coupon},
+                 {"2", PageModel::OfferScreen::Group},
+                 {3, PageModel::OfferScreen::Discount},
+                 {4, PageModel::OfferScreen::Discount}};
     for (const auto& c : cases) {
         Value offer = Value::dictionary({{"fid", 31}, {"title", "98折"}});
         if (!c.ftype.isAbsent())
