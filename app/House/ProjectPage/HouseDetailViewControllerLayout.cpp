@@ -17,7 +17,6 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Tap.h"
 
-using kit::Value;
 using Section = HouseDetailSection;
 
 namespace {

@@ -60,6 +60,7 @@ TEST(UnitTypePageModel, TheSectionsFollowWhatTheReplyCarries)
         EXPECT_EQ(model.sectionCount(), 0) << c.name;
         model.detailArrived(c.reply);
         std::vector<UnitTypeSection> shown;
+        shown.reserve(static_cast<size_t>(model.sectionCount()));
         for (int s = 0; s < model.sectionCount(); ++s)
             shown.push_back(model.sectionKind(s));
         EXPECT_EQ(shown, c.sections) << c.name;
