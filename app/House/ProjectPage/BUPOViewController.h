@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/ProjectPage/BUPOViewControllerModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -33,10 +34,10 @@ public:
     BUPOViewController();
 
     // The groups {tname, imgurl: [picture paths]}.
-    void setPhotosArr(const kit::Value& value) { photosArr_ = value; }
-    kit::Value photosArr() const { return photosArr_; }
-    void setCurrentTypeIndex(unsigned value) { currentTypeIndex_ = value; }
-    unsigned currentTypeIndex() const { return currentTypeIndex_; }
+    void setPhotosArr(const kit::Value& value) { model_.setPhotosArr(value); }
+    kit::Value photosArr() const { return model_.photosArr(); }
+    void setCurrentTypeIndex(unsigned value) { model_.setCurrentTypeIndex(value); }
+    unsigned currentTypeIndex() const { return model_.currentTypeIndex(); }
     void setDelegate(const std::shared_ptr<BUPOViewControllerDelegate>& delegate) { delegate_ = delegate; }
     std::shared_ptr<BUPOViewControllerDelegate> delegate() const { return delegate_; }
 
@@ -50,22 +51,29 @@ public:
 
     void scrollViewDidScroll(kit::ScrollView& scrollView) override;
 
-    const std::vector<QPointer<kit::Button>>& typeBtns() const { return typeBtns_; }
+    const std::vector<QPointer<kit::Button>>& typeBtns() const { return typeButtons; }
     // The picture views of the shown group, in order.
     std::vector<kit::View*> pictureViews() const;
     // A picture's address: the server root followed by the path as it is.
-    static QString pictureAddress(const QString& path);
+    static QString pictureAddress(const QString& path) { return BUPOViewControllerModel::pictureAddress(path); }
+    const BUPOViewControllerModel& model() const { return model_; }
 
     QPointer<kit::ScrollView> scrollImages;
     QPointer<kit::Label> currentNumLab;
     QPointer<kit::ScrollView> scrollBtns;
     QPointer<kit::Button> backButton;
 
-private:
-    kit::Value shownPictures() const;
+    // Outlets of the layout: the type buttons, in the groups' order.
+    std::vector<QPointer<kit::Button>> typeButtons;
 
-    kit::Value photosArr_ = kit::Value::array();
-    unsigned currentTypeIndex_ = 0;
+private:
+    BUPOViewControllerModel model_;
     std::shared_ptr<BUPOViewControllerDelegate> delegate_;
-    std::vector<QPointer<kit::Button>> typeBtns_;
 };
+
+// The layout "BUPOViewController": the back button, the bar of type buttons, the paged strip of
+// pictures and the counter; then the type buttons for the model's groups, and the shown group's
+// pictures (cached when pictures load on this network, placeholders when they do not).
+void buildBUPOViewController(BUPOViewController* controller);
+void buildBUPOTypeButtons(BUPOViewController* controller, const BUPOViewControllerModel& model);
+void buildBUPOPictures(BUPOViewController* controller, const BUPOViewControllerModel& model);

@@ -1,8 +1,8 @@
 #include "House/ProjectPage/CalculatedLoanCell.h"
+#include "AppShell/Style/Page.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/Window.h"
 
 const QString CalculatedLoanCell::kReuseIdentifier = QStringLiteral("calculatedLoanCellIdentifier");
 
@@ -20,7 +20,7 @@ CalculatedLoanCell::CalculatedLoanCell(const QString& reuseIdentifier)
 
 void buildCalculatedLoanCell(CalculatedLoanCell* cell)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     cell->setFrame(QRectF(0, 0, width, 165));
     cell->setBackgroundColor(AppStyle::Colour::white);
     const QStringList lines{QStringLiteral("贷款计算"), QStringLiteral("首付: 三成"),

@@ -1,4 +1,6 @@
 #include "House/ProjectPage/DynamicCell.h"
+#include "AppShell/Style/Page.h"
+#include "House/ProjectPage/ProjectPageStyle.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
@@ -6,7 +8,6 @@
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/ImageViewLoading.h"
-#include "kit/ui/Window.h"
 
 #include <QUrl>
 
@@ -33,7 +34,7 @@ DynamicCell::DynamicCell(kit::TableViewCell::Style style, const QString& reuseId
                          bool isBottom)
     : kit::TableViewCell(style, reuseIdentifier)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     setFrame(QRectF(0, 0, width, 82));
     setBackgroundColor(AppStyle::Colour::timeline);
     contentView()->setBackgroundColor(AppStyle::Colour::timeline);
@@ -47,12 +48,12 @@ DynamicCell::DynamicCell(kit::TableViewCell::Style style, const QString& reuseId
     const double left = dot->frame().right() + kColumnGap;
     const double column = width - left - kRightMargin;
 
-    dateLabel = AppStyle::label(content, QRectF(left, 10, column - 20, 21),
-                                AppStyle::text(15, AppStyle::Colour::muted, Qt::AlignCenter),
+    dateLabel = AppStyle::label(content, QRectF(left, 10, column - 20, 21), ProjectPageStyle::dynamicDate(),
                                 dateText(dataDic[QStringLiteral("publishtime")]));
 
-    titleLabel = AppStyle::label(content, QRectF(left, dateLabel->frame().bottom() + kSpacing, column, 21),
-                                 AppStyle::text(13), CellText::changeString(dataDic[QStringLiteral("title")]));
+    titleLabel =
+        AppStyle::label(content, QRectF(left, dateLabel->frame().bottom() + kSpacing, column, 21),
+                        ProjectPageStyle::dynamicTitle(), CellText::changeString(dataDic[QStringLiteral("title")]));
     double bottom = titleLabel->frame().bottom();
 
     const QString text = CellText::changeString(dataDic[QStringLiteral("content")]);
@@ -60,7 +61,7 @@ DynamicCell::DynamicCell(kit::TableViewCell::Style style, const QString& reuseId
         const QSizeF size =
             Extension::sizeWithFont(text, contentFont(), QSizeF(column, std::numeric_limits<double>::max()));
         contentLabel = AppStyle::label(content, QRectF(QPointF(left, bottom + kSpacing), size),
-                                       {contentFont(), AppStyle::Colour::black}, text);
+                                       {contentFont(), ProjectPageStyle::dynamicContent().colour}, text);
         contentLabel->setNumberOfLines(0);
         bottom = contentLabel->frame().bottom();
     }
@@ -107,7 +108,7 @@ QString DynamicCell::dateText(const Value& publishtime)
 
 QFont DynamicCell::contentFont()
 {
-    return AppStyle::Font::body(13);
+    return ProjectPageStyle::dynamicContent().font;
 }
 
 kit::Image DynamicCell::messageBackgroundImage(const kit::Image& image)

@@ -14,10 +14,8 @@
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
-#include "kit/foundation/Format.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Window.h"
 
 #include <QUrl>
 
@@ -28,29 +26,11 @@ using kit::Value;
 const QString DynamicListViewController::kFailureText = QStringLiteral("加载失败");
 const QString DynamicListViewController::kNoConsultantText = QStringLiteral("当前置业顾问不在线！！！");
 
-namespace {
-
-constexpr double kCallBarHeight = 45;
-
-}  // namespace
-
 DynamicListViewController::DynamicListViewController() = default;
 
 void DynamicListViewController::loadView()
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    kit::View* root = AppStyle::Page::root(AppStyle::Colour::timeline, AppStyle::Page::Stretch::No);
-    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top - kCallBarHeight));
-    root->addSubview(table);
-    mainTable = table;
-    auto* call = new kit::Button(QRectF(0, screen.height() - kCallBarHeight, screen.width(), kCallBarHeight));
-    call->setTitle(QStringLiteral("联系置业顾问"));
-    AppStyle::buttonTitle(call, AppStyle::Font::boldButton(16), AppStyle::Colour::white);
-    call->setBackgroundColor(AppStyle::Colour::price);
-    root->addSubview(call);
-    callButton = call;
-    setView(root);
+    buildDynamicListViewController(this);
 }
 
 void DynamicListViewController::viewDidLoad()
@@ -63,7 +43,7 @@ void DynamicListViewController::viewDidLoad()
                            [this](bool status, const Value& result) { getDynamicListWithStatus(status, result); });
     client->setDelegate(delegate);
     AppStyle::Hud::progress(QStringLiteral("加载中..."));
-    client->postDynamicListWithHid(Value(hid_), 1, kPageSize, htype_);
+    client->postDynamicListWithHid(Value(model_.hid()), 1, kPageSize, model_.htype());
 
     if (mainTable) {
         mainTable->setDataSource(this);
@@ -74,7 +54,7 @@ void DynamicListViewController::viewDidLoad()
     if (callButton) {
         kit::onTap(callButton, this, &DynamicListViewController::callPhone);
     }
-    AppStyle::dressPushedScreen(this, kit::stringWithFormat(QStringLiteral("%@动态列表"), {title1_}));
+    AppStyle::dressPushedScreen(this, model_.screenTitle());
 }
 
 void DynamicListViewController::getDynamicListWithStatus(bool status, const Value& result)
@@ -82,23 +62,21 @@ void DynamicListViewController::getDynamicListWithStatus(bool status, const Valu
     const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = kFailureText});
     if (!reply)
         return;
-    dataDic_ = reply.data();
-    const Value list = dataDic_[QStringLiteral("list")];
-    datasArray_ = list.isArray() ? list : Value::array();
+    model_.dynamicsArrived(reply.data());
     if (mainTable)
         mainTable->reloadData();
 }
 
 int DynamicListViewController::numberOfRowsInSection(kit::TableView&, int)
 {
-    return static_cast<int>(datasArray_.count());
+    return model_.rowCount();
 }
 
 kit::TableViewCell* DynamicListViewController::cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
     // Each row is built from its own dynamic, so none is reused for another.
     auto* cell = new DynamicCell(kit::TableViewCell::Style::Default, QStringLiteral("cell"),
-                                 datasArray_.at(indexPath.row), indexPath.row == datasArray_.count() - 1);
+                                 model_.dynamics().at(indexPath.row), model_.isLastRow(indexPath.row));
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
     return cell;
 }
@@ -119,7 +97,7 @@ double DynamicListViewController::rowHeight(const Value& dynamic)
 
 double DynamicListViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
-    return rowHeight(datasArray_.at(indexPath.row));
+    return rowHeight(model_.dynamics().at(indexPath.row));
 }
 
 double DynamicListViewController::heightForHeaderInSection(kit::TableView&, int)
@@ -129,29 +107,27 @@ double DynamicListViewController::heightForHeaderInSection(kit::TableView&, int)
 
 kit::View* DynamicListViewController::viewForHeaderInSection(kit::TableView&, int)
 {
-    auto* header = new kit::View(QRectF(0, 0, kit::Window::screenSize().width(), 20));
-    header->setBackgroundColor(AppStyle::Colour::timeline);
-    return header;
+    return makeDynamicListHeader();
 }
 
 void DynamicListViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
     auto page = std::make_shared<DynamicInfoViewController>();
-    page->setHid(CellText::changeString(datasArray_.at(indexPath.row)[QStringLiteral("id")]));
+    page->setHid(model_.dynamicIdAt(indexPath.row));
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(page, true);
 }
 
 void DynamicListViewController::callPhone(kit::Button*)
 {
-    phone_ = CellText::changeString(Value(phone_));
-    if (phone_.isEmpty()) {
+    const QString phone = model_.callTitle();
+    if (phone.isEmpty()) {
         AppStyle::Hud::failure(kNoConsultantText);
         return;
     }
     // The alert outlives nothing: a screen closed under it is simply not told.
-    auto* alert = new kit::Alert(phone_, QString(), nullptr, QStringLiteral("取消"), {QStringLiteral("确定")});
+    auto* alert = new kit::Alert(phone, QString(), nullptr, QStringLiteral("取消"), {QStringLiteral("确定")});
     alert->onClickedButton =
         kit::guarded(this, [this](kit::Alert& shown, int index) { clickedButtonAtIndex(shown, index); });
     alert->show();
@@ -161,8 +137,5 @@ void DynamicListViewController::clickedButtonAtIndex(kit::Alert&, int buttonInde
 {
     if (buttonIndex != 1)
         return;
-    QString number = phone_;
-    number.replace(QStringLiteral("转"), QStringLiteral(","));
-    number.remove(u' ');
-    kit::UrlOpener::open(QUrl(kit::stringWithFormat(QStringLiteral("tel:%@"), {number})));
+    kit::UrlOpener::open(QUrl(model_.dialAddress()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/ProjectPage/DynamicListViewControllerModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/Button.h"
@@ -19,20 +20,20 @@ class DynamicListViewController : public kit::ViewController,
     Q_OBJECT
 
 public:
-    static constexpr int kPageSize = 5;
+    static constexpr int kPageSize = DynamicListViewControllerModel::kPageSize;
     static const QString kFailureText;  // "加载失败"
     static const QString kNoConsultantText;  // "当前置业顾问不在线！！！"
 
     DynamicListViewController();
 
-    void setHid(const QString& value) { hid_ = value; }
-    QString hid() const { return hid_; }
-    void setTitle1(const QString& value) { title1_ = value; }
-    QString title1() const { return title1_; }
-    void setPhone(const QString& value) { phone_ = value; }
-    QString phone() const { return phone_; }
-    void setHtype(int value) { htype_ = value; }
-    int htype() const { return htype_; }
+    void setHid(const QString& value) { model_.setHid(value); }
+    QString hid() const { return model_.hid(); }
+    void setTitle1(const QString& value) { model_.setTitle1(value); }
+    QString title1() const { return model_.title1(); }
+    void setPhone(const QString& value) { model_.setPhone(value); }
+    QString phone() const { return model_.phone(); }
+    void setHtype(int value) { model_.setHtype(value); }
+    int htype() const { return model_.htype(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -51,16 +52,17 @@ public:
     // The height of a row for one dynamic.
     static double rowHeight(const kit::Value& dynamic);
 
-    const kit::Value& datasArray() const { return datasArray_; }
+    const kit::Value& datasArray() const { return model_.dynamics(); }
+    const DynamicListViewControllerModel& model() const { return model_; }
 
     QPointer<kit::TableView> mainTable;
     QPointer<kit::Button> callButton;
 
 private:
-    QString hid_{};
-    QString title1_{};
-    QString phone_{};
-    int htype_ = 0;
-    kit::Value dataDic_;
-    kit::Value datasArray_ = kit::Value::array();
+    DynamicListViewControllerModel model_;
 };
+
+// The layout "DynamicListViewController": the timeline above the call button, and the gap over
+// its rows.
+void buildDynamicListViewController(DynamicListViewController* controller);
+kit::View* makeDynamicListHeader();

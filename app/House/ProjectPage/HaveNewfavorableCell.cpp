@@ -1,4 +1,5 @@
 #include "House/ProjectPage/HaveNewfavorableCell.h"
+#include "House/ProjectPage/ProjectPageStyle.h"
 
 #include "AppShell/Style/AppStyle.h"
 
@@ -11,8 +12,8 @@ HaveNewfavorableCell::HaveNewfavorableCell(const QString& reuseIdentifier)
     : kit::TableViewCell(Style::Default, reuseIdentifier)
 {
     setFrame(QRectF(0, 0, 320, AppStyle::Metric::rowHeight));
-    title = AppStyle::label(contentView(), QRectF(10, 0, 230, AppStyle::Metric::rowHeight),
-                            AppStyle::text(14, AppStyle::Colour::body));
-    number = AppStyle::label(contentView(), QRectF(240, 0, 70, AppStyle::Metric::rowHeight),
-                             {AppStyle::Font::price(13), AppStyle::Colour::price, Qt::AlignRight | Qt::AlignVCenter});
+    title =
+        AppStyle::label(contentView(), QRectF(10, 0, 230, AppStyle::Metric::rowHeight), ProjectPageStyle::offerTitle());
+    number =
+        AppStyle::label(contentView(), QRectF(240, 0, 70, AppStyle::Metric::rowHeight), ProjectPageStyle::offerCount());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/ProjectPage/HouseBasicInfoViewControllerModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
@@ -17,19 +18,19 @@ class HouseBasicInfoViewController : public kit::ViewController,
     Q_OBJECT
 
 public:
-    static constexpr int kRows = 14;
+    static constexpr int kRows = HouseBasicInfoViewControllerModel::kRows;
     // The row captions and the reply keys they show.
-    static const QStringList& captions();
-    static const QStringList& keys();
+    static const QStringList& captions() { return HouseBasicInfoViewControllerModel::captions(); }
+    static const QStringList& keys() { return HouseBasicInfoViewControllerModel::keys(); }
 
     HouseBasicInfoViewController();
 
-    void setHid(const QString& value) { hid_ = value; }
-    QString hid() const { return hid_; }
-    void setHtype(int value) { htype_ = value; }
-    int htype() const { return htype_; }
-    void setTitle1(const QString& value) { title1_ = value; }
-    QString title1() const { return title1_; }
+    void setHid(const QString& value) { model_.setHid(value); }
+    QString hid() const { return model_.hid(); }
+    void setHtype(int value) { model_.setHtype(value); }
+    int htype() const { return model_.htype(); }
+    void setTitle1(const QString& value) { model_.setTitle1(value); }
+    QString title1() const { return model_.title1(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -39,12 +40,15 @@ public:
     kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
     double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
-    const QStringList& datas() const { return datas_; }
+    const QStringList& datas() const { return model_.values(); }
+    const HouseBasicInfoViewControllerModel& model() const { return model_; }
     QPointer<kit::TableView> mainTable;
 
 private:
-    QString hid_;
-    int htype_ = 0;
-    QString title1_;
-    QStringList datas_;
+    HouseBasicInfoViewControllerModel model_;
 };
+
+// The layout "HouseBasicInfoViewController": the table under the bar, and a row's caption, value,
+// licence picture and closing line (a reused row loses what it showed before).
+void buildHouseBasicInfoViewController(HouseBasicInfoViewController* controller);
+void fillHouseBasicInfoRow(kit::TableViewCell* cell, const HouseBasicInfoViewControllerModel& model, int row);

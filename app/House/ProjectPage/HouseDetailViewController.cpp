@@ -1,4 +1,5 @@
 #include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectPage/ProjectPageStyle.h"
 
 #include "AppShell/Shell/ShareHandOff.h"
 #include "AppShell/Style/Hud.h"
@@ -68,22 +69,9 @@
 using kit::Value;
 using Section = HouseDetailSection;
 
-const QStringList HouseDetailViewController::kTitleSource{
-    QStringLiteral("独家优惠"),       QStringLiteral("排号"),        QStringLiteral("主力户型"),
-    QStringLiteral("项目总平及楼栋"), QStringLiteral("我要评分"),    QStringLiteral("最新评论"),
-    QStringLiteral("位置及周边配套"), QStringLiteral("均价走势"),    QStringLiteral("最新动态"),
-    QStringLiteral("同区域楼盘"),     QStringLiteral("在线置业顾问")};
 const QString HouseDetailViewController::kLoadFailureText = QStringLiteral("数据加载失败");
-const QString HouseDetailViewController::kSitePlanScheme = QStringLiteral("testapp");
 
 namespace {
-
-QString telephone(QString number)
-{
-    number.replace(QStringLiteral("转"), QStringLiteral(","));
-    number.remove(u' ');
-    return number;
-}
 
 using Callback = QVHttpClientDlegate::Callback;
 using Client = QVHttpClientWith<QVHttpClientProjectEndpoints, QVHttpClientRoomAndCommentEndpoints>;
@@ -203,7 +191,8 @@ void HouseDetailViewController::initView()
     if (!activityID_.isEmpty()) {
         auto rules = CustomBarButtonItem::initBarButtonWithTarget(
             this, QStringLiteral("规则"), QString(), QString(), QRectF(0, 0, 40, 30),
-            [this](kit::Button&) { openRules(); }, AppStyle::Colour::black, AppStyle::Font::button(13));
+            [this](kit::Button&) { openRules(); }, ProjectPageStyle::actionButton().colour,
+            ProjectPageStyle::actionButton().font);
         // The picture is the button's ground, under its title.
         rules->buttonView()->setBackgroundImage(kit::Image::named(QStringLiteral("house_detail_top_activity_rule")),
                                                 kit::Control::Normal);
@@ -221,17 +210,16 @@ void HouseDetailViewController::initView()
     detailTable_->setDataSource(this);
     detailTable_->setDelegate(this);
 
-    createBottomView(htype_ - 1);
+    createBottomView(model_.htype() - 1);
     AppStyle::Hud::loading(view(), QStringLiteral("努力加载中..."));
 }
 
 void HouseDetailViewController::initData()
 {
-    model_.isShowExpandle = false;
-    model_.htype = htype_;
+    model_.setExpanded(false);
     requestDetail();
     send(this, Callback::getGetHouseBasicInfo, &HouseDetailViewController::getGetHouseBasicInfo,
-         [this](Client& client) { client.postHouseBasicInfoWithHid(hid_, htype_); });
+         [this](Client& client) { client.postHouseBasicInfoWithHid(model_.hid(), model_.htype()); });
 }
 
 void HouseDetailViewController::requestDetail()
@@ -242,7 +230,8 @@ void HouseDetailViewController::requestDetail()
                  return CustomTool::getNotNullString(UserDefaults::readUserDefaultObjectValueForKey(key));
              };
              client.postHouseDetailWithUserName(stored(UserDefaultKey::username), stored(UserDefaultKey::password),
-                                                hid_, QString(), stored(UserDefaultKey::usercod), htype_);
+                                                model_.hid(), QString(), stored(UserDefaultKey::usercod),
+                                                model_.htype());
          });
 }
 
@@ -261,22 +250,13 @@ void HouseDetailViewController::getHouseDetailWithStatus(bool status, const Valu
         {.data = QVReplyShape::dictionary(), .failureText = kLoadFailureText, .overlay = QVReplyOverlay::Loading});
     if (!reply)
         return;
-    houseDetail_ = reply.data().mutableDeepCopy();
+    model_.detailArrived(reply.data());
     if (auto* title = qobject_cast<kit::Label*>(navigationItem().titleView.data()))
-        title->setText(projectpage::text(houseDetail_[QStringLiteral("title")]));
-
-    const bool expanded = model_.isShowExpandle;
-    model_ = HouseDetailSectionModel::fromDetail(houseDetail_, htype_);
-    model_.isShowExpandle = expanded;
-    const Value grade = houseDetail_[QStringLiteral("grade")];
-    gradeMutalDic_ = grade.isDictionary() ? grade.mutableDeepCopy() : Value();
-    const Value comment = houseDetail_[QStringLiteral("comment")];
-    commentArray_ = comment.isArray() ? comment.mutableDeepCopy() : Value();
-    isCollect_ = houseDetail_[QStringLiteral("iscollect")].boolValue();
+        title->setText(model_.title());
     if (attentionBtn_)
-        attentionBtn_->setSelected(isCollect_);
+        attentionBtn_->setSelected(model_.isCollect());
     makeSitePlan();
-    if (model_.isContatinChart) {
+    if (model_.sections().isContatinChart) {
         chart_->takeOrMake(view(), QRectF(0, 0, projectpage::screenWidth(), 134));
         drawChart();
     } else {
@@ -292,7 +272,7 @@ void HouseDetailViewController::getGetHouseBasicInfo(bool status, const Value& r
     const QVReplyCheck reply = QVReplyCheck::judge(status, result, QVReplyShape::dictionary());
     if (!reply)
         return;
-    houseBase_ = reply.data();
+    model_.baseArrived(reply.data());
     detailTable_->reloadData();
 }
 
@@ -312,7 +292,7 @@ void HouseDetailViewController::favouriteAnswered(bool status, const Value& resu
     const QVReplyCheck reply = QVReplyCheck::take(status, result, {.overlay = QVReplyOverlay::None});
     if (!reply)
         return;
-    isCollect_ = collected;
+    model_.favouriteChanged(collected);
     if (attentionBtn_)
         attentionBtn_->setSelected(collected);
     detailTable_->reloadData();
@@ -327,30 +307,11 @@ bool HouseDetailViewController::webViewsAvailable()
     return ChartHost::available();
 }
 
-void HouseDetailViewController::makeSitePlan()
-{
-    if (profileWebView_ || !webViewsAvailable())
-        return;
-    auto* web = new kit::WebView(QRectF(0, 0, projectpage::screenWidth(), 180));
-    web->setTag(kSitePlanTag);
-    web->setDelegate(this);
-    // Kept in the page's view until its row takes it, so it loads whether or not the row shows.
-    web->setHidden(true);
-    view()->addSubview(web);
-    profileWebView_ = web;
-    // With a chart to draw, the site plan waits for it: both pages share the engine, and the
-    // chart is what the page is waiting on.
-    if (!model_.isContatinChart)
-        loadSitePlan();
-}
-
 void HouseDetailViewController::loadSitePlan()
 {
     if (!profileWebView_ || !profileWebView_->requestURL().isEmpty() || profileWebView_->isLoading())
         return;
-    profileWebView_->loadRequest(
-        kit::stringWithFormat(QStringLiteral("%@app/html/sand-map.html?hid=%@&htype=%d&ios=1"),
-                              {ApiServerRoot(), QString::fromUtf8(QUrl::toPercentEncoding(hid_)), htype_}));
+    profileWebView_->loadRequest(model_.sitePlanAddress());
 }
 
 kit::WebView* HouseDetailViewController::chartWebView() const
@@ -361,9 +322,9 @@ kit::WebView* HouseDetailViewController::chartWebView() const
 void HouseDetailViewController::drawChart()
 {
     chartDrawn_ = false;
-    if (!chart_->view() || !houseDetail_.isDictionary())
+    if (!chart_->view() || !model_.detail().isDictionary())
         return;
-    chart_->draw(chartScript(houseDetail_[QStringLiteral("averagepricechats")]),
+    chart_->draw(chartScript(model_.detail()[QStringLiteral("averagepricechats")]),
                  kit::guarded(this, [this](const Value& drawn) {
                      if (!closing_)
                          chartAnswered(drawn);
@@ -377,89 +338,12 @@ void HouseDetailViewController::chartAnswered(const Value& drawn)
     loadSitePlan();
 }
 
-QString HouseDetailViewController::chartScript(const Value& points)
-{
-    Value times = Value::array();
-    Value prices = Value::array();
-    for (const Value& point : points.elements()) {
-        times.append(projectpage::text(point[QStringLiteral("AdjustTime")]));
-        prices.append(static_cast<long long>(projectpage::integer(point[QStringLiteral("AveragePrice")])));
-    }
-    // Handed over as JSON, never spliced into the script as text: whatever the server's texts
-    // hold stays data.
-    const Value data = Value::dictionary({{QStringLiteral("times"), times}, {QStringLiteral("prices"), prices}});
-    QString json = QString::fromUtf8(data.toJson());
-    json.replace(QChar(0x2028), QStringLiteral("\\u2028"));
-    json.replace(QChar(0x2029), QStringLiteral("\\u2029"));
-    return QStringLiteral("show(%1);").arg(json);
-}
-
-void HouseDetailViewController::makeMap()
-{
-    if (mapView_)
-        return;
-    coordinate_.reset();
-    // "longitude,latitude"; anything else leaves the project without a point.
-    const QStringList parts = projectpage::text(houseDetail_[QStringLiteral("coordinate")]).split(u',');
-    if (parts.size() >= 2) {
-        bool lngOk = false;
-        bool latOk = false;
-        const double lng = parts.front().trimmed().toDouble(&lngOk);
-        const double lat = parts.back().trimmed().toDouble(&latOk);
-        kit::Coordinate point{lat, lng};
-        if (lngOk && latOk && std::isfinite(lat) && std::isfinite(lng) && std::abs(lat) <= 85 && std::abs(lng) <= 180 &&
-            !(lat == 0 && lng == 0))
-            coordinate_ = point;
-    }
-    auto* map = new kit::MapView(QRectF(0, 0, projectpage::screenWidth() - 20, 167));
-    map->setDelegate(this);
-    map->setHidden(true);
-    view()->addSubview(map);
-    mapView_ = map;
-    if (coordinate_) {
-        map->setZoomLevel(15);
-        map->setCenterCoordinate(*coordinate_, true);
-        pin_ = std::make_shared<kit::PointAnnotation>();
-        pin_->setCoordinate(*coordinate_);
-        map->addAnnotation(pin_);
-    }
-}
-
-kit::AnnotationView* HouseDetailViewController::viewForAnnotation(kit::MapView* map,
-                                                                  const std::shared_ptr<kit::Annotation>& annotation)
-{
-    static const QString identifier = QStringLiteral("annotation");
-    kit::AnnotationView* pin = map->dequeueReusableAnnotationView(identifier);
-    if (!pin) {
-        auto* view = new kit::AnnotationView(identifier);
-        auto* picture = new kit::ImageView(QRectF(0, 0, 24, 32));
-        picture->setImage(kit::Image::named(QStringLiteral("location2")));
-        view->setFrame(QRectF(0, 0, 24, 32));
-        view->addSubview(picture);
-        view->setCenterOffset(QPointF(0, -16));
-        pin = view;
-    }
-    pin->setAnnotation(annotation);
-    return pin;
-}
-
 void HouseDetailViewController::onClickedMapBlank(kit::MapView*, const kit::Coordinate&)
 {
     openSurroundings();
 }
 
 // ---- web views ----
-
-std::optional<QString> HouseDetailViewController::sitePlanBuilding(const QString& url)
-{
-    const QString decoded = QUrl::fromPercentEncoding(url.toUtf8());
-    const QStringList parts = decoded.split(u':');
-    // Only the site plan's own links name a building; every other address is an ordinary load.
-    if (parts.size() < 2 || parts.front().compare(kSitePlanScheme, Qt::CaseInsensitive) != 0 ||
-        parts.at(1).contains(u'&') || parts.back().trimmed().isEmpty())
-        return std::nullopt;
-    return parts.back().trimmed();
-}
 
 bool HouseDetailViewController::shouldStartLoadWithRequest(kit::WebView& webView, const QString& url,
                                                            kit::WebViewNavigationType)
@@ -482,29 +366,6 @@ void HouseDetailViewController::didFailLoadWithError(kit::WebView&, const kit::E
 
 // ---- the summary ----
 
-Value HouseDetailViewController::buildingDic()
-{
-    if (!buildingDic_.isNothing())
-        return buildingDic_;
-    // Made only from a detail that arrived: a summary of empty texts would stand for no project.
-    if (!houseDetail_.isDictionary())
-        return Value();
-    auto notNull = [this](const char* key) {
-        return CustomTool::getNotNullString(houseDetail_[QString::fromLatin1(key)]);
-    };
-    buildingDic_ = Value::dictionary({
-        {QStringLiteral("averageprice"), projectpage::price(houseDetail_[QStringLiteral("averageprive")])},
-        {QStringLiteral("areaname"), notNull("areaname")},
-        {QStringLiteral("business"), notNull("business")},
-        {QStringLiteral("name"), notNull("title")},
-        {QStringLiteral("features"), notNull("featuresStr")},
-        {QStringLiteral("imgurl"), notNull("imgurl")},
-        {QStringLiteral("hid"), notNull("hid")},
-        {QStringLiteral("htype"), QString::number(htype_)},
-    });
-    return buildingDic_;
-}
-
 // ---- table ----
 
 int HouseDetailViewController::numberOfSections(kit::TableView&)
@@ -514,22 +375,22 @@ int HouseDetailViewController::numberOfSections(kit::TableView&)
 
 int HouseDetailViewController::numberOfRowsInSection(kit::TableView&, int section)
 {
-    return model_.rows(HouseDetailSectionModel::at(section));
+    return model_.sections().rows(HouseDetailSectionModel::at(section));
 }
 
 double HouseDetailViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
-    return model_.rowHeight(HouseDetailSectionModel::at(indexPath.section), indexPath.row);
+    return model_.sections().rowHeight(HouseDetailSectionModel::at(indexPath.section), indexPath.row);
 }
 
 double HouseDetailViewController::heightForHeaderInSection(kit::TableView&, int section)
 {
-    return model_.headerHeight(HouseDetailSectionModel::at(section));
+    return model_.sections().headerHeight(HouseDetailSectionModel::at(section));
 }
 
 double HouseDetailViewController::heightForFooterInSection(kit::TableView&, int section)
 {
-    return model_.footerHeight(HouseDetailSectionModel::at(section));
+    return model_.sections().footerHeight(HouseDetailSectionModel::at(section));
 }
 
 kit::View* HouseDetailViewController::viewForHeaderInSection(kit::TableView&, int section)
@@ -544,56 +405,37 @@ bool HouseDetailViewController::headerSticksInSection(kit::TableView&, int secti
     return HouseDetailSectionModel::at(section) != HouseDetailSection::Summary;
 }
 
-QString HouseDetailViewController::favorableLine(const Value& detail)
-{
-    if (!detail.isDictionary())
-        return QString();
-    auto part = [&](const char* key, const QString& name) {
-        const QString value = CellText::changeString(detail[QString::fromLatin1(key)]);
-        return value.isEmpty() ? QString() : name + value + QStringLiteral("%    ");
-    };
-    return part("allfund", QStringLiteral("全款")) + part("mortgage", QStringLiteral("按揭")) +
-        part("staging", QStringLiteral("分期")) + projectpage::text(detail[QStringLiteral("favorable")]);
-}
-
-kit::Value HouseDetailViewController::joinedUnitTypes(const Value& detail)
-{
-    Value tiles = Value::array();
-    for (const Value& group : detail[QStringLiteral("housetype")].elements())
-        for (const Value& type : group[QStringLiteral("data")].elements())
-            tiles.append(type);
-    return tiles;
-}
-
 kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableView& table,
                                                                      const kit::IndexPath& indexPath)
 {
     const int row = indexPath.row;
-    const Value& d = houseDetail_;
+    const Value& d = model_.detail();
+    const HouseDetailSectionModel& sections = model_.sections();
+    const int htype = model_.htype();
     switch (HouseDetailSectionModel::at(indexPath.section)) {
     case Section::Summary:
         if (row == 0)
-            return configured<UIHouseDetailBaseCell>(table, d, htype_, model_.isShowExpandle, this);
-        return configured<UIHouseDetailMoreCell>(table, houseBase_, htype_, this);
+            return configured<UIHouseDetailBaseCell>(table, d, htype, sections.isShowExpandle, this);
+        return configured<UIHouseDetailMoreCell>(table, model_.base(), htype, this);
     case Section::Offer:
         if (row == 1)
             return configured<UIHouseDetailLinkCell>(table, QStringLiteral("查看优惠列表"));
         return offerCell(table, d[QStringLiteral("newfavorable")]);
     case Section::Queue: return queueCell(table, d[QStringLiteral("rownumber")]);
     case Section::UnitTypes:
-        return configured<UIHouseDetailUnitTypesCell>(table, joinedUnitTypes(d), model_.residential(), this);
+        return configured<UIHouseDetailUnitTypesCell>(table, joinedUnitTypes(d), sections.residential(), this);
     case Section::SitePlan: return configured<UIHouseDetailWebViewCell>(table, profileWebView_.data());
     case Section::Rating:
-        if (!model_.hasGrade)
+        if (!sections.hasGrade)
             return configured<UIHouseDetailEmptyCell>(table, QStringLiteral("当前没有评分，去评个分吧！"), 15.0);
-        return scoreCell(table, gradeMutalDic_);
+        return scoreCell(table, model_.grade());
     case Section::Comments:
-        if (model_.commentCount == 0)
+        if (sections.commentCount == 0)
             return configured<UIHouseDetailEmptyCell>(table, QStringLiteral("当前没有评论，去评论吧！"), 14.0);
-        return commentCell(table, commentArray_.at(row));
+        return commentCell(table, model_.comments().at(row));
     case Section::Map:
-        return configured<UIHouseDetailMapCell>(table, projectpage::text(d[QStringLiteral("address")]), mapView_.data(),
-                                                coordinate_.has_value(), this);
+        return configured<UIHouseDetailMapCell>(table, model_.address(), mapView_.data(),
+                                                model_.coordinate().has_value(), this);
     case Section::Chart:
         return configured<UIChartWebViewCell>(table, d[QStringLiteral("averageprive")],
                                               d[QStringLiteral("averagepricechats")], chartWebView());
@@ -622,13 +464,13 @@ void HouseDetailViewController::collect(kit::Button*)
     CustomTool::analyticsEvent(QStringLiteral("housedetails_collect"));
     if (signInFirst())
         return;
-    if (isCollect_)
+    if (model_.isCollect())
         send(this, Callback::getCancelCollectHouseTypeWithStatus,
              &HouseDetailViewController::getCancelCollectHouseTypeWithStatus,
-             [this](Client& client) { client.posCancelCollectHouseTypeWithHid(hid_, htype_, 1); });
+             [this](Client& client) { client.posCancelCollectHouseTypeWithHid(model_.hid(), model_.htype(), 1); });
     else
         send(this, Callback::getFavoriteHouseWithStatus, &HouseDetailViewController::getFavoriteHouseWithStatus,
-             [this](Client& client) { client.postFavoriteHouseWithHid(hid_, htype_, 1); });
+             [this](Client& client) { client.postFavoriteHouseWithHid(model_.hid(), model_.htype(), 1); });
 }
 
 bool HouseDetailViewController::signInFirst()
@@ -636,43 +478,25 @@ bool HouseDetailViewController::signInFirst()
     return LoginViewController::signInFirst(*this, kit::sharedFrom(this));
 }
 
-QString HouseDetailViewController::shareText(const Value& detail)
-{
-    const Value link = detail[QStringLiteral("shareurl")];
-    const QString linkText =
-        link.isNothing() ? QString() : kit::stringWithFormat(QStringLiteral("详情：%@"), {projectpage::text(link)});
-    QString value = kit::stringWithFormat(QStringLiteral("%@，位于%@，均价:%@元/平方米 %@"),
-                                          {projectpage::text(detail[QStringLiteral("title")]),
-                                           projectpage::text(detail[QStringLiteral("areaname")]),
-                                           projectpage::price(detail[QStringLiteral("averageprive")]), linkText});
-    if (value.size() > 235)
-        value = value.left(235);
-    return value;
-}
-
 void HouseDetailViewController::share(kit::Button*)
 {
     CustomTool::analyticsEvent(QStringLiteral("housedetails_share"));
-    const QString content = shareText(houseDetail_);
-    const Value link = houseDetail_[QStringLiteral("shareurl")];
-    kit::ShareSheet::Content sheet = ShareHandOff::content(
-        content, QUrl(projectpage::root() + projectpage::text(buildingDic()[QStringLiteral("imgurl")])),
-        QStringLiteral("楼盘推荐"), QString());
+    const QString content = shareText(model_.detail());
+    kit::ShareSheet::Content sheet =
+        ShareHandOff::content(content, QUrl(model_.sharePicture()), QStringLiteral("楼盘推荐"), QString());
     sheet.defaultContent = content;
-    sheet.url = QUrl(link.isNothing() ? AppConfig::kWebsite : projectpage::text(link));
+    sheet.url = QUrl(model_.shareLink());
     ShareHandOff::show(view(), sheet, {QStringLiteral("分享成功！"), false});
 }
 
-void HouseDetailViewController::callAlert(const QString& message, int tag)
+void HouseDetailViewController::callAlert(HouseDetailViewControllerModel::Call call)
 {
-    auto* alert = new kit::Alert(QString(), message, nullptr, QStringLiteral("取消"), {QStringLiteral("确定")});
-    alert->setTag(tag);
-    const QString phone = projectpage::text(houseDetail_[QStringLiteral("phone")]);
-    alert->onClickedButton = [tag, phone](kit::Alert&, int index) {
-        if (index != 1)
-            return;
-        const QString number = tag == 1 ? telephone(phone) : AppConfig::kServiceHotline + QStringLiteral(",1");
-        kit::UrlOpener::open(QUrl(QStringLiteral("tel:") + number));
+    auto* alert =
+        new kit::Alert(QString(), model_.callMessage(call), nullptr, QStringLiteral("取消"), {QStringLiteral("确定")});
+    alert->setTag(call == HouseDetailViewControllerModel::Call::Sale ? 1 : 0);
+    alert->onClickedButton = [address = model_.callAddress(call)](kit::Alert&, int index) {
+        if (index == 1)
+            kit::UrlOpener::open(QUrl(address));
     };
     alert->show();
 }
@@ -680,13 +504,13 @@ void HouseDetailViewController::callAlert(const QString& message, int tag)
 void HouseDetailViewController::freeCar(kit::Button*)
 {
     CustomTool::analyticsEvent(QStringLiteral("housedetails_call_car"));
-    callAlert(AppConfig::kServiceHotline + QStringLiteral(" 转 1"), 0);
+    callAlert(HouseDetailViewControllerModel::Call::FreeCar);
 }
 
 void HouseDetailViewController::sale(kit::Button*)
 {
     CustomTool::analyticsEvent(QStringLiteral("housedetails_call_home"));
-    callAlert(projectpage::text(houseDetail_[QStringLiteral("phone")]), 1);
+    callAlert(HouseDetailViewControllerModel::Call::Sale);
 }
 
 void HouseDetailViewController::compare(kit::Button*)
@@ -695,8 +519,8 @@ void HouseDetailViewController::compare(kit::Button*)
     if (kit::NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false, false);
     auto screen = std::make_shared<HousingContrastViewController>();
-    screen->setHid(hid_);
-    screen->setHtype(htype_);
+    screen->setHid(model_.hid());
+    screen->setHtype(model_.htype());
     screen->setFlag(1);
     pushScreen(screen, false);
 }
@@ -717,27 +541,7 @@ void HouseDetailViewController::addCompare(kit::Button*)
     if (contrastLabel_)
         contrastLabel_->setHidden(false);
     // Nothing to add before the project has loaded; the store still says whether it is listed.
-    const Value summary = buildingDic();
-    Value copy;
-    if (summary.isDictionary()) {
-        copy = summary.mutableDeepCopy();
-        const std::pair<const char*, const char*> renames[] = {
-            {"area", "areaname"}, {"pic", "imgurl"}, {"housename", "name"}, {"houseid", "hid"}};
-        for (const auto& [from, to] : renames)
-            if (summary.contains(QString::fromLatin1(from)))
-                copy.set(QString::fromLatin1(to), summary[QString::fromLatin1(from)]);
-        if (summary.contains(QStringLiteral("price"))) {
-            QString price = kit::stringWithFormat(QStringLiteral("%@"), {summary[QStringLiteral("price")]});
-            const QStringList parts = price.split(u'/');
-            if (parts.size() == 2) {
-                price = kit::stringWithFormat(QStringLiteral("%@元/平"), {parts.at(1)});
-                copy.set(QStringLiteral("price"), price);
-            }
-            copy.set(QStringLiteral("averageprice"), price);
-        }
-        if (projectpage::text(copy[QStringLiteral("hid")]).isEmpty())
-            copy.set(QStringLiteral("hid"), hid_);
-    }
+    const Value copy = model_.compareEntry();
     // The check and the addition are one job of the compare list's store, so a second tap
     // before the first is written finds the project listed.
     const bool loaded = copy.isDictionary();
@@ -756,7 +560,7 @@ void HouseDetailViewController::addCompare(kit::Button*)
         if (contrastLabel_)
             contrastLabel_->setText(QString::number(outcome.count));
     });
-    HouseListSQ().addToContrastList(hid_, copy, added);
+    HouseListSQ().addToContrastList(model_.hid(), copy, added);
 }
 
 void HouseDetailViewController::calculate(kit::Button*)
@@ -770,15 +574,15 @@ void HouseDetailViewController::calculate(kit::Button*)
 void HouseDetailViewController::showExpandle(kit::Button* sender)
 {
     if (sender->tag() == 0)
-        model_.isShowExpandle = true;
+        model_.setExpanded(true);
     else if (sender->tag() == 1)
-        model_.isShowExpandle = false;
+        model_.setExpanded(false);
     detailTable_->reloadData();
 }
 
 void HouseDetailViewController::gps(kit::Button*)
 {
-    if (!coordinate_)
+    if (!model_.coordinate())
         return;
     const QUrl baiduMap(QStringLiteral("baidumap://map/"));
     if (!kit::UrlOpener::canOpen(baiduMap)) {
@@ -788,10 +592,7 @@ void HouseDetailViewController::gps(kit::Button*)
         return;
     }
     QUrl route(QStringLiteral("baidumap://map/direction"));
-    route.setQuery(QStringLiteral("destination=latlng:%1,%2|name:%3&mode=driving&src=quvan")
-                       .arg(coordinate_->latitude, 0, 'f', 6)
-                       .arg(coordinate_->longitude, 0, 'f', 6)
-                       .arg(projectpage::text(houseDetail_[QStringLiteral("address")])));
+    route.setQuery(model_.routeQuery());
     kit::UrlOpener::open(route);
 }
 
@@ -807,8 +608,9 @@ void HouseDetailViewController::showPicture(kit::Button* sender)
         return;
     auto browser = std::make_shared<PBPhotoBrowser>();
     browser->setPhotos(photos);
-    browser->setPhotosTypes(houseDetail_[QStringLiteral("picture")]);
-    browser->setCurrentPhotoIndex(static_cast<unsigned>(std::clamp(sender->tag(), 0, int(photos.size()) - 1)));
+    browser->setPhotosTypes(model_.detail()[QStringLiteral("picture")]);
+    browser->setCurrentPhotoIndex(static_cast<unsigned>(
+        HouseDetailViewControllerModel::pictureIndex(sender->tag(), static_cast<int>(photos.size()))));
     browser->showWithToolBar();
     photoBrowser_ = browser;
 }
@@ -816,21 +618,20 @@ void HouseDetailViewController::showPicture(kit::Button* sender)
 void HouseDetailViewController::selectHouse(kit::Button* sender)
 {
     CustomTool::analyticsEvent(QStringLiteral("housedetails_photo"));
-    if (sender->tag() == -101) {
+    if (sender->tag() == HouseDetailViewControllerModel::kRoomChoiceTag) {
         auto screen = std::make_shared<HouseRoomsubscribeVC>();
-        screen->setHid(hid_);
-        screen->setHtype(htype_);
-        screen->setHouseDic(houseDetail_);
+        screen->setHid(model_.hid());
+        screen->setHtype(model_.htype());
+        screen->setHouseDic(model_.detail());
         pushScreen(screen);
         return;
     }
-    const Value tiles = joinedUnitTypes(houseDetail_);
-    if (sender->tag() < 0 || sender->tag() >= static_cast<int>(tiles.count()))
+    const Value tile = model_.unitTypeAt(sender->tag());
+    if (tile.isAbsent())
         return;
-    const Value tile = tiles.at(sender->tag());
     auto screen = std::make_shared<HouseModelDetailViewController>();
     screen->setHid(projectpage::text(tile[QStringLiteral("aid")]));
-    screen->setHtype(htype_);
+    screen->setHtype(model_.htype());
     screen->setHouseDic(buildingDic());
     screen->setGetDic(tile);
     pushScreen(screen);
@@ -838,24 +639,24 @@ void HouseDetailViewController::selectHouse(kit::Button* sender)
 
 void HouseDetailViewController::sameAreaHouseClick(kit::Button* sender)
 {
-    const Value tiles = houseDetail_[QStringLiteral("equalhouse")];
-    if (sender->tag() < 0 || sender->tag() >= static_cast<int>(tiles.count()))
+    const int count = static_cast<int>(model_.detail()[QStringLiteral("equalhouse")].count());
+    if (sender->tag() < 0 || sender->tag() >= count)
         return;
     auto screen = std::make_shared<HouseDetailViewController>();
-    screen->setHid(projectpage::text(tiles.at(sender->tag())[QStringLiteral("hid")]));
-    screen->setHtype(htype_);
+    screen->setHid(model_.sameAreaHidAt(sender->tag()));
+    screen->setHtype(model_.htype());
     pushScreen(screen);
 }
 
 void HouseDetailViewController::chat(kit::Button* sender)
 {
-    const Value tiles = houseDetail_[QStringLiteral("lineuser")];
-    if (sender->tag() < 0 || sender->tag() >= static_cast<int>(tiles.count()))
+    const int count = static_cast<int>(model_.detail()[QStringLiteral("lineuser")].count());
+    if (sender->tag() < 0 || sender->tag() >= count)
         return;
     if (kit::NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false, false);
     auto screen = std::make_shared<ChatViewController>();
-    screen->setToUser(projectpage::text(tiles.at(sender->tag())[QStringLiteral("username")]));
+    screen->setToUser(model_.consultantAt(sender->tag()));
     pushScreen(screen);
 }
 
@@ -864,8 +665,8 @@ void HouseDetailViewController::houseStarRating()
     // Rating and commenting open without asking for an account: what a signed-out buyer sends is
     // the server's to judge, and the screen shows its answer.
     auto screen = std::make_shared<HouseStarRatingVC>();
-    screen->setHid(projectpage::text(houseDetail_[QStringLiteral("hid")]));
-    screen->setHtype(htype_);
+    screen->setHid(projectpage::text(model_.detail()[QStringLiteral("hid")]));
+    screen->setHtype(model_.htype());
     screen->setCommitStarRatingSuccess(kit::guarded(this, [this] { requestDetail(); }));
     pushScreen(screen);
 }
@@ -874,9 +675,9 @@ void HouseDetailViewController::myComment(kit::Button*)
 {
     auto screen = std::make_shared<MyCommentaryController>();
     screen->setCommitNewCommentSuccess(kit::guarded(this, [this] { requestDetail(); }));
-    screen->setHid(projectpage::text(houseDetail_[QStringLiteral("hid")]));
-    screen->setHtype(htype_);
-    screen->setTitleStr(projectpage::text(houseDetail_[QStringLiteral("title")]));
+    screen->setHid(projectpage::text(model_.detail()[QStringLiteral("hid")]));
+    screen->setHtype(model_.htype());
+    screen->setTitleStr(model_.title());
     screen->setUrlstring(QStringLiteral("newhouse/comment/list"));
     screen->setUrlCommit(QStringLiteral("newhouse/comment/add"));
     pushScreen(screen);
@@ -892,24 +693,20 @@ void HouseDetailViewController::openRules()
 void HouseDetailViewController::openSurroundings()
 {
     // Without a point there are no surroundings to show.
-    if (!coordinate_)
+    const std::optional<kit::Coordinate> point = model_.coordinate();
+    if (!point)
         return;
     auto screen = std::make_shared<SurroundViewController>();
-    screen->setTitle(projectpage::text(houseDetail_[QStringLiteral("title")]));
-    screen->setX(coordinate_->latitude);
-    screen->setY(coordinate_->longitude);
+    screen->setTitle(model_.title());
+    screen->setX(point->latitude);
+    screen->setY(point->longitude);
     pushScreen(screen);
 }
 
 void HouseDetailViewController::buildingSelect(const QString& bid)
 {
     auto screen = std::make_shared<FloorChooseHouseVC>();
-    screen->setDataDic(
-        Value::dictionary({{QStringLiteral("htype"), QStringLiteral("1")},
-                           {QStringLiteral("bid"), bid},
-                           {QStringLiteral("hid"), hid_},
-                           {QStringLiteral("phone"), projectpage::text(houseDetail_[QStringLiteral("phone")])},
-                           {QStringLiteral("title"), projectpage::text(houseDetail_[QStringLiteral("title")])}}));
+    screen->setDataDic(model_.floorChoiceFor(bid));
     pushScreen(screen);
 }
 
@@ -918,66 +715,74 @@ void HouseDetailViewController::didSelectRowAtIndexPath(kit::TableView& tableVie
     tableView.deselectRowAtIndexPath(indexPath, true);
     const Section section = HouseDetailSectionModel::at(indexPath.section);
     const int row = indexPath.row;
-    const Value& d = houseDetail_;
-    if (section == Section::Dynamic && model_.isContainDynamic) {
+    const HouseDetailSectionModel& sections = model_.sections();
+    if (section == Section::Dynamic && sections.isContainDynamic) {
         if (row == 0) {
             auto screen = std::make_shared<DynamicInfoViewController>();
-            screen->setHid(projectpage::text(d[QStringLiteral("stnew")][QStringLiteral("id")]));
+            screen->setHid(model_.newestDynamicId());
             pushScreen(screen);
         } else {
             auto screen = std::make_shared<DynamicListViewController>();
-            screen->setHid(hid_);
-            screen->setTitle1(projectpage::text(d[QStringLiteral("title")]));
-            screen->setPhone(projectpage::text(d[QStringLiteral("phone")]));
+            screen->setHid(model_.hid());
+            screen->setTitle1(model_.title());
+            screen->setPhone(model_.phone());
             pushScreen(screen);
         }
     }
-    if (section == Section::Queue && model_.isContainRowNumber) {
-        if (projectpage::integer(d[QStringLiteral("rownumber")][QStringLiteral("rtype")]) == 2) {
+    if (section == Section::Queue && sections.isContainRowNumber) {
+        if (model_.queueNotStarted()) {
             AppStyle::Hud::success(QStringLiteral("排号暂未开始"));
         } else {
             auto screen = std::make_shared<BayNumViewController>();
-            screen->setHtype(QString::number(htype_));
-            screen->setHouseInfoDic(d);
+            screen->setHtype(QString::number(model_.htype()));
+            screen->setHouseInfoDic(model_.detail());
             pushScreen(screen);
         }
     }
-    if (section == Section::Offer && model_.isNewFavorable) {
+    if (section == Section::Offer && sections.isNewFavorable) {
         if (row == 1) {
             CustomTool::analyticsEvent(QStringLiteral("housedetails_taoyouhui"));
             auto screen = std::make_shared<PreferentialViewController>();
-            screen->setHid(hid_);
-            screen->setHtype(QString::number(htype_));
+            screen->setHid(model_.hid());
+            screen->setHtype(QString::number(model_.htype()));
             pushScreen(screen);
         } else {
-            const Value offer = d[QStringLiteral("newfavorable")];
-            Value details = offer.isDictionary() ? offer.mutableDeepCopy() : Value::dictionary();
-            details.set(QStringLiteral("id"), offer[QStringLiteral("fid")]);
-            const Value ftype = offer[QStringLiteral("ftype")];
-            // A JSON null is an offer without a kind; a missing `ftype` counts as 0 (a coupon).
-            if (ftype.isNull()) {
-                auto screen = std::make_shared<PreferentialInfoViewController>();
-                screen->setType(3);
-                screen->setDetailsData(details);
-                pushScreen(screen);
-            } else if (projectpage::integer(ftype) == 2) {
-                auto screen = std::make_shared<GroupDetailViewController>();
-                screen->setDetailsData(details);
-                pushScreen(screen);
-            } else if (projectpage::integer(ftype) == 3 || projectpage::integer(ftype) == 4) {
-                auto screen = std::make_shared<PreferentialInfoViewController>();
-                screen->setType(2);
-                screen->setDetailsData(details);
-                pushScreen(screen);
-            } else {
-                auto screen = std::make_shared<FavorableDetailViewController>();
-                screen->setDetailsData(details);
-                pushScreen(screen);
-            }
+            openOffer();
         }
     }
     if (section == Section::Map) {
         CustomTool::analyticsEvent(QStringLiteral("housedetails_zhoubian"));
         openSurroundings();
     }
+}
+
+void HouseDetailViewController::openOffer()
+{
+    const Value details = model_.offerDetails();
+    switch (model_.offerScreen()) {
+    case HouseDetailViewControllerModel::OfferScreen::Untyped: {
+        auto screen = std::make_shared<PreferentialInfoViewController>();
+        screen->setType(3);
+        screen->setDetailsData(details);
+        pushScreen(screen);
+        return;
+    }
+    case HouseDetailViewControllerModel::OfferScreen::Group: {
+        auto screen = std::make_shared<GroupDetailViewController>();
+        screen->setDetailsData(details);
+        pushScreen(screen);
+        return;
+    }
+    case HouseDetailViewControllerModel::OfferScreen::Discount: {
+        auto screen = std::make_shared<PreferentialInfoViewController>();
+        screen->setType(2);
+        screen->setDetailsData(details);
+        pushScreen(screen);
+        return;
+    }
+    case HouseDetailViewControllerModel::OfferScreen::Coupon: break;
+    }
+    auto screen = std::make_shared<FavorableDetailViewController>();
+    screen->setDetailsData(details);
+    pushScreen(screen);
 }

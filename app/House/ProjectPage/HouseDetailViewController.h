@@ -1,6 +1,7 @@
 #pragma once
 
 #include "House/ProjectPage/HouseDetailSectionModel.h"
+#include "House/ProjectPage/HouseDetailViewControllerModel.h"
 #include "House/ProjectSummary.h"
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/Value.h"
@@ -40,21 +41,19 @@ class HouseDetailViewController : public kit::ViewController,
     Q_OBJECT
 
 public:
-    static const QStringList kTitleSource;
     static const QString kLoadFailureText;  // "数据加载失败"
-    static const QString kSitePlanScheme;  // the site plan's building links: "testapp:...:<bid>"
     static constexpr int kSitePlanTag = 1000;
 
     HouseDetailViewController();
     ~HouseDetailViewController() override;
 
-    void setHid(const QString& value) { hid_ = value; }
-    QString hid() const { return hid_; }
-    void setHtype(int value) { htype_ = value; }
-    int htype() const { return htype_; }
-    void setBuildingDic(const kit::Value& value) { buildingDic_ = value; }
+    void setHid(const QString& value) { model_.setHid(value); }
+    QString hid() const { return model_.hid(); }
+    void setHtype(int value) { model_.setHtype(value); }
+    int htype() const { return model_.htype(); }
+    void setBuildingDic(const kit::Value& value) { model_.setBuildingDic(value); }
     // The caller's summary, or one made from the detail reply once it is there (none before).
-    kit::Value buildingDic();
+    kit::Value buildingDic() { return model_.buildingDic(); }
     void setActivityID(const QString& value) { activityID_ = value; }
     QString activityID() const { return activityID_; }
 
@@ -63,25 +62,31 @@ public:
     // The compare badge is read again: the list may have changed on a screen above.
     void viewWillAppear(bool animated) override;
 
-    // What the replies left: the detail and the basic facts (absent until a good reply).
-    kit::Value houseDetail() const { return houseDetail_; }
-    kit::Value houseBase() const { return houseBase_; }
-    const HouseDetailSectionModel& sections() const { return model_; }
-    bool isCollect() const { return isCollect_; }
+    // What the replies left (HouseDetailViewControllerModel): the detail and the basic facts
+    // (absent until a good reply).
+    const HouseDetailViewControllerModel& model() const { return model_; }
+    kit::Value houseDetail() const { return model_.detail(); }
+    kit::Value houseBase() const { return model_.base(); }
+    const HouseDetailSectionModel& sections() const { return model_.sections(); }
+    bool isCollect() const { return model_.isCollect(); }
     // The project's point, when `coordinate` holds a usable "longitude,latitude".
-    std::optional<kit::Coordinate> coordinate() const { return coordinate_; }
-    // The two texts the chart page's `show` receives, JSON-encoded: times and prices.
-    static QString chartScript(const kit::Value& points);
-    // The offers line of the base row.
-    static QString favorableLine(const kit::Value& detail);
-    // The share text: name, district, price and the link when there is one; at most 235 characters.
-    static QString shareText(const kit::Value& detail);
-    // Whether a site-plan navigation is one of the page's building links, and its building id.
-    static std::optional<QString> sitePlanBuilding(const QString& url);
+    std::optional<kit::Coordinate> coordinate() const { return model_.coordinate(); }
+    static QString chartScript(const kit::Value& points) { return HouseDetailViewControllerModel::chartScript(points); }
+    static QString favorableLine(const kit::Value& detail)
+    {
+        return HouseDetailViewControllerModel::favorableLine(detail);
+    }
+    static QString shareText(const kit::Value& detail) { return HouseDetailViewControllerModel::shareText(detail); }
+    static std::optional<QString> sitePlanBuilding(const QString& url)
+    {
+        return HouseDetailViewControllerModel::sitePlanBuilding(url);
+    }
     // Whether this process can show web views (the site plan and the chart need them).
     static bool webViewsAvailable();
-    // The unit types of every group, in order: the strip's tiles.
-    static kit::Value joinedUnitTypes(const kit::Value& detail);
+    static kit::Value joinedUnitTypes(const kit::Value& detail)
+    {
+        return HouseDetailViewControllerModel::joinedUnitTypes(detail);
+    }
     // The chart page's file and the script that blanks it between projects.
     static const QString kChartPage;
 
@@ -177,20 +182,13 @@ private:
     // Signed out: opens the sign-in screen, which brings the user back here (and reloads the page)
     // signed in, and answers true; the action that asked waits for the next tap.
     bool signInFirst();
-    void callAlert(const QString& message, int tag);
+    void callAlert(HouseDetailViewControllerModel::Call call);
+    // The most pressing offer's own screen, by its kind.
+    void openOffer();
 
-    QString hid_{};
-    int htype_{};
-    kit::Value buildingDic_{};
     QString activityID_{};
 
-    kit::Value houseDetail_;
-    kit::Value houseBase_;
-    HouseDetailSectionModel model_;
-    kit::Value gradeMutalDic_;
-    kit::Value commentArray_;
-    bool isCollect_ = false;
-    std::optional<kit::Coordinate> coordinate_;
+    HouseDetailViewControllerModel model_;
     QStringList pictures_;
 
     QPointer<kit::TableView> detailTable_;

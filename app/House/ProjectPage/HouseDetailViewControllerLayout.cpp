@@ -1,6 +1,8 @@
 // The project page's widgets: the table under the bar, the bar of actions at the bottom, the
-// section headers and the photo header. What the rows show is their cells' (ProjectPageCells.cpp).
+// section headers, the photo header, the site plan's page and the map. What the rows show is
+// their cells' (ProjectPageCells.cpp).
 #include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectPage/ProjectPageStyle.h"
 
 #include "House/ProjectPage/ProjectPageText.h"
 
@@ -12,10 +14,9 @@
 #include "kit/foundation/Guarded.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
 
-using kit::Value;
 using Section = HouseDetailSection;
 
 namespace {
@@ -32,10 +33,8 @@ void clearSubviews(kit::View* view)
 
 void HouseDetailViewController::loadView()
 {
-    const QSizeF screen = kit::Window::screenSize();
     kit::View* rootView = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
-    auto* table = new kit::TableView(QRectF(0, AppStyle::Metric::navigationBarBottom, screen.width(),
-                                            screen.height() - AppStyle::Metric::navigationBarBottom - 45));
+    auto* table = new kit::TableView(AppStyle::Page::frameAbove(45));
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     table->setBackgroundColor(AppStyle::Colour::white);
     table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 10});
@@ -62,26 +61,26 @@ kit::View* HouseDetailViewController::createHeaderView(HouseDetailSection sectio
 {
     if (section == Section::Summary)
         return photoHeader();
-    if (!model_.hasHeaderView(section))
+    if (!model_.sections().hasHeaderView(section))
         return nullptr;
     const double w = projectpage::screenWidth();
     kit::View* bar = reusableHeader(section, HouseDetailSectionModel::kHeaderHeight);
     bar->setBackgroundColor(AppStyle::Colour::page);
-    const QString title = section == Section::Rating ? QStringLiteral("网友打分情况")
-                                                     : kTitleSource.value(HouseDetailSectionModel::index(section) - 1);
-    projectpage::label(bar, QRectF(10, 0, w - 20, 42), 13, AppStyle::Colour::faint, title);
+    const QString title = HouseDetailViewControllerModel::headerTitle(section);
+    AppStyle::label(bar, QRectF(10, 0, w - 20, 42), ProjectPageStyle::caption(), title);
     auto headerButton = [&](const QString& caption, auto action) {
         auto* button = new kit::Button(QRectF(w - 80, 5, 80, 34));
         button->setTitle(caption);
         button->setTitleColor(AppStyle::Colour::price);
-        AppStyle::buttonTitle(button, AppStyle::Font::button(13));
+        AppStyle::buttonTitle(button, ProjectPageStyle::actionButton().font);
         button->titleLabel()->setTextAlignment(Qt::AlignCenter);
         kit::onTap(button, this, action);
         bar->addSubview(button);
         return button;
     };
-    if (section == Section::UnitTypes && model_.residential()) {
-        headerButton(QStringLiteral("户型选房"), &HouseDetailViewController::selectHouse)->setTag(-101);
+    if (section == Section::UnitTypes && model_.sections().residential()) {
+        headerButton(QStringLiteral("户型选房"), &HouseDetailViewController::selectHouse)
+            ->setTag(HouseDetailViewControllerModel::kRoomChoiceTag);
     } else if (section == Section::Rating) {
         headerButton(QStringLiteral("我要打分"), &HouseDetailViewController::houseStarRating);
     } else if (section == Section::Comments) {
@@ -104,10 +103,7 @@ kit::View* HouseDetailViewController::photoHeader()
     header->addSubview(scroll);
     photoScroll_ = scroll;
 
-    pictures_.clear();
-    for (const Value& group : houseDetail_[QStringLiteral("picture")].elements())
-        for (const Value& path : group[QStringLiteral("imgurl")].elements())
-            pictures_ << CellText::changeString(path);
+    pictures_ = model_.pictures();
     pictureLoaded_.assign(static_cast<size_t>(pictures_.size()), false);
     scroll->setContentSize(QSizeF(w * pictures_.size(), 200));
     for (int i = 0; i < pictures_.size(); ++i) {
@@ -129,7 +125,7 @@ kit::View* HouseDetailViewController::photoHeader()
     auto* counter = new kit::Button(QRectF(w - 72, 154, 56, 28));
     counter->setCornerRadius(6);
     counter->setBackgroundColor(AppStyle::Colour::shade40);
-    AppStyle::buttonTitle(counter, AppStyle::Font::button(13), AppStyle::Colour::white);
+    AppStyle::buttonTitle(counter, ProjectPageStyle::actionButton().font, AppStyle::Colour::white);
     if (pictures_.isEmpty()) {
         auto* placeholder = new kit::ImageView(QRectF(0, 0, w, 200));
         placeholder->setImage(kit::Image::named(QStringLiteral("default_img_640x320")));
@@ -166,7 +162,7 @@ void HouseDetailViewController::scrollViewDidEndDecelerating(kit::ScrollView& sc
 
 void HouseDetailViewController::createBottomView(int kind)
 {
-    const QSizeF screen = kit::Window::screenSize();
+    const QSizeF screen = view()->frame().size();
     auto* bar = new kit::View(QRectF(0, screen.height() - 44, screen.width(), 45));
     bar->setBorder(0.5, AppStyle::Colour::hairline);
     bar->setBackgroundColor(AppStyle::Colour::white);
@@ -176,7 +172,7 @@ void HouseDetailViewController::createBottomView(int kind)
     const double w = (screen.width() - 50) / 4;
     auto make = [&](const QRectF& frame, void (HouseDetailViewController::*action)(kit::Button*)) {
         auto* button = new kit::Button(frame);
-        AppStyle::buttonTitle(button, AppStyle::Font::button(13));
+        AppStyle::buttonTitle(button, ProjectPageStyle::actionButton().font);
         kit::onTap(button, this, action);
         bar->addSubview(button);
         bottomButtons_.emplace_back(button);
@@ -214,13 +210,11 @@ void HouseDetailViewController::createBottomView(int kind)
         compareButton->setTitle(QStringLiteral("  对比"));
         compareButton->setImage(kit::Image::named(QStringLiteral("lou")));
         compareButton->setTitleColor(AppStyle::Colour::projectBarTitle);
-        auto* badge = new kit::Label(QRectF(w + 20 + w - 17, 7, 15, 15));
+        kit::Label* badge =
+            AppStyle::label(nullptr, QRectF(w + 20 + w - 17, 7, 15, 15), ProjectPageStyle::compareBadge());
         badge->setCornerRadius(7.5);
         badge->setClipsToBounds(true);
         badge->setBackgroundColor(AppStyle::Colour::compareBadge);
-        badge->setTextColor(AppStyle::Colour::white);
-        badge->setFont(AppStyle::Font::caption(13));
-        badge->setTextAlignment(Qt::AlignCenter);
         // Hidden until the compare list's length arrives from its store (viewWillAppear).
         badge->setHidden(true);
         bar->addSubview(badge);
@@ -244,4 +238,60 @@ kit::Button* HouseDetailViewController::bottomButton(int index) const
 {
     return index >= 0 && index < static_cast<int>(bottomButtons_.size()) ? bottomButtons_[static_cast<size_t>(index)]
                                                                          : nullptr;
+}
+
+// ---- the site plan and the map, made once ----
+
+void HouseDetailViewController::makeSitePlan()
+{
+    if (profileWebView_ || !webViewsAvailable())
+        return;
+    auto* web = new kit::WebView(QRectF(0, 0, projectpage::screenWidth(), 180));
+    web->setTag(kSitePlanTag);
+    web->setDelegate(this);
+    // Kept in the page's view until its row takes it, so it loads whether or not the row shows.
+    web->setHidden(true);
+    view()->addSubview(web);
+    profileWebView_ = web;
+    // With a chart to draw, the site plan waits for it: both pages share the engine, and the
+    // chart is what the page is waiting on.
+    if (!model_.sections().isContatinChart)
+        loadSitePlan();
+}
+
+void HouseDetailViewController::makeMap()
+{
+    if (mapView_)
+        return;
+    const std::optional<kit::Coordinate> point = model_.coordinate();
+    auto* map = new kit::MapView(QRectF(0, 0, projectpage::screenWidth() - 20, 167));
+    map->setDelegate(this);
+    map->setHidden(true);
+    view()->addSubview(map);
+    mapView_ = map;
+    if (point) {
+        map->setZoomLevel(15);
+        map->setCenterCoordinate(*point, true);
+        pin_ = std::make_shared<kit::PointAnnotation>();
+        pin_->setCoordinate(*point);
+        map->addAnnotation(pin_);
+    }
+}
+
+kit::AnnotationView* HouseDetailViewController::viewForAnnotation(kit::MapView* map,
+                                                                  const std::shared_ptr<kit::Annotation>& annotation)
+{
+    static const QString identifier = QStringLiteral("annotation");
+    kit::AnnotationView* pin = map->dequeueReusableAnnotationView(identifier);
+    if (!pin) {
+        auto* view = new kit::AnnotationView(identifier);
+        auto* picture = new kit::ImageView(QRectF(0, 0, 24, 32));
+        picture->setImage(kit::Image::named(QStringLiteral("location2")));
+        view->setFrame(QRectF(0, 0, 24, 32));
+        view->addSubview(picture);
+        view->setCenterOffset(QPointF(0, -16));
+        pin = view;
+    }
+    pin->setAnnotation(annotation);
+    return pin;
 }

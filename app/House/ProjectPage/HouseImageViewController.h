@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/ProjectPage/HouseImageViewControllerModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/GestureRecognizer.h"
@@ -24,10 +25,10 @@ public:
     HouseImageViewController();
 
     // Picture paths on the server, in page order.
-    void setImageUrls(const QStringList& value) { imageUrls_ = value; }
-    QStringList imageUrls() const { return imageUrls_; }
-    void setSelectedIndex(int value) { selectedIndex_ = value; }
-    int selectedIndex() const { return selectedIndex_; }
+    void setImageUrls(const QStringList& value) { model_.setImageUrls(value); }
+    QStringList imageUrls() const { return model_.imageUrls(); }
+    void setSelectedIndex(int value) { model_.setSelectedIndex(value); }
+    int selectedIndex() const { return model_.selectedIndex(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -43,20 +44,25 @@ public:
 
     // The inner view of page i, which a pinch stretches, and its vertical scale.
     kit::View* zoomView(int index) const;
-    double verticalScale(int index) const;
-    double lastScale() const { return lastScale_; }
+    double verticalScale(int index) const { return model_.verticalScale(index); }
+    double lastScale() const { return model_.lastScale(); }
+    const HouseImageViewControllerModel& model() const { return model_; }
 
+    // Outlets of the layout.
     QPointer<kit::ScrollView> imageScrollView;
     QPointer<kit::Label> picNumLabel;
+    std::vector<QPointer<kit::View>> zoomViews;
 
 private:
     void showCounter(int page);
-    void applyScale(int index);
 
-    QStringList imageUrls_;
-    int selectedIndex_ = 0;
-    double lastScale_ = 1;
+    HouseImageViewControllerModel model_;
     bool closing_ = false;
-    std::vector<QPointer<kit::View>> zoomViews_;
-    std::vector<double> scales_;
 };
+
+// The layout "HouseImageViewController": the black pager over the whole screen; then one page per
+// picture (its inner view is what a pinch stretches) and the counter; and a page's views
+// stretched along their height by `scale`.
+void buildHouseImageViewController(HouseImageViewController* controller);
+void buildHouseImagePages(HouseImageViewController* controller, const HouseImageViewControllerModel& model);
+void stretchHouseImagePage(kit::View* inner, double scale);

@@ -1,10 +1,11 @@
 #include "House/ProjectPage/HouseInfoCell.h"
+#include "AppShell/Style/Page.h"
+#include "House/ProjectPage/ProjectPageStyle.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "House/ProjectPage/ProjectPageText.h"
-#include "kit/ui/Window.h"
 
 HouseInfoCell* HouseInfoCell::loadFromNib(const QString& reuseIdentifier)
 {
@@ -46,20 +47,21 @@ void HouseInfoCell::loadDatas(const kit::Value& dictionary)
 
 void buildHouseInfoCell(HouseInfoCell* cell)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     cell->setFrame(QRectF(0, 0, width, 200));
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* content = cell->contentView();
     auto make = [content](const QRectF& frame, const QFont& font, const QColor& colour) {
         return AppStyle::label(content, frame, {font, colour});
     };
-    const QFont value = AppStyle::Font::body(13);
+    const QFont value = ProjectPageStyle::rowDetail().font;
     auto caption = [&](double x, double y, const QString& text) {
-        AppStyle::label(content, QRectF(x, y, 60, 20), {value, AppStyle::Colour::detail}, text);
+        AppStyle::label(content, QRectF(x, y, 60, 20), ProjectPageStyle::rowDetail(), text);
     };
     cell->title = make(QRectF(15, 8, width - 30, 24), AppStyle::Font::articleTitle(), AppStyle::Colour::title);
     caption(15, 38, QStringLiteral("均价:"));
-    cell->averagepriveLab = make(QRectF(60, 36, 80, 24), AppStyle::Font::boldPrice(17), AppStyle::Colour::price);
+    cell->averagepriveLab =
+        make(QRectF(60, 36, 80, 24), ProjectPageStyle::averagePrice().font, ProjectPageStyle::averagePrice().colour);
     cell->yuanLab = make(QRectF(140, 38, 50, 20), AppStyle::Font::caption(), AppStyle::Colour::detail);
     cell->yuanLab->setText(QStringLiteral("元/㎡"));
     caption(15, 64, QStringLiteral("开盘:"));

@@ -1,8 +1,8 @@
 #include "House/ProjectPage/ModePhotosCell.h"
+#include "AppShell/Style/Page.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/ImageView.h"
-#include "kit/ui/Window.h"
 
 const QString ModePhotosCell::kReuseIdentifier = QStringLiteral("modePhotosCellIdentifier");
 
@@ -29,7 +29,7 @@ void ModePhotosCell::setPhotos()
 
 void buildModePhotosCell(ModePhotosCell* cell)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     cell->setFrame(QRectF(0, 0, width, 110));
     cell->setBackgroundColor(AppStyle::Colour::white);
     auto* title = new kit::Label(QRectF(15, 4, width - 30, 20));

@@ -1,6 +1,7 @@
 // What the project page's rows show: each cell's `configure()` from its part of the reply. The
 // page's data source only picks the cell; the layouts are in UIHouseDetailCells.cpp.
 #include "AppShell/Style/AppStyle.h"
+#include "House/ProjectPage/ProjectPageStyle.h"
 
 #include "House/ProjectPage/ProjectPageText.h"
 #include "AppShell/Helpers/CellText.h"
@@ -313,12 +314,12 @@ void UIHouseDetailUnitTypesCell::configure(const Value& tiles, bool residential,
                                                  projectpage::root() + projectpage::text(tile[QStringLiteral("img")]),
                                                  4, 1, QStringLiteral("default_img_166x136"));
         view->addSubview(picture);
-        projectpage::label(view, QRectF(10, 128, 118, 30), 18, AppStyle::Colour::ink,
-                           projectpage::text(tile[QStringLiteral("name")]));
-        projectpage::label(view, QRectF(10, 148, 118, 30), 12, AppStyle::Colour::detail,
-                           kit::stringWithFormat(QStringLiteral("%@  %@平"),
-                                                 {projectpage::text(tile[QStringLiteral("apartmenttype")]),
-                                                  projectpage::text(tile[QStringLiteral("area")])}));
+        AppStyle::label(view, QRectF(10, 128, 118, 30), ProjectPageStyle::unitTypeName(),
+                        projectpage::text(tile[QStringLiteral("name")]));
+        AppStyle::label(view, QRectF(10, 148, 118, 30), ProjectPageStyle::note(),
+                        kit::stringWithFormat(QStringLiteral("%@  %@平"),
+                                              {projectpage::text(tile[QStringLiteral("apartmenttype")]),
+                                               projectpage::text(tile[QStringLiteral("area")])}));
         if (residential)
             tapArea(view, QRectF(0, 0, 124, 144), i, page, &HouseDetailViewController::selectHouse);
         scrollView->addSubview(view);
@@ -339,16 +340,16 @@ void UIHouseDetailSameAreaCell::configure(const Value& tiles, HouseDetailViewCon
                                                  projectpage::root() + projectpage::text(tile[QStringLiteral("img")]),
                                                  4, 1, QStringLiteral("default_img_220x180"));
         view->addSubview(picture);
-        projectpage::label(view, QRectF(10, 130, 110, 40), 14, AppStyle::Colour::ink,
-                           projectpage::text(tile[QStringLiteral("title")]));
+        AppStyle::label(view, QRectF(10, 130, 110, 40), ProjectPageStyle::projectTileName(),
+                        projectpage::text(tile[QStringLiteral("title")]));
         const Value price = tile[QStringLiteral("price")];
         kit::Label* priceLabel =
-            projectpage::label(view, QRectF(110, 130, 86, 40), 12, AppStyle::Colour::price,
-                               projectpage::hasPrice(price) ? projectpage::price(price) + QStringLiteral("元/平")
-                                                            : QStringLiteral("待定"));
+            AppStyle::label(view, QRectF(110, 130, 86, 40), ProjectPageStyle::projectTilePrice(),
+                            projectpage::hasPrice(price) ? projectpage::price(price) + QStringLiteral("元/平")
+                                                         : QStringLiteral("待定"));
         priceLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        projectpage::label(view, QRectF(10, 160, 186, 40), 13, AppStyle::Colour::detail,
-                           projectpage::text(tile[QStringLiteral("address")]));
+        AppStyle::label(view, QRectF(10, 160, 186, 40), ProjectPageStyle::rowDetail(),
+                        projectpage::text(tile[QStringLiteral("address")]));
         tapArea(view, QRectF(0, 0, 124, 144), i, page, &HouseDetailViewController::sameAreaHouseClick);
         scrollView->addSubview(view);
     }
@@ -367,8 +368,8 @@ void UIHouseDetailConsultantsCell::configure(const Value& tiles, HouseDetailView
         kit::setImageWithURL(picture, QUrl(projectpage::root() + projectpage::text(tile[QStringLiteral("headimg")])),
                              kit::Image::named(QStringLiteral("my_head_img")));
         view->addSubview(picture);
-        kit::Label* name = projectpage::label(view, QRectF(10, 109, 104, 35), 15, AppStyle::Colour::ink,
-                                              projectpage::text(tile[QStringLiteral("nickname")]));
+        kit::Label* name = AppStyle::label(view, QRectF(10, 109, 104, 35), ProjectPageStyle::consultantName(),
+                                           projectpage::text(tile[QStringLiteral("nickname")]));
         name->setTextAlignment(Qt::AlignCenter);
         tapArea(view, QRectF(10, 10, 104, 134), i, page, &HouseDetailViewController::chat);
         scrollView->addSubview(view);

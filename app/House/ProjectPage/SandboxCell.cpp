@@ -1,10 +1,10 @@
 #include "House/ProjectPage/SandboxCell.h"
+#include "AppShell/Style/Page.h"
 
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectRooms/HouseRoomVC.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Window.h"
 
 SandboxCell* SandboxCell::loadFromNib(const QString& reuseIdentifier)
 {
@@ -20,7 +20,7 @@ SandboxCell::SandboxCell(const QString& reuseIdentifier)
 
 void buildSandboxCell(SandboxCell* cell)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     cell->setFrame(QRectF(0, 0, width, 200));
     auto* web = new kit::WebView(QRectF(0, 0, width, 200));
     web->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);

@@ -1,4 +1,5 @@
 #include "House/ProjectPage/UIChartWebViewCell.h"
+#include "House/ProjectPage/ProjectPageStyle.h"
 
 #include "AppShell/Style/AppStyle.h"
 
@@ -15,12 +16,10 @@ UIChartWebViewCell::UIChartWebViewCell(const QString& reuseIdentifier)
     setFrame(QRectF(0, 0, 320, 178));
     setSelectionStyle(SelectionStyle::None);
     kit::View* content = contentView();
-    AppStyle::label(content, QRectF(10, 0, 60, 44), AppStyle::text(13, AppStyle::Colour::detail),
-                    QStringLiteral("当前均价"));
+    AppStyle::label(content, QRectF(10, 0, 60, 44), ProjectPageStyle::rowDetail(), QStringLiteral("当前均价"));
     priceLabel =
         AppStyle::label(content, QRectF(70, 0, 150, 44), {AppStyle::Font::boldPrice(), AppStyle::Colour::price});
-    stateLabel = AppStyle::label(content, QRectF(220, 0, 90, 44),
-                                 AppStyle::text(13, AppStyle::Colour::detail, Qt::AlignRight | Qt::AlignVCenter));
+    stateLabel = AppStyle::label(content, QRectF(220, 0, 90, 44), ProjectPageStyle::chartTrend());
     charWebView = new kit::View(QRectF(0, 44, 320, 134));
     charWebView->setAutoresizingMask(kit::View::FlexibleWidth);
     content->addSubview(charWebView);

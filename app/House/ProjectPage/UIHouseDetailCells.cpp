@@ -1,18 +1,19 @@
 // The layouts of the project page's rows: where each outlet sits and the captions that do not
 // change with the project.
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
+#include "House/ProjectPage/ProjectPageStyle.h"
 
 #include "House/ProjectPage/ProjectPageText.h"
 #include "House/ProjectPage/UIHouseDetailCells.h"
 #include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
 #include "kit/ui/Image.h"
-#include "kit/ui/Window.h"
 
 namespace {
 
 double width()
 {
-    return kit::Window::screenSize().width();
+    return AppStyle::Page::frame().width();
 }
 
 kit::Button* button(kit::View* parent, const QRectF& frame)
@@ -32,7 +33,7 @@ void frame(kit::TableViewCell* cell, double height)
 // A countdown box: hours, minutes or seconds.
 kit::Label* countdownBox(kit::View* parent, double x)
 {
-    kit::Label* view = projectpage::label(parent, QRectF(x, 36, 22, 20), 12, AppStyle::Colour::white);
+    kit::Label* view = AppStyle::label(parent, QRectF(x, 36, 22, 20), ProjectPageStyle::countdownDigit());
     view->setTextAlignment(Qt::AlignCenter);
     return view;
 }
@@ -40,7 +41,7 @@ kit::Label* countdownBox(kit::View* parent, double x)
 // The small square icon of the offer and queue rows.
 kit::Label* icon(kit::View* parent)
 {
-    kit::Label* view = projectpage::label(parent, QRectF(10, 12, 20, 20), 13, AppStyle::Colour::white);
+    kit::Label* view = AppStyle::label(parent, QRectF(10, 12, 20, 20), ProjectPageStyle::rowIcon());
     view->setTextAlignment(Qt::AlignCenter);
     view->setBackgroundColor(AppStyle::Colour::offerCoupon);
     return view;
@@ -153,8 +154,8 @@ QV_STRIP_CELL(UIHouseDetailConsultantsCell)
 UIHouseDetailLinkCell::UIHouseDetailLinkCell(const QString& reuseIdentifier)
     : kit::TableViewCell(Style::Default, reuseIdentifier)
 {
-    textLabel()->setFont(AppStyle::Font::body(13));
-    textLabel()->setTextColor(AppStyle::Colour::ink);
+    textLabel()->setFont(ProjectPageStyle::link().font);
+    textLabel()->setTextColor(ProjectPageStyle::link().colour);
     textLabel()->setTextAlignment(Qt::AlignCenter);
 }
 
@@ -193,12 +194,11 @@ void buildUIHouseDetailBaseCell(UIHouseDetailBaseCell* cell)
     frame(cell, 266);
     kit::View* c = cell->contentView();
     const double w = width();
-    cell->nameLabel =
-        AppStyle::label(c, QRectF(10, 8, w - 130, 30), {AppStyle::Font::title(18), AppStyle::Colour::title});
-    cell->priceLabel =
-        AppStyle::label(c, QRectF(w - 120, 8, 70, 30),
-                        {AppStyle::Font::boldPrice(17), AppStyle::Colour::price, Qt::AlignRight | Qt::AlignVCenter});
-    cell->unitLabel = projectpage::label(c, QRectF(w - 48, 12, 40, 24), 11, AppStyle::Colour::detail);
+    cell->nameLabel = AppStyle::label(c, QRectF(10, 8, w - 130, 30), ProjectPageStyle::projectName());
+    cell->priceLabel = AppStyle::label(c, QRectF(w - 120, 8, 70, 30),
+                                       {ProjectPageStyle::averagePrice().font, ProjectPageStyle::averagePrice().colour,
+                                        Qt::AlignRight | Qt::AlignVCenter});
+    cell->unitLabel = AppStyle::label(c, QRectF(w - 48, 12, 40, 24), ProjectPageStyle::priceUnit());
 
     const QStringList captions{QStringLiteral("开盘时间:"), QStringLiteral("交房时间:"), QStringLiteral("楼盘地址:"),
                                QStringLiteral("交通状况:")};
@@ -208,22 +208,22 @@ void buildUIHouseDetailBaseCell(UIHouseDetailBaseCell* cell)
                                            &cell->trafficLabel};
     for (int n = 0; n < 4; ++n) {
         const double y = 44 + n * 26;
-        *captionLabels[n] = projectpage::label(c, QRectF(10, y, 72, 24), 13, AppStyle::Colour::faint, captions[n]);
-        *valueLabels[n] = projectpage::label(c, QRectF(82, y, w - 92, 24), 13, AppStyle::Colour::body);
+        *captionLabels[n] = AppStyle::label(c, QRectF(10, y, 72, 24), ProjectPageStyle::caption(), captions[n]);
+        *valueLabels[n] = AppStyle::label(c, QRectF(82, y, w - 92, 24), ProjectPageStyle::value());
     }
-    projectpage::label(c, QRectF(10, 152, 72, 24), 13, AppStyle::Colour::faint, QStringLiteral("优惠信息:"));
-    cell->favorableLabel = projectpage::label(c, QRectF(82, 152, w - 92, 24), 13, AppStyle::Colour::price);
+    AppStyle::label(c, QRectF(10, 152, 72, 24), ProjectPageStyle::caption(), QStringLiteral("优惠信息:"));
+    cell->favorableLabel = AppStyle::label(c, QRectF(82, 152, w - 92, 24), ProjectPageStyle::favorable());
 
     cell->compareBtn = button(c, QRectF(10, 190, (w - 30) / 2, 34));
     cell->compareBtn->setTitle(QStringLiteral("加入对比"));
     cell->compareBtn->setTitleColor(AppStyle::Colour::price);
-    AppStyle::buttonTitle(cell->compareBtn, AppStyle::Font::button(14));
+    AppStyle::buttonTitle(cell->compareBtn, ProjectPageStyle::factsButton().font);
     cell->compareBtn->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::price);
     cell->compareBtn->setCornerRadius(4);
     cell->caluateBtn = button(c, QRectF(20 + (w - 30) / 2, 190, (w - 30) / 2, 34));
     cell->caluateBtn->setTitle(QStringLiteral("房贷计算器"));
     cell->caluateBtn->setTitleColor(AppStyle::Colour::price);
-    AppStyle::buttonTitle(cell->caluateBtn, AppStyle::Font::button(14));
+    AppStyle::buttonTitle(cell->caluateBtn, ProjectPageStyle::factsButton().font);
     cell->caluateBtn->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::price);
     cell->caluateBtn->setCornerRadius(4);
 
@@ -243,28 +243,28 @@ void buildUIHouseDetailMoreCell(UIHouseDetailMoreCell* cell)
                                       &cell->carLabel,        &cell->settingLabel};
     for (int n = 0; n < 8; ++n) {
         const double y = 8 + n * 26;
-        *captions[n] = projectpage::label(c, QRectF(10, y, 80, 24), 13, AppStyle::Colour::faint);
-        *values[n] = projectpage::label(c, QRectF(92, y, w - 102, 24), 13, AppStyle::Colour::body);
+        *captions[n] = AppStyle::label(c, QRectF(10, y, 80, 24), ProjectPageStyle::caption());
+        *values[n] = AppStyle::label(c, QRectF(92, y, w - 102, 24), ProjectPageStyle::value());
     }
     const QStringList lower{QStringLiteral("开  发  商:"), QStringLiteral("物业公司:"), QStringLiteral("物  业  费:")};
     QPointer<kit::Label>* lowerValues[] = {&cell->developLabel, &cell->wuyeLabel, &cell->wuyeMoneyLabel};
     for (int n = 0; n < 3; ++n) {
         const double y = 216 + n * 26;
-        projectpage::label(c, QRectF(10, y, 80, 24), 13, AppStyle::Colour::faint, lower[n]);
-        *lowerValues[n] = projectpage::label(c, QRectF(92, y, w - 102, 24), 13, AppStyle::Colour::body);
+        AppStyle::label(c, QRectF(10, y, 80, 24), ProjectPageStyle::caption(), lower[n]);
+        *lowerValues[n] = AppStyle::label(c, QRectF(92, y, w - 102, 24), ProjectPageStyle::value());
     }
-    projectpage::label(c, QRectF(10, 294, 80, 24), 13, AppStyle::Colour::faint, QStringLiteral("预售许可证:"));
+    AppStyle::label(c, QRectF(10, 294, 80, 24), ProjectPageStyle::caption(), QStringLiteral("预售许可证:"));
     // The licence's scan, in the proportions of its placeholder (2:1).
     cell->cardImage = new kit::ImageView(QRectF(92, 298, 144, 72));
     cell->cardImage->setContentMode(kit::View::ContentMode::ScaleAspectFill);
     cell->cardImage->setClipsToBounds(true);
     c->addSubview(cell->cardImage);
-    cell->liftTitleLabel = projectpage::label(c, QRectF(0, 0, 0, 0), 13, AppStyle::Colour::faint);
-    cell->liftValueLabel = projectpage::label(c, QRectF(0, 0, 0, 0), 13, AppStyle::Colour::body);
+    cell->liftTitleLabel = AppStyle::label(c, QRectF(0, 0, 0, 0), ProjectPageStyle::caption());
+    cell->liftValueLabel = AppStyle::label(c, QRectF(0, 0, 0, 0), ProjectPageStyle::value());
     cell->arrowBtn = button(c, QRectF((w - 120) / 2, 376, 120, 30));
     cell->arrowBtn->setTitle(QStringLiteral("收起"));
     cell->arrowBtn->setTitleColor(AppStyle::Colour::faint);
-    AppStyle::buttonTitle(cell->arrowBtn, AppStyle::Font::button(13));
+    AppStyle::buttonTitle(cell->arrowBtn, ProjectPageStyle::actionButton().font);
 }
 
 void buildUIHouseDetailPreferentialCell(UIHouseDetailPreferentialCell* cell)
@@ -275,13 +275,13 @@ void buildUIHouseDetailPreferentialCell(UIHouseDetailPreferentialCell* cell)
     const double w = width();
     cell->iconLabel = icon(c);
     cell->iconLabel->setText(QStringLiteral("优"));
-    cell->titleLabel = projectpage::label(c, QRectF(38, 8, w - 48, 28), 15, AppStyle::Colour::title);
-    cell->timeLabel = projectpage::label(c, QRectF(38, 36, 150, 20), 12, AppStyle::Colour::detail);
+    cell->titleLabel = AppStyle::label(c, QRectF(38, 8, w - 48, 28), ProjectPageStyle::cardTitle());
+    cell->timeLabel = AppStyle::label(c, QRectF(38, 36, 150, 20), ProjectPageStyle::note());
     cell->hourLabel = countdownBox(c, w - 100);
     cell->minuteLabel = countdownBox(c, w - 70);
     cell->secondLabel = countdownBox(c, w - 40);
     cell->dotLabel =
-        projectpage::label(c, QRectF(w - 78, 36, 60, 20), 12, AppStyle::Colour::muted, QStringLiteral(":      :"));
+        AppStyle::label(c, QRectF(w - 78, 36, 60, 20), ProjectPageStyle::countdownColons(), QStringLiteral(":      :"));
 }
 
 void buildUIHouseDetailArrangeCell(UIHouseDetailArrangeCell* cell)
@@ -293,10 +293,9 @@ void buildUIHouseDetailArrangeCell(UIHouseDetailArrangeCell* cell)
     cell->iconLabel = icon(c);
     cell->iconLabel->setText(QStringLiteral("号"));
     cell->iconLabel->setBackgroundColor(AppStyle::Colour::queueIcon);
-    cell->titleLabel = projectpage::label(c, QRectF(38, 8, w - 48, 28), 15, AppStyle::Colour::title);
-    cell->numberLabel =
-        AppStyle::label(c, QRectF(38, 36, 50, 20), {AppStyle::Font::boldPrice(14), AppStyle::Colour::price});
-    cell->startLabel = projectpage::label(c, QRectF(88, 36, w - 98, 20), 12, AppStyle::Colour::detail);
+    cell->titleLabel = AppStyle::label(c, QRectF(38, 8, w - 48, 28), ProjectPageStyle::cardTitle());
+    cell->numberLabel = AppStyle::label(c, QRectF(38, 36, 50, 20), ProjectPageStyle::offerPrice());
+    cell->startLabel = AppStyle::label(c, QRectF(88, 36, w - 98, 20), ProjectPageStyle::note());
 }
 
 void buildUIHouseDetailDynamicCell(UIHouseDetailDynamicCell* cell)
@@ -309,8 +308,8 @@ void buildUIHouseDetailDynamicCell(UIHouseDetailDynamicCell* cell)
     cell->dynamicIcon->setContentMode(kit::View::ContentMode::ScaleAspectFill);
     cell->dynamicIcon->setClipsToBounds(true);
     c->addSubview(cell->dynamicIcon);
-    cell->titleLabel = projectpage::label(c, QRectF(104, 10, w - 114, 22), 15, AppStyle::Colour::title);
-    cell->contentLabel = projectpage::label(c, QRectF(104, 34, w - 114, 44), 12, AppStyle::Colour::detail);
+    cell->titleLabel = AppStyle::label(c, QRectF(104, 10, w - 114, 22), ProjectPageStyle::cardTitle());
+    cell->contentLabel = AppStyle::label(c, QRectF(104, 34, w - 114, 44), ProjectPageStyle::note());
     cell->contentLabel->setNumberOfLines(2);
 }
 
@@ -327,9 +326,9 @@ void buildUIHouseDetailMapCell(UIHouseDetailMapCell* cell)
     cell->gpsBtn = button(c, QRectF(w - 70, 137, 50, 30));
     cell->gpsBtn->setTitle(QStringLiteral("导航"));
     cell->gpsBtn->setTitleColor(AppStyle::Colour::white);
-    AppStyle::buttonTitle(cell->gpsBtn, AppStyle::Font::button(13));
-    cell->addressLabel = projectpage::label(c, QRectF(10, 182, w - 20, 30), 14, AppStyle::Colour::title);
-    cell->coordinateLabel = projectpage::label(c, QRectF(10, 212, w - 20, 30), 12, AppStyle::Colour::detail);
+    AppStyle::buttonTitle(cell->gpsBtn, ProjectPageStyle::actionButton().font);
+    cell->addressLabel = AppStyle::label(c, QRectF(10, 182, w - 20, 30), ProjectPageStyle::address());
+    cell->coordinateLabel = AppStyle::label(c, QRectF(10, 212, w - 20, 30), ProjectPageStyle::note());
 }
 
 void buildUIHouseDetailWebViewCell(UIHouseDetailWebViewCell* cell)
@@ -366,7 +365,7 @@ void buildRecommentModesCell(RecommentModesCell* cell)
         auto* picture = new kit::ImageView(QRectF(i * kTileWidth + 10, 10, kTileWidth - 20, 100));
         picture->setImage(kit::Image::named(QStringLiteral("default_img_166x136")));
         strip->addSubview(picture);
-        projectpage::label(strip, QRectF(i * kTileWidth + 10, 115, kTileWidth - 20, 25), 13, AppStyle::Colour::ink);
+        AppStyle::label(strip, QRectF(i * kTileWidth + 10, 115, kTileWidth - 20, 25), ProjectPageStyle::link());
     }
     strip->setHidden(true);
     cell->contentView()->addSubview(strip);

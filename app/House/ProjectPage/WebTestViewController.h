@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/ProjectPage/WebTestViewControllerModel.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/WebView.h"
@@ -15,10 +16,11 @@ class WebTestViewController : public kit::ViewController, public kit::WebViewDel
 public:
     WebTestViewController();
 
-    static QString pagePath();
-    // What a bridge link writes to the log ("doFunc1", "doFunc1:parameter"), or nothing; and
-    // whether the address is a bridge link at all.
-    static bool isBridgeLink(const QString& url, QString* logLine);
+    static QString pagePath() { return WebTestViewControllerModel::pagePath(); }
+    static bool isBridgeLink(const QString& url, QString* logLine)
+    {
+        return WebTestViewControllerModel::isBridgeLink(url, logLine);
+    }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -31,11 +33,14 @@ public:
     void webViewDidFinishLoad(kit::WebView& webView) override;
     void didFailLoadWithError(kit::WebView& webView, const kit::Error& error) override;
 
-    QString mTitle() const { return mTitle_; }
+    QString mTitle() const { return model_.title(); }
     QPointer<kit::WebView> mainWebView;
     QPointer<kit::Button> chooseButton;
 
 private:
     void buildNavigationBar();
-    QString mTitle_;
+    WebTestViewControllerModel model_;
 };
+
+// The layout "WebTestViewController": the web page over the button that asks for the chosen building.
+void buildWebTestViewController(WebTestViewController* controller);

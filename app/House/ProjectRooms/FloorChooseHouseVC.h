@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/ProjectRooms/FloorChooseHouseVCModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ViewController.h"
@@ -17,12 +18,12 @@ class FloorChooseHouseVC : public kit::ViewController, public kit::WebViewDelega
 public:
     FloorChooseHouseVC();
 
-    void setDataDic(const kit::Value& value) { dataDic_ = value; }
-    kit::Value dataDic() const { return dataDic_; }
+    void setDataDic(const kit::Value& value) { model_.setDataDic(value); }
+    kit::Value dataDic() const { return model_.dataDic(); }
 
-    // The page's address for the project and the optional building (empty when not given).
-    QString pageAddress() const;
-    QString screenTitle() const;
+    // What the page loads and shows (FloorChooseHouseVCModel).
+    QString pageAddress() const { return model_.pageAddress(); }
+    QString screenTitle() const { return model_.screenTitle(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -35,12 +36,10 @@ public:
     bool shouldStartLoadWithRequest(kit::WebView& webView, const QString& url,
                                     kit::WebViewNavigationType type) override;
 
-    // The parts of a building link ("testapp", ":", the building id, ...), or nothing when the
-    // address is not one.
-    static QStringList buildingLinkParts(const QString& url);
+    static QStringList buildingLinkParts(const QString& url) { return FloorChooseHouseVCModel::buildingLinkParts(url); }
 
     QPointer<kit::WebView> floorWebView;
 
 private:
-    kit::Value dataDic_{};
+    FloorChooseHouseVCModel model_;
 };

@@ -1,11 +1,12 @@
 #include "House/ProjectRooms/HouseRoomTableViewCell.h"
+#include "AppShell/Style/Page.h"
+#include "House/ProjectRooms/ProjectRoomsStyle.h"
 
 #include "House/ProjectRooms/HouseRoomVCModel.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/Window.h"
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ HouseRoomTableViewCell::HouseRoomTableViewCell(const QString& reuseIdentifier)
 
 void buildHouseRoomTableViewCell(HouseRoomTableViewCell* cell)
 {
-    cell->setFrame(QRectF(0, 0, kit::Window::screenSize().width(), 55));
+    cell->setFrame(QRectF(0, 0, AppStyle::Page::frame().width(), 55));
     cell->setBackgroundColor(AppStyle::Colour::white);
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
     auto* floor = new kit::Label(QRectF(0, 0, HouseRoomTableViewCell::kFloorWidth, HouseRoomTableViewCell::kRoomSize));
@@ -64,7 +65,7 @@ void HouseRoomTableViewCell::initCellView(const kit::Value& floorDic)
         label_floor->setText(CellText::changeString(floorDic[QStringLiteral("FloorName")]) + QStringLiteral("层"));
 
     const kit::Value rooms = floorDic[QStringLiteral("RoomsList")];
-    const int perLine = HouseRoomVCModel::roomsPerLine(kit::Window::screenSize().width());
+    const int perLine = HouseRoomVCModel::roomsPerLine(AppStyle::Page::frame().width());
     const qsizetype count = rooms.isArray() ? rooms.count() : 0;
     for (qsizetype i = 0; i < count; ++i) {
         const kit::Value room = rooms.at(i);
@@ -76,7 +77,7 @@ void HouseRoomTableViewCell::initCellView(const kit::Value& floorDic)
             new kit::Button(QRectF(column * kRoomStep + kFloorWidth, line * kRoomStep, kRoomSize, kRoomSize));
         button->setProperty(kRoomProperty, true);
         button->setTag(index);
-        AppStyle::buttonTitle(button, AppStyle::Font::button(13));
+        AppStyle::buttonTitle(button, ProjectRoomsStyle::gridButton().font);
         button->setTitle(CellText::changeString(room[QStringLiteral("RoomNumber")]));
         if (room[QStringLiteral("RentalStatus")].boolValue()) {
             button->setBackgroundColor(AppStyle::Colour::roomSold);

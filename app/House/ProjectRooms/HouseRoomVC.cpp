@@ -1,4 +1,6 @@
 #include "House/ProjectRooms/HouseRoomVC.h"
+#include "AppShell/Style/Page.h"
+#include "House/ProjectRooms/ProjectRoomsStyle.h"
 
 #include "AppShell/Style/Hud.h"
 #include "House/ProjectRooms/HousingDetailsVC.h"
@@ -18,7 +20,6 @@
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TextMeasurer.h"
-#include "kit/ui/Window.h"
 
 #include <QUrl>
 
@@ -168,7 +169,7 @@ void HouseRoomVC::fillRow(kit::ScrollView* row, const QStringList& titles, void 
 
 QFont HouseRoomVC::toggleFont()
 {
-    return AppStyle::Font::button(13);
+    return ProjectRoomsStyle::gridButton().font;
 }
 
 double HouseRoomVC::toggleWidth(const QString& title)
@@ -359,7 +360,7 @@ double HouseRoomVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPat
 {
     const Value rooms = houseFloorArr_.at(indexPath.row)[QStringLiteral("RoomsList")];
     return HouseRoomVCModel::floorRowHeight(rooms.isArray() ? static_cast<int>(rooms.count()) : 0,
-                                            kit::Window::screenSize().width());
+                                            AppStyle::Page::frame().width());
 }
 
 void HouseRoomVC::roomDetailWithRoomDic(const Value& floorDic, int roomIndex)

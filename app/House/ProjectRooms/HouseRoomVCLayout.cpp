@@ -1,8 +1,8 @@
 #include "House/ProjectRooms/HouseRoomVC.h"
+#include "House/ProjectRooms/ProjectRoomsStyle.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
 
 namespace {
 
@@ -36,10 +36,10 @@ kit::Button* barButton(kit::View* parent, const QRectF& frame, const QString& ti
 
 void buildHouseRoomVC(HouseRoomVC* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
     const double top = AppStyle::Metric::navigationBarBottom;
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
+    const QSizeF screen = root->frame().size();
+    const double width = screen.width();
 
     auto* show = new kit::View(AppStyle::Page::frame());
     show->setHidden(true);
@@ -59,14 +59,12 @@ void buildHouseRoomVC(HouseRoomVC* controller)
     show->addSubview(legend);
     controller->label_no_sale = new kit::Label(QRectF(15, 8, 14, 14));
     legend->addSubview(controller->label_no_sale);
-    AppStyle::label(legend, QRectF(34, 0, 40, kLegendHeight), AppStyle::text(13, AppStyle::Colour::detail),
-                    QStringLiteral("可售"));
+    AppStyle::label(legend, QRectF(34, 0, 40, kLegendHeight), ProjectRoomsStyle::legend(), QStringLiteral("可售"));
     controller->label_sale = new kit::Label(QRectF(80, 8, 14, 14));
     legend->addSubview(controller->label_sale);
-    AppStyle::label(legend, QRectF(99, 0, 40, kLegendHeight), AppStyle::text(13, AppStyle::Colour::detail),
-                    QStringLiteral("已售"));
-    auto* hint = AppStyle::label(legend, QRectF(width - 165, 0, 150, kLegendHeight),
-                                 AppStyle::text(13, AppStyle::Colour::detail), QStringLiteral("点击房号查看房源详情"));
+    AppStyle::label(legend, QRectF(99, 0, 40, kLegendHeight), ProjectRoomsStyle::legend(), QStringLiteral("已售"));
+    auto* hint = AppStyle::label(legend, QRectF(width - 165, 0, 150, kLegendHeight), ProjectRoomsStyle::legend(),
+                                 QStringLiteral("点击房号查看房源详情"));
     hint->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     y += kLegendHeight;
 
@@ -77,8 +75,7 @@ void buildHouseRoomVC(HouseRoomVC* controller)
     show->addSubview(table);
     controller->itemTableView = table;
 
-    auto* empty = AppStyle::label(show, QRectF(0, y + 40, width, 30),
-                                  AppStyle::text(15, AppStyle::Colour::muted, Qt::AlignCenter));
+    auto* empty = AppStyle::label(show, QRectF(0, y + 40, width, 30), ProjectRoomsStyle::emptyGrid());
     empty->setHidden(true);
     controller->label_empty = empty;
 

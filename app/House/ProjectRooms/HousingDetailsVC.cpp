@@ -1,4 +1,5 @@
 #include "House/ProjectRooms/HousingDetailsVC.h"
+#include "AppShell/Style/Page.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
@@ -25,7 +26,6 @@
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ShareSheet.h"
-#include "kit/ui/Window.h"
 #include "kit/ui/Tap.h"
 
 #include <QUrl>
@@ -211,7 +211,7 @@ void HousingDetailsVC::fillPicture()
             kit::setImageWithURL(ImageView, QUrl(address), placeholder);
     }
     if (locationView && !sitePlanView) {
-        auto* web = new kit::WebView(QRectF(0, 0, kit::Window::screenSize().width(), locationView->frame().height()));
+        auto* web = new kit::WebView(QRectF(0, 0, AppStyle::Page::frame().width(), locationView->frame().height()));
         locationView->addSubview(web);
         sitePlanView = web;
     }

@@ -1,9 +1,9 @@
 #include "House/ProjectRooms/HousingDetailsVC.h"
+#include "House/ProjectRooms/ProjectRoomsStyle.h"
 
 #include "AppShell/Shell/AppConfig.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ kit::View* panel(kit::View* parent, const QRectF& frame)
 kit::Button* textButton(kit::View* parent, const QRectF& frame, const QString& title, const QColor& colour)
 {
     auto* button = new kit::Button(frame);
-    AppStyle::buttonTitle(button, AppStyle::Font::button(14), colour);
+    AppStyle::buttonTitle(button, ProjectRoomsStyle::pageButton().font, colour);
     button->setTitle(title);
     parent->addSubview(button);
     return button;
@@ -32,23 +32,20 @@ double buildPricePanel(HousingDetailsVC* controller, kit::View* scroll, double y
 {
     auto* housing = panel(scroll, QRectF(0, y, width, 120));
     controller->housingView = housing;
-    AppStyle::label(housing, QRectF(15, 10, 40, 30), AppStyle::text(14, AppStyle::Colour::body),
-                    QStringLiteral("总价"));
-    controller->totalPriceLabel =
-        AppStyle::label(housing, QRectF(55, 8, 110, 32), {AppStyle::Font::boldPrice(24), AppStyle::Colour::price});
-    controller->priceUnitLabel = AppStyle::label(
-        housing, QRectF(165, 10, 20, 30), {AppStyle::Font::price(14), AppStyle::Colour::price}, QStringLiteral("万"));
+    AppStyle::label(housing, QRectF(15, 10, 40, 30), ProjectRoomsStyle::totalCaption(), QStringLiteral("总价"));
+    controller->totalPriceLabel = AppStyle::label(housing, QRectF(55, 8, 110, 32), ProjectRoomsStyle::total());
+    controller->priceUnitLabel =
+        AppStyle::label(housing, QRectF(165, 10, 20, 30), ProjectRoomsStyle::totalUnit(), QStringLiteral("万"));
     auto* mark = textButton(housing, QRectF(width - 75, 10, 60, 26), QStringLiteral("收藏"), AppStyle::Colour::price);
     mark->setTitle(QStringLiteral("已收藏"), kit::Control::Selected);
     mark->setCornerRadius(3);
     mark->setBorder(1, AppStyle::Colour::price);
     controller->markBtn = mark;
     controller->preferentialLabel =
-        AppStyle::label(housing, QRectF(15, 44, width - 30, 20), AppStyle::text(13, AppStyle::Colour::orange));
+        AppStyle::label(housing, QRectF(15, 44, width - 30, 20), ProjectRoomsStyle::offer());
     controller->apartmenttypeLabel =
-        AppStyle::label(housing, QRectF(15, 68, width - 30, 20), AppStyle::text(13, AppStyle::Colour::body));
-    controller->buildareaLabel =
-        AppStyle::label(housing, QRectF(15, 92, width - 30, 20), AppStyle::text(13, AppStyle::Colour::body));
+        AppStyle::label(housing, QRectF(15, 68, width - 30, 20), ProjectRoomsStyle::fact());
+    controller->buildareaLabel = AppStyle::label(housing, QRectF(15, 92, width - 30, 20), ProjectRoomsStyle::fact());
     return 120;
 }
 
@@ -66,8 +63,7 @@ double buildEstimatePanel(HousingDetailsVC* controller, kit::View* scroll, doubl
         AppStyle::label(loan, QRectF(15 + i * column, 56, column, 18),
                         {AppStyle::Font::caption(), AppStyle::Colour::detail, Qt::AlignCenter}, captions[i]);
     auto figure = [&](int i) {
-        return AppStyle::label(loan, QRectF(15 + i * column, 76, column, 22),
-                               {AppStyle::Font::boldPrice(14), AppStyle::Colour::price, Qt::AlignCenter});
+        return AppStyle::label(loan, QRectF(15 + i * column, 76, column, 22), ProjectRoomsStyle::estimateFigure());
     };
     controller->paymentLabel = figure(0);
     controller->totalpriceLabel = figure(1);
@@ -105,7 +101,7 @@ void buildPlanAndLinks(HousingDetailsVC* controller, kit::View* scroll, double y
 // The bottom bar: the sales call and the subscribe button.
 void buildBottomBar(HousingDetailsVC* controller, kit::View* root, double width)
 {
-    const double barY = kit::Window::screenSize().height() - kPhoneBarHeight;
+    const double barY = root->frame().height() - kPhoneBarHeight;
     auto* bar = panel(root, QRectF(0, barY, width, kPhoneBarHeight));
     controller->btn_sallHouse = textButton(bar, QRectF(0, 0, width / 2, kPhoneBarHeight), QStringLiteral("售楼处电话"),
                                            AppStyle::Colour::price);
@@ -113,16 +109,15 @@ void buildBottomBar(HousingDetailsVC* controller, kit::View* root, double width)
     auto* subscribe = new kit::Button(QRectF(width / 2, 0, width / 2, kPhoneBarHeight));
     bar->addSubview(subscribe);
     controller->immediatelySubscribeBtn = subscribe;
-    controller->labelImmediately = AppStyle::label(
-        subscribe, QRectF(0, 0, width / 2, kPhoneBarHeight),
-        {AppStyle::Font::boldButton(16), AppStyle::Colour::white, Qt::AlignCenter}, QStringLiteral("立即认购"));
+    controller->labelImmediately = AppStyle::label(subscribe, QRectF(0, 0, width / 2, kPhoneBarHeight),
+                                                   ProjectRoomsStyle::subscribe(), QStringLiteral("立即认购"));
 }
 
 }  // namespace
 
 void buildHousingDetailsVC(HousingDetailsVC* controller)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     // Hidden until the room has arrived.

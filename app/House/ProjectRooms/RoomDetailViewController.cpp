@@ -3,37 +3,15 @@
 #include "House/ProjectPage/CalculatedLoanCell.h"
 #include "House/ProjectPage/ModePhotosCell.h"
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Style/Page.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "Deal/Booking/CreateOrderViewController.h"
-#include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Window.h"
-
-namespace {
-
-constexpr double kMenuHeight = 208;
-
-}  // namespace
 
 RoomDetailViewController::RoomDetailViewController() = default;
 
 void RoomDetailViewController::loadView()
 {
-    const QSizeF screen = kit::Window::screenSize();
-    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
-    auto* table = new kit::TableView(AppStyle::Page::frame(), kit::TableView::Style::Grouped);
-    root->addSubview(table);
-    mainTable = table;
-    // The header of the first section: the room's picture.
-    auto* menu = new kit::View(QRectF(0, 0, screen.width(), kMenuHeight));
-    auto* picture = new kit::ImageView(QRectF(0, 0, screen.width(), kMenuHeight));
-    picture->setImage(kit::Image::named(QStringLiteral("default_img_640x428")));
-    menu->addSubview(picture);
-    menu->setParent(root);
-    menu->hide();
-    menuView = menu;
-    setView(root);
+    buildRoomDetailViewController(this);
 }
 
 void RoomDetailViewController::viewDidLoad()

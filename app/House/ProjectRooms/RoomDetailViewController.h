@@ -16,6 +16,9 @@ class RoomDetailViewController : public kit::ViewController,
     Q_OBJECT
 
 public:
+    // The height of the room's picture over the first section.
+    static constexpr double kMenuHeight = 208;
+
     RoomDetailViewController();
 
     void loadView() override;
@@ -35,3 +38,7 @@ public:
     QPointer<kit::View> menuView;
     QPointer<kit::Button> callSaleBtn;
 };
+
+// The layout "RoomDetailViewController": the grouped table under the bar and the room's picture,
+// kept hidden until the first section's header takes it.
+void buildRoomDetailViewController(RoomDetailViewController* controller);

@@ -1,8 +1,8 @@
 #include "House/ProjectRooms/RoomInfoCell.h"
+#include "AppShell/Style/Page.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
 
 const QString RoomInfoCell::kReuseIdentifier = QStringLiteral("roomInfoCellIdentifier");
 
@@ -26,7 +26,7 @@ void RoomInfoCell::buyAction(kit::Button*)
 
 void buildRoomInfoCell(RoomInfoCell* cell)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     cell->setFrame(QRectF(0, 0, width, 130));
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* content = cell->contentView();

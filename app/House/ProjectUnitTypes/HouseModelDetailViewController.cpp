@@ -1,4 +1,5 @@
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
+#include "AppShell/Style/Page.h"
 
 #include "AppShell/Shell/ShareHandOff.h"
 #include "AppShell/Style/Hud.h"
@@ -6,7 +7,6 @@
 #include "House/ProjectRooms/HouseRoomVC.h"
 #include "House/ProjectUnitTypes/HouseTypeAnalyzeAndNowChooseTC.h"
 #include "House/ProjectUnitTypes/RecommendHousesCell.h"
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Shell/AppConfig.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
@@ -25,17 +25,13 @@
 #include "Tools/FangDaiViewController.h"
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/foundation/Format.h"
-#include "kit/foundation/Money.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Window.h"
 #include "kit/ui/Tap.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 const QString HouseModelDetailViewController::kLoadingTitle = QStringLiteral("努力加载中...");
@@ -43,17 +39,6 @@ const QString HouseModelDetailViewController::kLoadFailure = QStringLiteral("加
 const QString HouseModelDetailViewController::kToggleFailure = QStringLiteral("加载失败！");
 const QString HouseModelDetailViewController::kNoPhone = QStringLiteral("电话热线维护中...");
 const QString HouseModelDetailViewController::kNoConsultant = QStringLiteral("当前没有置业顾问在线");
-const QString HouseModelDetailViewController::kOtherTypesTitle = QStringLiteral("同楼盘其他户型");
-const QString HouseModelDetailViewController::kSameAreaTitle = QStringLiteral("同区域其他楼盘");
-
-namespace {
-
-bool hasRows(const kit::Value& list)
-{
-    return list.isArray() && !list.isEmpty();
-}
-
-}  // namespace
 
 HouseModelDetailViewController::HouseModelDetailViewController() = default;
 
@@ -66,7 +51,7 @@ void HouseModelDetailViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     buildNavigationBar();
-    clearDetail();
+    model_.clear();
     if (mainTable) {
         mainTable->setDataSource(this);
         mainTable->setDelegate(this);
@@ -93,7 +78,7 @@ void HouseModelDetailViewController::buildNavigationBar()
     shareButton_ = share->buttonView();
     // Nothing to share until the unit type has arrived.
     if (shareButton_)
-        shareButton_->setEnabled(!houseTypeDetailDic_.isEmpty());
+        shareButton_->setEnabled(model_.loaded());
     item.rightBarButtonItems = {kit::BarButtonItem::fixedSpace(10), share};
     if (kit::NavigationController* navigation = navigationController()) {
         if (navigation->topViewController() == this)
@@ -104,7 +89,7 @@ void HouseModelDetailViewController::buildNavigationBar()
 void HouseModelDetailViewController::showFavouriteState()
 {
     if (btn_collect)
-        btn_collect->setTitle(iscollect_ ? QStringLiteral("已收藏") : QStringLiteral("收藏"));
+        btn_collect->setTitle(model_.favouriteTitle());
 }
 
 void HouseModelDetailViewController::leftBarBtnAction(kit::Button*)
@@ -114,15 +99,6 @@ void HouseModelDetailViewController::leftBarBtnAction(kit::Button*)
 }
 
 // Loading.
-
-void HouseModelDetailViewController::clearDetail()
-{
-    houseTypeDetailDic_ = kit::Value::dictionary();
-    ot_housetype_ = kit::Value::array();
-    equalhouse_ = kit::Value::array();
-    lineuse_ = kit::Value::array();
-    description_.reset();
-}
 
 void HouseModelDetailViewController::initLoadHttpData()
 {
@@ -144,35 +120,14 @@ void HouseModelDetailViewController::getHousetypeDetailWithStatus(bool status, c
         {.data = QVReplyShape::dictionary(), .failureText = kLoadFailure, .overlay = QVReplyOverlay::Loading});
     if (!reply)
         return;
-    const kit::Value& data = reply.data();
-    // A reload replaces what the page shows (its lists would otherwise be appended twice); a failed
-    // one has left it as it was.
-    clearDetail();
-    for (const auto& [key, value] : data.entries())
-        houseTypeDetailDic_.set(key, value);
+    // A reload replaces what the page shows; a failed one has left it as it was.
+    model_.detailArrived(reply.data());
     initViewWithData();
 }
 
 void HouseModelDetailViewController::initViewWithData()
 {
-    const kit::Value& dic = houseTypeDetailDic_;
-    iscollect_ = dic["iscollect"].boolValue();
     showFavouriteState();
-
-    const kit::Value description = dic["description"];
-    if (description.isString() && !description.toString().isEmpty())
-        description_ = description.toString();
-
-    if (!dic.isEmpty()) {
-        for (auto [key, list] : {std::pair{"equalhouse", &equalhouse_}, std::pair{"ot_housetype", &ot_housetype_},
-                                 std::pair{"lineuse", &lineuse_}}) {
-            const kit::Value rows = dic[key];
-            if (hasRows(rows))
-                for (const kit::Value& row : rows.elements())
-                    list->append(row);
-        }
-    }
-
     if (mainTable)
         mainTable->setHidden(false);
     if (view_bottom)
@@ -181,16 +136,7 @@ void HouseModelDetailViewController::initViewWithData()
         shareButton_->setEnabled(true);
 
     // A reload shows its picture in the header the first reply made.
-    kit::ImageView* header = headerImage_;
-    if (!header) {
-        const double width = kit::Window::screenSize().width();
-        header = new kit::ImageView(QRectF(0, 0, width, width * 170 / 320));
-        header->setContentMode(kit::View::ContentMode::ScaleAspectFill);
-        header->setClipsToBounds(true);
-        header->setUserInteractionEnabled(true);
-        header->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
-            kit::guarded(this, [this](kit::GestureRecognizer&) { topImgTap(); })));
-    }
+    kit::ImageView* header = headerImage_ ? headerImage_.data() : makeUnitTypeHeaderPicture(this);
     const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_640x320"));
     const QString address = headerImageAddress();
     if (address.isEmpty())
@@ -207,46 +153,11 @@ void HouseModelDetailViewController::initViewWithData()
         btn_sallHouse->setEnabled(!phoneText().isEmpty());
 }
 
-QString HouseModelDetailViewController::phoneText() const
-{
-    static const QRegularExpression blanks(QStringLiteral("\\s"));
-    QString text = CellText::textOf(houseTypeDetailDic_["phone"]);
-    text.replace(QStringLiteral("转"), QStringLiteral(","));
-    text.remove(blanks);
-    return text;
-}
-
-QString HouseModelDetailViewController::headerImageAddress() const
-{
-    return UnitTypeStrip::pictureAddress(houseTypeDetailDic_["timg"]);
-}
-
 // Sections.
-
-HouseModelDetailViewController::Section HouseModelDetailViewController::sectionKind(int section) const
-{
-    const int d = description_ ? 1 : 0;
-    // The strip shows the first group's unit types; a group without any has no section.
-    const int o = hasRows(ot_housetype_) && hasRows(ot_housetype_.at(0)["data"]) ? 1 : 0;
-    if (section == 0)
-        return Section::Figures;
-    if (d && section == 1)
-        return Section::Analysis;
-    if (section == 1 + d)
-        return Section::ChooseNow;
-    if (o && section == 2 + d)
-        return Section::OtherTypes;
-    return Section::SameArea;
-}
 
 int HouseModelDetailViewController::numberOfSections(kit::TableView&)
 {
-    if (houseTypeDetailDic_.isEmpty())
-        return 0;
-    const int d = description_ ? 1 : 0;
-    const int o = hasRows(ot_housetype_) && hasRows(ot_housetype_.at(0)["data"]) ? 1 : 0;
-    const int e = hasRows(equalhouse_) ? 1 : 0;
-    return 2 + d + o + e;
+    return model_.sectionCount();
 }
 
 int HouseModelDetailViewController::numberOfRowsInSection(kit::TableView&, int)
@@ -264,7 +175,7 @@ kit::TableViewCell* HouseModelDetailViewController::cellForRowAtIndexPath(kit::T
             cell = ModeCell::loadFromNib();
         cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
         cell->setDelegate(kit::sharedFrom(this));
-        cell->loadDatas(houseTypeDetailDic_);
+        cell->loadDatas(model_.detail());
         return cell;
     }
     case Section::Analysis: {
@@ -272,7 +183,7 @@ kit::TableViewCell* HouseModelDetailViewController::cellForRowAtIndexPath(kit::T
             tableView.dequeueReusableCellWithIdentifier(HouseTypeAnalyzeAndNowChooseTC::kReuseIdentifier));
         if (!cell)
             cell = HouseTypeAnalyzeAndNowChooseTC::loadFromNib();
-        cell->initViewWithData(houseTypeDetailDic_);
+        cell->initViewWithData(model_.detail());
         return cell;
     }
     case Section::ChooseNow: {
@@ -296,7 +207,7 @@ kit::TableViewCell* HouseModelDetailViewController::cellForRowAtIndexPath(kit::T
             tableView.dequeueReusableCellWithIdentifier(ApartmentPicCell::kReuseIdentifier));
         if (!cell)
             cell = ApartmentPicCell::loadFromNib();
-        cell->setHousetypeData(ot_housetype_.at(0));
+        cell->setHousetypeData(model_.otherTypes());
         cell->setPhotos();
         return cell;
     }
@@ -306,7 +217,7 @@ kit::TableViewCell* HouseModelDetailViewController::cellForRowAtIndexPath(kit::T
         tableView.dequeueReusableCellWithIdentifier(RecommendHousesCell::kReuseIdentifier));
     if (!cell)
         cell = RecommendHousesCell::loadFromNib();
-    cell->setEqualhouse(equalhouse_);
+    cell->setEqualhouse(model_.sameArea());
     cell->recommendHousesCellSetPhotos();
     return cell;
 }
@@ -315,7 +226,7 @@ double HouseModelDetailViewController::heightForRowAtIndexPath(kit::TableView&, 
 {
     switch (sectionKind(indexPath.section)) {
     case Section::Figures: return ModeCell::kRowHeight;
-    case Section::Analysis: return HouseTypeAnalyzeAndNowChooseTC::rowHeight(description_.value_or(QString()));
+    case Section::Analysis: return HouseTypeAnalyzeAndNowChooseTC::rowHeight(model_.description().value_or(QString()));
     case Section::ChooseNow: return NowChooseTableViewCell::kRowHeight;
     case Section::OtherTypes: return ApartmentPicCell::kRowHeight;
     case Section::SameArea: break;
@@ -325,8 +236,7 @@ double HouseModelDetailViewController::heightForRowAtIndexPath(kit::TableView&, 
 
 double HouseModelDetailViewController::heightForHeaderInSection(kit::TableView&, int section)
 {
-    const Section kind = sectionKind(section);
-    return kind == Section::OtherTypes || kind == Section::SameArea ? kTitledHeader : kSectionGap;
+    return HouseModelDetailViewControllerModel::titled(sectionKind(section)) ? kTitledHeader : kSectionGap;
 }
 
 double HouseModelDetailViewController::heightForFooterInSection(kit::TableView&, int)
@@ -337,15 +247,9 @@ double HouseModelDetailViewController::heightForFooterInSection(kit::TableView&,
 kit::View* HouseModelDetailViewController::viewForHeaderInSection(kit::TableView&, int section)
 {
     const Section kind = sectionKind(section);
-    if (kind != Section::OtherTypes && kind != Section::SameArea)
+    if (!HouseModelDetailViewControllerModel::titled(kind))
         return nullptr;
-    const double width = kit::Window::screenSize().width();
-    auto* header = new kit::View(QRectF(0, 0, width, kTitledHeader));
-    header->setBackgroundColor(AppStyle::Colour::clear);
-    AppStyle::label(header, QRectF(10, 0, width - 20, kTitledHeader), AppStyle::text(14, AppStyle::Colour::body),
-                    kind == Section::OtherTypes ? kOtherTypesTitle : kSameAreaTitle)
-        ->setBackgroundColor(AppStyle::Colour::clear);
-    return header;
+    return makeUnitTypeSectionHeader(HouseModelDetailViewControllerModel::sectionTitle(kind));
 }
 
 // Actions.
@@ -354,7 +258,7 @@ void HouseModelDetailViewController::markbtnAction(kit::Button*)
 {
     if (LoginViewController::signInFirst(*this, kit::sharedFrom(this)))
         return;
-    const bool cancel = iscollect_;
+    const bool cancel = model_.iscollect();
     auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
     const auto callback = cancel ? QVHttpClientDlegate::Callback::getCancelCollectHouseTypeWithStatus
                                  : QVHttpClientDlegate::Callback::getFavoriteHouseWithStatus;
@@ -382,7 +286,7 @@ void HouseModelDetailViewController::getFavoriteHouseWithStatus(bool status, con
         QVReplyCheck::take(status, result, {.failureText = kToggleFailure, .overlay = QVReplyOverlay::None});
     if (!reply)
         return;
-    iscollect_ = true;
+    model_.favouriteChanged(true);
     showFavouriteState();
     AppStyle::Hud::success(reply.message());
 }
@@ -394,7 +298,7 @@ void HouseModelDetailViewController::getCancelCollectHouseTypeWithStatus(bool st
         QVReplyCheck::take(status, result, {.failureText = kToggleFailure, .overlay = QVReplyOverlay::None});
     if (!reply)
         return;
-    iscollect_ = false;
+    model_.favouriteChanged(false);
     showFavouriteState();
     AppStyle::Hud::success(reply.message());
 }
@@ -404,25 +308,11 @@ void HouseModelDetailViewController::sharedbtnAction(kit::Button*)
     shareAllButtonClickHandler(nullptr);
 }
 
-QString HouseModelDetailViewController::shareTextFor(const kit::Value& dic)
-{
-    // A unit type without its total says so rather than offering it for nothing.
-    const auto total = kit::Money::fromValue(dic["totalprice"]);
-    QString summary = kit::stringWithFormat(QStringLiteral("%@%@，位于%@，总价为：%@"),
-                                            {CellText::changeString(dic["hname"]), CellText::changeString(dic["tname"]),
-                                             CellText::changeString(dic["areaname"]),
-                                             total ? total->fixed(2) + QStringLiteral("元") : QStringLiteral("--")});
-    if (summary.size() > kShareSummaryLimit)
-        summary = summary.left(kShareSummaryLimit);
-    const QString link = CellText::changeString(dic["shareurl"]);
-    return link.isEmpty() ? summary : kit::stringWithFormat(QStringLiteral("%@ %@"), {summary, link});
-}
-
 void HouseModelDetailViewController::shareAllButtonClickHandler(kit::View* anchor)
 {
-    ShareHandOff::show(anchor ? anchor : view(),
-                       ShareHandOff::content(shareText(), QUrl(headerImageAddress()), QStringLiteral("户型推荐"),
-                                             CellText::changeString(houseTypeDetailDic_["shareurl"])));
+    ShareHandOff::show(
+        anchor ? anchor : view(),
+        ShareHandOff::content(shareText(), QUrl(headerImageAddress()), QStringLiteral("户型推荐"), model_.shareLink()));
 }
 
 void HouseModelDetailViewController::topImgTap()
@@ -452,12 +342,11 @@ void HouseModelDetailViewController::tapImage(const QStringList& addresses)
 
 void HouseModelDetailViewController::callPhone(kit::Button*)
 {
-    const QString text = phoneText();
-    if (houseTypeDetailDic_["phone"].isNothing() || text.isEmpty()) {
+    if (!model_.hasPhone()) {
         AppStyle::Hud::failure(kNoPhone);
         return;
     }
-    toCallPhone(text);
+    toCallPhone(phoneText());
 }
 
 void HouseModelDetailViewController::toCallPhone(const QString& number)
@@ -467,8 +356,8 @@ void HouseModelDetailViewController::toCallPhone(const QString& number)
 
 void HouseModelDetailViewController::callSaleHouse(kit::Button*)
 {
-    const kit::Value consultants = houseTypeDetailDic_["lineuse"];
-    if (!hasRows(consultants)) {
+    const kit::Value consultants = model_.consultants();
+    if (consultants.isEmpty()) {
         AppStyle::Hud::failure(kNoConsultant);
         return;
     }
@@ -493,7 +382,7 @@ void HouseModelDetailViewController::nowChooseAction()
 {
     auto grid = std::make_shared<HouseRoomVC>();
     grid->setHtype(htype_);
-    grid->setHouseDic(houseTypeDetailDic_);
+    grid->setHouseDic(model_.detail());
     grid->setPhoneNum(phoneText());
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(grid, true);

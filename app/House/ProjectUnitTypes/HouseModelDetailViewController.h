@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/ProjectUnitTypes/HouseModelDetailViewControllerModel.h"
 #include "House/ProjectUnitTypes/ModeCell.h"
 #include "House/ProjectUnitTypes/NowChooseTableViewCell.h"
 #include "House/ProjectPage/RecommendCounselorsCell.h"
@@ -38,16 +39,13 @@ public:
     static const QString kToggleFailure;  // "加载失败！"
     static const QString kNoPhone;  // "电话热线维护中..."
     static const QString kNoConsultant;  // "当前没有置业顾问在线"
-    static const QString kOtherTypesTitle;  // "同楼盘其他户型"
-    static const QString kSameAreaTitle;  // "同区域其他楼盘"
-    static constexpr int kFavouriteTypeUnitType = 2;
-    static constexpr int kShareSummaryLimit = 235;
+    static constexpr int kFavouriteTypeUnitType = HouseModelDetailViewControllerModel::kFavouriteType;
     static constexpr double kSectionGap = 14;
     static constexpr double kTitledHeader = 40;
     static constexpr double kFooter = 0.1;
     static constexpr double kBottomBarHeight = 49;
 
-    enum class Section { Figures, Analysis, ChooseNow, OtherTypes, SameArea };
+    using Section = HouseModelDetailViewControllerModel::Section;
 
     HouseModelDetailViewController();
 
@@ -96,19 +94,19 @@ public:
     double heightForFooterInSection(kit::TableView& tableView, int section) override;
     kit::View* viewForHeaderInSection(kit::TableView& tableView, int section) override;
 
-    // What the page shows, for its tests.
-    Section sectionKind(int section) const;
-    const kit::Value& houseTypeDetailDic() const { return houseTypeDetailDic_; }
-    bool iscollect() const { return iscollect_; }
-    std::optional<QString> description() const { return description_; }
-    // "转" made ",", blanks removed; a JSON null reads "<null>".
-    QString phoneText() const;
-    // The header picture's address (server root and `timg`).
-    QString headerImageAddress() const;
-    // The share's text: the summary (at most 235 characters), a blank and the link (only the
-    // summary when the reply has no link).
-    QString shareText() const { return shareTextFor(houseTypeDetailDic_); }
-    static QString shareTextFor(const kit::Value& dic);
+    // What the page shows and decides (HouseModelDetailViewControllerModel), for its tests.
+    const HouseModelDetailViewControllerModel& model() const { return model_; }
+    Section sectionKind(int section) const { return model_.sectionKind(section); }
+    const kit::Value& houseTypeDetailDic() const { return model_.detail(); }
+    bool iscollect() const { return model_.iscollect(); }
+    std::optional<QString> description() const { return model_.description(); }
+    QString phoneText() const { return model_.phoneText(); }
+    QString headerImageAddress() const { return model_.headerImageAddress(); }
+    QString shareText() const { return model_.shareText(); }
+    static QString shareTextFor(const kit::Value& dic)
+    {
+        return HouseModelDetailViewControllerModel::shareTextFor(dic);
+    }
     kit::Button* shareButton() const { return shareButton_; }
     kit::ImageView* headerImage() const { return headerImage_; }
     kit::Button* favouriteButton() const { return btn_collect; }
@@ -125,24 +123,20 @@ public:
 private:
     void buildNavigationBar();
     void showFavouriteState();
-    // Empties what the replies fill, before the first load and before an accepted reload is shown.
-    void clearDetail();
 
     QString hid_{};
     int htype_{};
     kit::Value houseDic_{};
     kit::Value getDic_{};
 
-    kit::Value houseTypeDetailDic_ = kit::Value::dictionary();
-    kit::Value ot_housetype_ = kit::Value::array();
-    kit::Value equalhouse_ = kit::Value::array();
-    kit::Value lineuse_ = kit::Value::array();
-    std::optional<QString> description_;
-    bool iscollect_ = false;
+    HouseModelDetailViewControllerModel model_;
     QPointer<kit::ImageView> headerImage_;
     QPointer<kit::Button> shareButton_;
     std::weak_ptr<PBPhotoBrowser> photoBrowser_;
 };
 
-// The layout "HouseModelDetailViewController": the table above the bottom bar with its buttons.
+// The layout "HouseModelDetailViewController": the table above the bottom bar with its buttons; the
+// header picture, which a tap shows full screen; a titled section's header.
 void buildHouseModelDetailViewController(HouseModelDetailViewController* controller);
+kit::ImageView* makeUnitTypeHeaderPicture(HouseModelDetailViewController* controller);
+kit::View* makeUnitTypeSectionHeader(const QString& title);

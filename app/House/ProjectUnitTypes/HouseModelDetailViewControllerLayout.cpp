@@ -2,7 +2,9 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
+#include "House/ProjectUnitTypes/ProjectUnitTypesStyle.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/GestureRecognizer.h"
 
 namespace {
 
@@ -22,9 +24,9 @@ kit::Button* unitTypeBarButton(kit::View* bar, const QRectF& frame, const QStrin
 
 void buildHouseModelDetailViewController(HouseModelDetailViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double barTop = screen.height() - HouseModelDetailViewController::kBottomBarHeight;
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
+    const QSizeF screen = root->frame().size();
+    const double barTop = screen.height() - HouseModelDetailViewController::kBottomBarHeight;
 
     auto* table = new kit::TableView(AppStyle::Page::frameAbove(HouseModelDetailViewController::kBottomBarHeight),
                                      kit::TableView::Style::Grouped);
@@ -59,4 +61,27 @@ void buildHouseModelDetailViewController(HouseModelDetailViewController* control
     controller->setView(root);
     controller->mainTable = table;
     controller->view_bottom = bar;
+}
+
+kit::ImageView* makeUnitTypeHeaderPicture(HouseModelDetailViewController* controller)
+{
+    const double width = AppStyle::Page::frame().width();
+    auto* header = new kit::ImageView(QRectF(0, 0, width, width * 170 / 320));
+    header->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+    header->setClipsToBounds(true);
+    header->setUserInteractionEnabled(true);
+    header->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
+        kit::guarded(controller, [controller](kit::GestureRecognizer&) { controller->topImgTap(); })));
+    return header;
+}
+
+kit::View* makeUnitTypeSectionHeader(const QString& title)
+{
+    const double width = AppStyle::Page::frame().width();
+    auto* header = new kit::View(QRectF(0, 0, width, HouseModelDetailViewController::kTitledHeader));
+    header->setBackgroundColor(AppStyle::Colour::clear);
+    AppStyle::label(header, QRectF(10, 0, width - 20, HouseModelDetailViewController::kTitledHeader),
+                    ProjectUnitTypesStyle::sectionTitle(), title)
+        ->setBackgroundColor(AppStyle::Colour::clear);
+    return header;
 }

@@ -1,8 +1,9 @@
 #include "House/ProjectUnitTypes/HouseTypeAnalyzeAndNowChooseTC.h"
+#include "AppShell/Style/Page.h"
+#include "House/ProjectUnitTypes/ProjectUnitTypesStyle.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/TextMeasurer.h"
-#include "kit/ui/Window.h"
 
 #include <algorithm>
 
@@ -35,12 +36,12 @@ HouseTypeAnalyzeAndNowChooseTC::HouseTypeAnalyzeAndNowChooseTC(const QString& re
 
 QFont HouseTypeAnalyzeAndNowChooseTC::textFont()
 {
-    return AppStyle::Font::body(13);
+    return ProjectUnitTypesStyle::analysis().font;
 }
 
 double HouseTypeAnalyzeAndNowChooseTC::textHeight(const QString& text)
 {
-    const double width = kit::Window::screenSize().width() - 20;
+    const double width = AppStyle::Page::frame().width() - 20;
     return std::min(kit::TextMeasurer::boundingSize(text, textFont(), width).height(), kMaxTextHeight);
 }
 
@@ -58,6 +59,6 @@ void HouseTypeAnalyzeAndNowChooseTC::initViewWithData(const kit::Value& dic)
     label_title->setTextColor(AppStyle::Colour::body);
     label_content->setTextColor(AppStyle::Colour::muted);
     const QRectF frame = label_content->frame();
-    label_content->setFrame(QRectF(frame.topLeft(), QSizeF(kit::Window::screenSize().width() - 20, textHeight(text))));
+    label_content->setFrame(QRectF(frame.topLeft(), QSizeF(AppStyle::Page::frame().width() - 20, textHeight(text))));
     label_content->setText(text);
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "AppShell/Style/AppStyle.h"
+
+// The text styles of the unit-type page and its rows, by what they show.
+namespace ProjectUnitTypesStyle {
+
+// A figure's caption or unit beside it ("总价", "万元", the rooms on sale).
+inline AppStyle::TextStyle figureNote()
+{
+    return {AppStyle::Font::body(13), AppStyle::Colour::muted};
+}
+
+// The unit type's total.
+inline AppStyle::TextStyle total()
+{
+    return {AppStyle::Font::boldPrice(22), AppStyle::Colour::price};
+}
+
+// A fact of the unit type (its layout, its area).
+inline AppStyle::TextStyle fact()
+{
+    return {AppStyle::Font::body(13), AppStyle::Colour::body};
+}
+
+// The unit type's features, up to two lines.
+inline AppStyle::TextStyle features()
+{
+    return {AppStyle::Font::body(12), AppStyle::Colour::orange};
+}
+
+// The analysis text, measured and drawn in this font.
+inline AppStyle::TextStyle analysis()
+{
+    return {AppStyle::Font::body(13), AppStyle::Colour::muted};
+}
+
+// A titled section's heading ("同楼盘其他户型").
+inline AppStyle::TextStyle sectionTitle()
+{
+    return {AppStyle::Font::body(14), AppStyle::Colour::body};
+}
+
+}  // namespace ProjectUnitTypesStyle
