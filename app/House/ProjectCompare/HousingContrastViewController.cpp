@@ -6,6 +6,7 @@
 #include "House/ProjectCompare/ContrastRows.h"
 #include "House/HouseCell.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"
@@ -88,7 +89,7 @@ void HousingContrastViewController::viewDidLoad()
     kit::onTap(_surroundingBtn, this, &HousingContrastViewController::surroundingBtnButtonPressed);
 
     if (_line && _buildingContrasBtn) {
-        const double width = kit::Window::screenSize().width();
+        const double width = AppStyle::Page::frame().width();
         _line->setFrame(QRectF(0, _buildingContrasBtn->frame().bottom(), width / 3, 2));
     }
     placeTable();
@@ -318,7 +319,7 @@ void HousingContrastViewController::buildingContrasBtnPressed()
 
 void HousingContrastViewController::mouthContrasBtnPressed()
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     contrastType_ = ContrastRows::Scores;
     selectTopTab(_mouthContrasBtn, width * 2 / 3);
     userInterface();
@@ -330,7 +331,7 @@ void HousingContrastViewController::mouthContrasBtnPressed()
 
 void HousingContrastViewController::houseMouldContrasBtnBtnPressed()
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     contrastType_ = ContrastRows::UnitTypes;
     selectTopTab(_houseMouldContrasBtn, width / 3);
     userInterface();
@@ -352,11 +353,11 @@ void HousingContrastViewController::placeTable()
 {
     if (!_mainTabView || !_addBtnView)
         return;
-    const QSizeF screen = kit::Window::screenSize();
+    const QRectF page = AppStyle::Page::frame();
     double bottom = _addBtnView->frame().bottom();
     if (_buildingInfoCTView && _buildingInfoCTView->isHidden())
         bottom -= kSubTabBarHeight;
-    _mainTabView->setFrame(QRectF(0, bottom + 10, view()->frame().width(), screen.height() - bottom - 11));
+    _mainTabView->setFrame(QRectF(0, bottom + 10, view()->frame().width(), page.bottom() - bottom - 11));
 }
 
 // ---- Unit-type pictures
@@ -387,6 +388,7 @@ void HousingContrastViewController::openPager(int side, int section)
     pager->initHouseTypeView(entry);
     pager->getDic = entry;
     pager->flag = side;
+    // Over the whole window, bar included.
     pager->setFrame(QRectF(QPointF(0, 0), kit::Window::screenSize()));
     window->addSubview(pager);
     pager_ = pager;
@@ -453,7 +455,7 @@ double HousingContrastViewController::heightForFooterInSection(kit::TableView&, 
 
 double HousingContrastViewController::columnWidth() const
 {
-    const double V = _mainTabView ? _mainTabView->frame().width() : kit::Window::screenSize().width();
+    const double V = _mainTabView ? _mainTabView->frame().width() : AppStyle::Page::frame().width();
     return (V - 81 - 20) * 0.5;
 }
 
@@ -503,7 +505,7 @@ kit::TableViewCell* HousingContrastViewController::cellForRowAtIndexPath(kit::Ta
         auto* cell = dequeue<ContrastChartCell>(tableView);
         // Taken or made in the screen's view, then moved into the row: a page moved to another
         // parent draws again once its size changes, which the row's configure does.
-        chart_->takeOrMake(view(), QRectF(0, 0, kit::Window::screenSize().width(), h));
+        chart_->takeOrMake(view(), QRectF(0, 0, AppStyle::Page::frame().width(), h));
         cell->configure(title, h, chart_->view());
         drawChart();
         return cell;
