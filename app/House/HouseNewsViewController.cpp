@@ -45,8 +45,7 @@ void HouseNewsViewController::loadView()
 void HouseNewsViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    type_ = informationType_;
-    model_.setType(type_);
+    model_.setType(informationType_);
     pager_.list().setMerge([this](kit::Value& rows, const kit::Value& page) { model_.merge(rows, page); });
     pager_.attach(mainTable, kit::guarded(this, [this](const PagedList::Request& request) { initData(request); }));
     pager_.reload();
@@ -54,20 +53,19 @@ void HouseNewsViewController::viewDidLoad()
     AppStyle::dressPushedScreen(this, QStringLiteral("咨讯"));
 
     kit::NotificationCenter::defaultCenter().addObserver(
-        this, HouseNewsNotification::forType(type_),
+        this, HouseNewsNotification::forType(model_.type()),
         kit::guarded(this, [this](const kit::Notification& note) { loadTab(note.object); }));
 }
 
 void HouseNewsViewController::viewDidDisappear(bool animated)
 {
     kit::ViewController::viewDidDisappear(animated);
-    kit::NotificationCenter::defaultCenter().removeObserver(this, HouseNewsNotification::forType(type_));
+    kit::NotificationCenter::defaultCenter().removeObserver(this, HouseNewsNotification::forType(model_.type()));
 }
 
 void HouseNewsViewController::loadTab(const kit::Value& object)
 {
-    type_ = object.intValue();
-    model_.setType(type_);
+    model_.setType(object.intValue());
     pager_.reload();
 }
 
@@ -96,7 +94,7 @@ void HouseNewsViewController::initData(const PagedList::Request& request)
     // A client and a delegate of their own for each load, so that each reply is known by the
     // load it answers.
     using Callback = QVHttpClientDlegate::Callback;
-    const int forType = type_;
+    const int forType = model_.type();
     const Callback callback = forType == 1 ? Callback::getReadTheDaily
         : forType == 2                     ? Callback::getEvaluation
         : forType == 3                     ? Callback::getShoppers

@@ -39,7 +39,7 @@ public:
 
     void setInformationType(int value) { informationType_ = value; }
     int informationType() const { return informationType_; }
-    int type() const { return type_; }
+    int type() const { return model_.type(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -75,7 +75,6 @@ private:
     kit::Value rowAt(const kit::IndexPath& indexPath) const;
 
     int informationType_ = 0;
-    int type_ = 0;
     HouseNewsViewControllerModel model_;
     // The tab's rows (day groups on the daily tab) and its page counter. A page instance serves
     // one tab, so one list is enough.

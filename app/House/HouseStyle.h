@@ -73,6 +73,12 @@ inline AppStyle::TextStyle projectName()
 {
     return {AppStyle::Font::body(17), AppStyle::Colour::title};
 }
+// What the row measures its name in to place the tags after it: a point larger than it draws it,
+// as the lists have always placed them.
+inline AppStyle::TextStyle projectNameMeasure()
+{
+    return {AppStyle::Font::body(18), AppStyle::Colour::title};
+}
 inline AppStyle::TextStyle projectAddress()
 {
     return {AppStyle::Font::body(13), AppStyle::Colour::detail};
