@@ -1,12 +1,13 @@
 #include "House/HomeOtherCell.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Window.h"
+#include "AppShell/Style/Page.h"
+#include "House/HouseStyle.h"
 
 HomeOtherCell::HomeOtherCell(const QString& reuseIdentifier)
     : kit::TableViewCell(kit::TableViewCell::Style::Default, reuseIdentifier)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     setFrame(QRectF(0, 0, width, 44));
     setBackgroundColor(AppStyle::Colour::white);
 
@@ -29,16 +30,12 @@ HomeOtherCell::HomeOtherCell(const QString& reuseIdentifier)
 HomeFirstNewsCell::HomeFirstNewsCell(const QString& reuseIdentifier)
     : kit::TableViewCell(kit::TableViewCell::Style::Default, reuseIdentifier)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     setFrame(QRectF(0, 0, width, 90));
     picImageView = new kit::ImageView(QRectF(12, 10, 90, 70));
     contentView()->addSubview(picImageView);
-    typeLab = new kit::Label(QRectF(112, 10, 40, 18));
-    typeLab->setFont(AppStyle::Font::caption(11));
-    contentView()->addSubview(typeLab);
-    titleLab = new kit::Label(QRectF(156, 10, width - 168, 18));
-    titleLab->setFont(AppStyle::Font::body(15));
-    contentView()->addSubview(titleLab);
+    typeLab = AppStyle::label(contentView(), QRectF(112, 10, 40, 18), HouseStyle::otherNewsKind());
+    titleLab = AppStyle::label(contentView(), QRectF(156, 10, width - 168, 18), HouseStyle::otherNewsTitle());
     contentLab = new kit::Label(QRectF(112, 34, width - 124, 44));
     contentLab->setFont(AppStyle::Font::caption());
     contentLab->setNumberOfLines(2);

@@ -2,6 +2,8 @@
 
 #include "AppShell/Shell/AppDelegate.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
+#include "House/HouseStyle.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Stores/WebsiteDao.h"
@@ -38,7 +40,6 @@
 #include "kit/ui/Application.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TabBarController.h"
-#include "kit/ui/Window.h"
 
 #include <utility>
 
@@ -132,7 +133,7 @@ QString HomeViewController::cityText()
 
 void HomeViewController::initCustomNavgationBar()
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     const QPointer<kit::View> previous = titleView_;
 
     // The bar centres the title view: narrower than the bar by its edge inset on each side, it
@@ -144,7 +145,7 @@ void HomeViewController::initCustomNavgationBar()
     const QString city = cityText();
     auto* cityButton = new kit::Button(QRectF(0, 0, HomeViewControllerModel::cityButtonWidth(city), 30));
     cityButton->setTitle(city, kit::Control::Normal);
-    AppStyle::buttonTitle(cityButton, AppStyle::Font::button(14), AppStyle::Colour::black);
+    AppStyle::buttonTitle(cityButton, HouseStyle::cityButton().font, HouseStyle::cityButton().colour);
     kit::onTap(cityButton, this, &HomeViewController::leftBarBtnAction);
     title->addSubview(cityButton);
     cityButton_ = cityButton;
@@ -379,7 +380,7 @@ void HomeViewController::layoutNewsTable()
         return;
     const QRectF frame = newsTable->frame();
     newsTable->setFrame(QRectF(frame.x(), frame.y(), mainScrollView->frame().width(), model_.newsTableHeight()));
-    mainScrollView->setContentSize(QSizeF(kit::Window::screenSize().width(), frame.y() + model_.newsTableHeight()));
+    mainScrollView->setContentSize(QSizeF(AppStyle::Page::frame().width(), frame.y() + model_.newsTableHeight()));
 }
 
 void HomeViewController::adjustGrid()
@@ -409,7 +410,7 @@ void HomeViewController::adjustGrid()
     hairline(imageView_line4, 0, false);
     hairline(imageView_line5, 0, false);
 
-    const double gap = (kit::Window::screenSize().width() - 228) / 5;
+    const double gap = (AppStyle::Page::frame().width() - 228) / 5;
     double x = gap;
     for (kit::View* panel :
          {view_new_house.data(), view_last_house.data(), view_busniness.data(), view_preferential.data()}) {

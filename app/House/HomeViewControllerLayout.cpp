@@ -1,10 +1,10 @@
 #include "House/HomeViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "House/HouseStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/Window.h"
 
 #include <cmath>
 
@@ -29,12 +29,7 @@ kit::View* panel(const QString& image, const QString& caption, int tag, HomeView
     auto* icon = new kit::ImageView(QRectF(4.5, 4, 48, 48));
     icon->setImage(kit::Image::named(image));
     view->addSubview(icon);
-    auto* label = new kit::Label(QRectF(-6, 56, kPanelWidth + 12, 20));
-    label->setText(caption);
-    label->setFont(AppStyle::Font::body(13));
-    label->setTextColor(AppStyle::Colour::body);
-    label->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    view->addSubview(label);
+    AppStyle::label(view, QRectF(-6, 56, kPanelWidth + 12, 20), HouseStyle::entryCaption(), caption);
     auto* button = new kit::Button(QRectF(0, 0, kPanelWidth, kPanelHeight));
     button->setTag(tag);
     kit::onTap(button, c, action);
@@ -51,18 +46,8 @@ kit::Button* gridButton(const QRectF& frame, const QString& image, const QString
     auto* icon = new kit::ImageView(QRectF((frame.width() - 30) / 2, 9, 30, 30));
     icon->setImage(kit::Image::named(image));
     button->addSubview(icon);
-    auto* label = new kit::Label(QRectF(0, 41, frame.width(), 16));
-    label->setText(title);
-    label->setFont(AppStyle::Font::body(13));
-    label->setTextColor(AppStyle::Colour::body);
-    label->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    button->addSubview(label);
-    auto* sub = new kit::Label(QRectF(0, 56, frame.width(), 13));
-    sub->setText(detail);
-    sub->setFont(AppStyle::Font::caption(10));
-    sub->setTextColor(AppStyle::Colour::subtitle);
-    sub->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    button->addSubview(sub);
+    AppStyle::label(button, QRectF(0, 41, frame.width(), 16), HouseStyle::entryCaption(), title);
+    AppStyle::label(button, QRectF(0, 56, frame.width(), 13), HouseStyle::entryDetail(), detail);
     kit::onTap(button, c, action);
     return button;
 }
@@ -138,11 +123,7 @@ void addAdviserBanner(HomeViewController* c, kit::ScrollView* scroll, double w)
     auto* face = new kit::ImageView(QRectF(14, 10, 34, 34));
     face->setImage(kit::Image::named(QStringLiteral("home_adviser")));
     adviser->addSubview(face);
-    auto* adviserTitle = new kit::Label(QRectF(58, 9, w - 100, 20));
-    adviserTitle->setText(QStringLiteral("我的置业顾问"));
-    adviserTitle->setFont(AppStyle::Font::title(15));
-    adviserTitle->setTextColor(AppStyle::Colour::title);
-    adviser->addSubview(adviserTitle);
+    AppStyle::label(adviser, QRectF(58, 9, w - 100, 20), HouseStyle::adviserTitle(), QStringLiteral("我的置业顾问"));
     auto* adviserDetail = new kit::Label(QRectF(58, 29, w - 100, 16));
     adviserDetail->setText(QStringLiteral("专业顾问一对一，买房问题随时问"));
     adviserDetail->setFont(AppStyle::Font::caption());
@@ -172,7 +153,7 @@ void addNews(HomeViewController* c, kit::ScrollView* scroll, double w)
     heading->addSubview(headingLabel);
     auto* more = new kit::Button(QRectF(w - 84, 0, 72, kNewsHeaderHeight));
     more->setTitle(QStringLiteral("更多 >"), kit::Control::Normal);
-    AppStyle::buttonTitle(more, AppStyle::Font::button(13), AppStyle::Colour::summary);
+    AppStyle::buttonTitle(more, HouseStyle::moreButton().font, HouseStyle::moreButton().colour);
     kit::onTap(more, c, &HomeViewController::houseNews);
     heading->addSubview(more);
     auto* headingLine = hairline(QRectF(0, kNewsHeaderHeight - 0.5, w, 0.5));
@@ -199,7 +180,7 @@ void addNews(HomeViewController* c, kit::ScrollView* scroll, double w)
 
 void buildHomeViewController(HomeViewController* c)
 {
-    const double w = kit::Window::screenSize().width();
+    const double w = AppStyle::Page::frame().width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
 
     auto* scroll = new kit::ScrollView(AppStyle::Page::frameAboveTabBar());

@@ -1,6 +1,7 @@
 #include "House/HouseCell.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "House/HouseStyle.h"
 #include "AppShell/Stores/HouseListSQ.h"
 #include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "Network/ApiConfig.h"
@@ -127,7 +128,7 @@ void HouseCell::placeTags(const ProjectSummary& dictionary, const QString& name)
     // in a font of its own is among the dearest parts of a row scrolled in).
     std::optional<double> x;
     const auto tagsStart = [&] {
-        static const QFont nameFont = AppStyle::Font::body(kNameFontSize);
+        static const QFont nameFont = HouseStyle::projectNameMeasure().font;
         const double nameWidth = std::min(kit::TextMeasurer::boundingSize(name, nameFont, 300).width(), kNameWidthCap);
         return (nameLab ? nameLab->frame().x() : 0) + nameWidth + kTagGap;
     };

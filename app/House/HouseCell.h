@@ -16,8 +16,8 @@ class HouseCell : public kit::TableViewCell {
 public:
     static const QString kReuseIdentifier;  // "HouseCellIdentifier"
     static constexpr double kRowHeight = 113;
-    // The name is measured in this font within 300 x 3000 points, and no wider than the cap.
-    static constexpr double kNameFontSize = 18;
+    // The name is measured in HouseStyle::projectNameMeasure() within 300 x 3000 points, and no
+    // wider than the cap.
     static constexpr double kNameWidthCap = 126;
     static constexpr double kTagGap = 5;
 

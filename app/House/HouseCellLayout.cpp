@@ -1,6 +1,7 @@
 #include "House/HouseCell.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "House/HouseStyle.h"
 #include "kit/ui/RecentPictures.h"
 
 #include <QPainter>
@@ -99,9 +100,9 @@ private:
 
 // The row's labels keep their drawn text: the row is drawn at every scroll step, its text once per
 // project shown.
-kit::Label* cachedLabel(kit::View* parent, const QRectF& frame, const QFont& font)
+kit::Label* cachedLabel(kit::View* parent, const QRectF& frame, const AppStyle::TextStyle& style)
 {
-    kit::Label* view = AppStyle::label(parent, frame, {font});
+    kit::Label* view = AppStyle::label(parent, frame, style);
     view->setCachesDrawnText(true);
     return view;
 }
@@ -128,16 +129,16 @@ void buildHouseCell(HouseCell* cell)
     cell->picImage->setContentMode(kit::View::ContentMode::ScaleAspectFill);
     content->addSubview(cell->picImage);
 
-    cell->nameLab = cachedLabel(content, QRectF(120, 10, HouseCell::kNameWidthCap, 24), AppStyle::Font::body(17));
-    cell->addressLab = cachedLabel(content, QRectF(120, 38, 190, 18), AppStyle::Font::body(13));
-    cell->timeLab = cachedLabel(content, QRectF(120, 58, 110, 18), AppStyle::Font::caption());
-    cell->featuresLab = cachedLabel(content, QRectF(120, 80, 190, 18), AppStyle::Font::caption());
+    cell->nameLab = cachedLabel(content, QRectF(120, 10, HouseCell::kNameWidthCap, 24), HouseStyle::projectName());
+    cell->addressLab = cachedLabel(content, QRectF(120, 38, 190, 18), HouseStyle::projectAddress());
+    cell->timeLab =
+        cachedLabel(content, QRectF(120, 58, 110, 18), {AppStyle::Font::caption(), AppStyle::Colour::detail});
+    cell->featuresLab =
+        cachedLabel(content, QRectF(120, 80, 190, 18), {AppStyle::Font::caption(), AppStyle::Colour::orange});
 
-    cell->priceLab = cachedLabel(content, QRectF(214, 56, 66, 20), AppStyle::Font::boldPrice(16));
-    cell->priceLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cell->unitLabel = cachedLabel(content, QRectF(282, 59, 34, 16), AppStyle::Font::caption(10));
+    cell->priceLab = cachedLabel(content, QRectF(214, 56, 66, 20), HouseStyle::projectPrice());
+    cell->unitLabel = cachedLabel(content, QRectF(282, 59, 34, 16), HouseStyle::priceUnit());
     cell->unitLabel->setText(QStringLiteral("元/㎡"));
-    cell->unitLabel->setTextColor(AppStyle::Colour::detail);
 
     cell->label_test = tag(content, QStringLiteral("house_tag_ce"));
     cell->label_favour = tag(content, QStringLiteral("house_tag_hui"));

@@ -7,6 +7,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Style/Page.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Helpers/GlobalMethods.h"
 #include "AppShell/Stores/ImageSaveManager.h"
@@ -28,7 +29,6 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/RefreshFooter.h"
 #include "kit/ui/StatusHUD.h"
-#include "kit/ui/Window.h"
 
 #include <QUrl>
 
@@ -51,7 +51,6 @@ void HouseListViewController::loadView()
 void HouseListViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    newsArray_ = kit::Value::array();
     const QColor hairline = AppStyle::Colour::hairline;
     for (kit::Label* lineView : {lin_x.data(), lin_x2.data()}) {
         if (lineView) {
@@ -72,7 +71,7 @@ void HouseListViewController::viewDidLoad()
         mainTable->setDelegate(this);
     }
 
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     kit::TextField* field = nullptr;
     AppStyle::PushedBar bar;
     bar.titleView = makeSearchBoxTitleView({QRectF(10, 0, width, 30), QRectF(0, 0, width - kSearchBoxInset, 30),
@@ -97,9 +96,10 @@ void HouseListViewController::viewDidLoad()
 
 void HouseListViewController::loadDataFromHttp()
 {
-    const PagedList::Request request = pages_.begin(PagedList::Load::More);
-    if (htype_ != 1 && htype_ != 2) {
-        pages_.cancel();
+    const PagedList::Request request = model_.pages().begin(PagedList::Load::More);
+    const std::optional<QString> remainingUnits = model_.remainingUnits();
+    if (!remainingUnits) {
+        model_.pages().cancel();
         return;
     }
     const quint64 ticket = request.ticket;
@@ -110,7 +110,7 @@ void HouseListViewController::loadDataFromHttp()
     client->setDelegate(delegate);
     client->postGetBuildingScreening(kit::Value(), kit::Value(), kit::Value(), request.page, request.pageSize,
                                      kit::Value(QStringLiteral("1")), kit::Value(QStringLiteral("1")),
-                                     kit::Value(htype_ == 2 ? QStringLiteral("1") : QStringLiteral("0")));
+                                     kit::Value(*remainingUnits));
 }
 
 void HouseListViewController::footerRereshing()
@@ -122,10 +122,7 @@ void HouseListViewController::footerRereshing()
 
 void HouseListViewController::replyArrived()
 {
-    // Drawn first once two replies are in, and at every one after.
-    if (finishBothRequest_ < 2)
-        ++finishBothRequest_;
-    if (finishBothRequest_ == 2 && mainTable)
+    if (model_.replyArrived() && mainTable)
         mainTable->reloadData();
 }
 
@@ -135,23 +132,23 @@ void HouseListViewController::getNewHouseRecommendsWithStatus(bool status, const
         QVReplyCheck::take(status, result, {.failureText = kFailureText, .overlay = QVReplyOverlay::None});
     if (!reply)
         return;
-    for (const kit::Value& row : reply.data().elements())
-        newsArray_.append(row);
+    model_.addNews(reply.data());
     replyArrived();
 }
 
 void HouseListViewController::getGetBuildingScreening(quint64 ticket, bool status, const kit::Value& result)
 {
     // Two load-mores close together ask for the same page; only the later one's reply counts.
-    if (!pages_.pending() || pages_.pending()->ticket != ticket)
+    PagedList& pages = model_.pages();
+    if (!pages.pending() || pages.pending()->ticket != ticket)
         return;
     const QVReplyCheck reply =
         QVReplyCheck::take(status, result, {.failureText = kFailureText, .overlay = QVReplyOverlay::None});
     if (!reply) {
-        pages_.failed(ticket);
+        pages.failed(ticket);
         return;
     }
-    pages_.arrived(ticket, reply.data()["list"]);
+    pages.arrived(ticket, reply.data()["list"]);
     replyArrived();
 }
 
@@ -160,7 +157,7 @@ void HouseListViewController::getGetBuildingScreening(quint64 ticket, bool statu
 void HouseListViewController::screenHousesAction(kit::Button*)
 {
     auto list = std::make_shared<ScreenHouesViewController>();
-    list->setIspoop(htype_);
+    list->setIspoop(model_.htype());
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(list, true);
 }
@@ -198,28 +195,21 @@ void HouseListViewController::skipToHouseDetail(const QString& hid, const Projec
     detail->setHid(hid);
     detail->setBuildingDic(building);
     // The page needs the kind to load and to show its bottom bar.
-    detail->setHtype(building["htype"].isNothing() ? ProjectKindResidential : building["htype"].intValue());
+    detail->setHtype(HouseListViewControllerModel::kindOf(building));
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(detail, true);
-}
-
-bool HouseListViewController::isBlankString(const kit::Value& value)
-{
-    return value.isNothing() || CellText::changeString(value).trimmed().isEmpty();
 }
 
 // The table.
 
 int HouseListViewController::numberOfSections(kit::TableView&)
 {
-    return hasNewsSection() ? 2 : 1;
+    return model_.sections();
 }
 
 int HouseListViewController::numberOfRowsInSection(kit::TableView&, int section)
 {
-    if (hasNewsSection() && section == 0)
-        return static_cast<int>(newsArray_.count());
-    return static_cast<int>(pages_.rows().count());
+    return model_.rowsIn(section);
 }
 
 void HouseListViewController::applyPicturePolicy(HouseCell* cell, const ProjectSummary& row)
@@ -239,43 +229,27 @@ void HouseListViewController::applyPicturePolicy(HouseCell* cell, const ProjectS
 kit::TableViewCell* HouseListViewController::cellForRowAtIndexPath(kit::TableView& tableView,
                                                                    const kit::IndexPath& indexPath)
 {
-    if (hasNewsSection() && indexPath.section == 0) {
+    if (model_.isNewsSection(indexPath.section)) {
         const QString identifier = QStringLiteral("NewsCellIdentifier");
         kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(identifier);
-        if (!cell) {
-            cell = new kit::TableViewCell(kit::TableViewCell::Style::Value1, identifier);
-            cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
-            auto* badge = new kit::ImageView(QRectF(15, 16, 46, 13));
-            badge->setImage(kit::Image::named(QStringLiteral("news_type.png")));
-            auto* badgeText = new kit::Label(QRectF(0, 0, 46, 13));
-            badgeText->setTag(kBadgeTag);
-            badgeText->setTextColor(AppStyle::Colour::white);
-            badgeText->setFont(AppStyle::Font::caption(10));
-            badgeText->setTextAlignment(Qt::AlignCenter);
-            badge->addSubview(badgeText);
-            cell->contentView()->addSubview(badge);
-            auto* title = new kit::Label(QRectF(70, 0, 230, 44));
-            title->setTag(kTitleTag);
-            title->setFont(AppStyle::Font::body(13));
-            cell->contentView()->addSubview(title);
-        }
-        const kit::Value project = newsArray_.at(indexPath.row);
+        if (!cell)
+            cell = makeRecommendationCell(identifier, kBadgeTag, kTitleTag);
+        const kit::Value project = model_.news().at(indexPath.row);
         if (auto* badgeText = static_cast<kit::Label*>(cell->contentView()->viewWithTag(kBadgeTag)))
-            badgeText->setText(project["type"].intValue() == 1 ? QStringLiteral("最新开盘")
-                                                               : QStringLiteral("本期团购"));
+            badgeText->setText(HouseListViewControllerModel::badgeText(project));
         if (auto* title = static_cast<kit::Label*>(cell->contentView()->viewWithTag(kTitleTag)))
-            title->setText(isBlankString(project["title"]) ? QString() : CellText::changeString(project["title"]));
+            title->setText(HouseListViewControllerModel::titleText(project));
         return cell;
     }
 
     auto* cell = static_cast<HouseCell*>(tableView.dequeueReusableCellWithIdentifier(HouseCell::kReuseIdentifier));
     if (!cell)
         cell = HouseCell::loadFromNib();
-    const ProjectSummary row = pages_.rows().at(indexPath.row);
+    const ProjectSummary row = model_.pages().rows().at(indexPath.row);
     cell->loadDatas(row, ProjectKindResidential);
     // After the row's own picture step, so that "pictures only on Wi-Fi" holds on this list.
     applyPicturePolicy(cell, row);
-    if (pages_.rows().count() > 9 && mainTable) {
+    if (model_.loadsMore() && mainTable) {
         kit::RefreshFooter::attach(mainTable, kit::guarded(this, [this]() { footerRereshing(); }));
     }
     return cell;
@@ -284,12 +258,12 @@ kit::TableViewCell* HouseListViewController::cellForRowAtIndexPath(kit::TableVie
 double HouseListViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
     // The project row is laid out for its own height; shorter, its feature line is cut off.
-    return hasNewsSection() && indexPath.section == 0 ? 44 : HouseCell::kRowHeight;
+    return model_.isNewsSection(indexPath.section) ? 44 : HouseCell::kRowHeight;
 }
 
 double HouseListViewController::heightForHeaderInSection(kit::TableView&, int section)
 {
-    return hasNewsSection() && section == 1 ? 30 : 5;
+    return model_.headerHeight(section);
 }
 
 double HouseListViewController::heightForFooterInSection(kit::TableView&, int)
@@ -299,38 +273,29 @@ double HouseListViewController::heightForFooterInSection(kit::TableView&, int)
 
 kit::View* HouseListViewController::viewForHeaderInSection(kit::TableView&, int section)
 {
-    if (!(hasNewsSection() && section == 1))
+    if (!(model_.hasNewsSection() && section == 1))
         return nullptr;
-    const double width = kit::Window::screenSize().width();
-    auto* header = new kit::View(QRectF(0, 0, width, 30));
-    auto* label = new kit::Label(QRectF(0, 5, width, 20));
-    label->setTextAlignment(Qt::AlignCenter);
-    label->setTextColor(AppStyle::Colour::secondary);
-    label->setFont(AppStyle::Font::caption());
-    label->setText(QStringLiteral("热门楼盘"));
-    header->addSubview(label);
-    return header;
+    return makeHotProjectsHeading(AppStyle::Page::frame().width());
 }
 
 void HouseListViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    if (hasNewsSection() && indexPath.section == 0)
+    if (model_.isNewsSection(indexPath.section))
         return;
-    if (indexPath.row >= pages_.rows().count())
+    if (indexPath.row >= model_.pages().rows().count())
         return;
-    const ProjectSummary row = pages_.rows().at(indexPath.row);
+    const ProjectSummary row = model_.pages().rows().at(indexPath.row);
     skipToHouseDetail(CellText::changeString(row["hid"]), row);
 }
 
 void HouseListViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
-    const QSizeF screen = kit::Window::screenSize();
     const bool away = scrollView.contentOffset().y() > 0;
-    kit::animate(0.1, [this, away, screen] {
+    kit::animate(0.1, [this, away] {
         if (menuView)
-            menuView->setFrame(QRectF(0, away ? 0 : 64, screen.width(), 60));
+            menuView->setFrame(houseListMenuFrame(away));
         if (mainTable)
-            mainTable->setFrame(QRectF(0, away ? 64 : 124, screen.width(), screen.height() - (away ? 64 : 124)));
+            mainTable->setFrame(houseListTableFrame(away));
     });
 }

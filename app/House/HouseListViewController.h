@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppShell/Paging/PagedList.h"
+#include "House/HouseListViewControllerModel.h"
 
 #include "House/ProjectSummary.h"
 #include "kit/ui/Button.h"
@@ -24,18 +25,18 @@ class HouseListViewController : public kit::ViewController,
     Q_OBJECT
 
 public:
-    static constexpr int kPageSize = 10;
+    static constexpr int kPageSize = HouseListViewControllerModel::kPageSize;
     static const QString kFailureText;  // "请求超时"
 
     HouseListViewController();
 
     // Which screened list: 1 new projects, 2 remaining units; others send no screening request.
-    int htype() const { return htype_; }
-    void setHtype(int value) { htype_ = value; }
-    const kit::Value& newsArray() const { return newsArray_; }
-    const kit::Value& houseArray() const { return pages_.rows(); }
-    const PagedList& pages() const { return pages_; }
-    int finishBothRequest() const { return finishBothRequest_; }
+    int htype() const { return model_.htype(); }
+    void setHtype(int value) { model_.setHtype(value); }
+    const kit::Value& newsArray() const { return model_.news(); }
+    const kit::Value& houseArray() const { return model_.pages().rows(); }
+    const PagedList& pages() const { return model_.pages(); }
+    int finishBothRequest() const { return model_.repliesCounted(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -47,7 +48,7 @@ public:
     void skipToHouseDetail(const QString& hid, const ProjectSummary& building);
     void loadDataFromHttp();
     void footerRereshing();
-    static bool isBlankString(const kit::Value& value);
+    static bool isBlankString(const kit::Value& value) { return HouseListViewControllerModel::isBlankString(value); }
 
     bool textFieldShouldBeginEditing(kit::TextField& textField) override;
     // The replies: the recommendations, and the page request `ticket` of the screened list.
@@ -76,16 +77,19 @@ public:
 
 private:
     void replyArrived();
-    bool hasNewsSection() const { return !newsArray_.isEmpty(); }
     void applyPicturePolicy(class HouseCell* cell, const ProjectSummary& row);
 
-    int htype_ = 0;
-    int finishBothRequest_ = 0;
-    kit::Value newsArray_ = kit::Value::array();
-    // The screened projects: pages only grow, the next one asked for after the last that arrived.
-    PagedList pages_{kPageSize};
+    HouseListViewControllerModel model_;
     QPointer<kit::TextField> searchField_;
 };
 
 // The layout "HouseListViewController": the menu bar with its hairlines, and the table.
 void buildHouseListViewController(HouseListViewController* controller);
+// A recommendation row: the badge with its text (tag `badgeTag`) and the title (tag `titleTag`).
+kit::TableViewCell* makeRecommendationCell(const QString& identifier, int badgeTag, int titleTag);
+// The heading over the screened projects.
+kit::View* makeHotProjectsHeading(double width);
+// Where the menu bar and the table are: under the bar, or with the menu behind the bar while
+// the table is scrolled down.
+QRectF houseListMenuFrame(bool scrolledAway);
+QRectF houseListTableFrame(bool scrolledAway);

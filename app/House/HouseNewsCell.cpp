@@ -1,13 +1,14 @@
 #include "House/HouseNewsCell.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
+#include "House/HouseStyle.h"
 #include "kit/ui/ImageViewLoading.h"
-#include "kit/ui/Window.h"
 
 HouseNewsCell::HouseNewsCell(const QString& reuseIdentifier)
     : kit::TableViewCell(kit::TableViewCell::Style::Default, reuseIdentifier)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     setFrame(QRectF(0, 0, width, 104));
     setBackgroundColor(AppStyle::Colour::white);
 
@@ -19,12 +20,9 @@ HouseNewsCell::HouseNewsCell(const QString& reuseIdentifier)
 
     const double pictureWidth = 104;
     const double textWidth = width - pictureWidth - 12 - 18 - 10;
-    auto* title = new kit::Label(QRectF(kTitleX + 40, 10, textWidth - 40, 44));
-    title->setFont(AppStyle::Font::title(15));
-    title->setTextColor(AppStyle::Colour::title);
+    kit::Label* title =
+        AppStyle::label(contentView(), QRectF(kTitleX + 40, 10, textWidth - 40, 44), HouseStyle::newsTitle());
     title->setNumberOfLines(2);
-    title->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-    contentView()->addSubview(title);
     titleLab = title;
 
     auto* summary = new kit::Label(QRectF(kTitleX, 58, textWidth, 36));
@@ -52,16 +50,12 @@ HouseNewsCell::HouseNewsCell(const QString& reuseIdentifier)
 HouseTrends::HouseTrends(const QString& reuseIdentifier)
     : kit::TableViewCell(kit::TableViewCell::Style::Default, reuseIdentifier)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     setFrame(QRectF(0, 0, width, 200));
     picImg = new kit::ImageView(QRectF(0, 0, width, 140));
     contentView()->addSubview(picImg);
-    titleLab = new kit::Label(QRectF(12, 146, width - 24, 22));
-    titleLab->setFont(AppStyle::Font::title(15));
-    contentView()->addSubview(titleLab);
-    contentLab = new kit::Label(QRectF(12, 170, width - 24, 26));
-    contentLab->setFont(AppStyle::Font::body(13));
-    contentView()->addSubview(contentLab);
+    titleLab = AppStyle::label(contentView(), QRectF(12, 146, width - 24, 22), HouseStyle::trendTitle());
+    contentLab = AppStyle::label(contentView(), QRectF(12, 170, width - 24, 26), HouseStyle::trendText());
 }
 
 void HouseTrends::houseTrendsSetDataWithId(const kit::Value& id, const kit::Value& titleStr,

@@ -3,18 +3,15 @@
 #include "AppShell/Shell/ShareHandOff.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Hud.h"
-#include "AppShell/Style/Page.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/PhotoBrowser/PBPhoto.h"
 #include "AppShell/PhotoBrowser/PBPhotoBrowser.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVReplyCheck.h"
-#include "kit/foundation/Format.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Window.h"
 
 #include <QUrl>
 
@@ -31,28 +28,13 @@ QString serverRoot()
     return root;
 }
 
-QString plain(const kit::Value& value)
-{
-    if (value.isString())
-        return value.toString();
-    return value.isNumber() ? value.description() : QString();
-}
-
 }  // namespace
 
 HouseNewsDetailsVC::HouseNewsDetailsVC() = default;
 
 void HouseNewsDetailsVC::loadView()
 {
-    const QSizeF screen = kit::Window::screenSize();
-    kit::WebView* web = AppStyle::Page::webPage(this);
-    auto* spinner = new kit::ActivityIndicator(kit::ActivityIndicator::Style::Gray);
-    spinner->setFrame(QRectF((screen.width() - 20) / 2, (screen.height() - 20) / 2, 20, 20));
-    spinner->setHidesWhenStopped(true);
-    spinner->startAnimating();
-    view()->addSubview(spinner);
-    mainWebVIew = web;
-    activityIndicator = spinner;
+    buildHouseNewsDetailsVC(this);
 }
 
 void HouseNewsDetailsVC::viewDidLoad()
@@ -70,17 +52,10 @@ void HouseNewsDetailsVC::viewDidLoad()
     if (kit::NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false, false);
 
-    if (fromTag_ == 11) {
-        urlstr_ = plain(infoDic_[QStringLiteral("url")]);
-    } else {
-        sid_ = plain(infoDic_[fromTag_ == 10 ? QStringLiteral("nid") : QStringLiteral("id")]);
-        // An absent id asks for the page of no article, which says so itself.
-        urlstr_ = kit::stringWithFormat(QStringLiteral("%@/app/html/news.html?id=%@&ios=1"),
-                                        {serverRoot(), QString::fromUtf8(QUrl::toPercentEncoding(sid_))});
-    }
+    model_.setRow(infoDic_, fromTag_, serverRoot());
     if (mainWebVIew) {
         mainWebVIew->setDelegate(this);
-        mainWebVIew->loadRequest(urlstr_);
+        mainWebVIew->loadRequest(model_.pageUrl());
     }
 }
 
@@ -107,10 +82,8 @@ void HouseNewsDetailsVC::didFailLoadWithError(kit::WebView&, const kit::Error&)
 
 bool HouseNewsDetailsVC::shouldStartLoadWithRequest(kit::WebView&, const QString& url, kit::WebViewNavigationType)
 {
-    const QString decoded = QUrl::fromPercentEncoding(url.toUtf8());
-    const QStringList parts = decoded.split(u'#');
-    if (parts.size() >= 2 && parts.front().contains(QStringLiteral("iosapp"))) {
-        tapImage(parts);
+    if (const auto pictures = HouseNewsDetailsVCModel::picturesOf(url)) {
+        showPictures(*pictures);
         return false;
     }
     return true;
@@ -118,20 +91,19 @@ bool HouseNewsDetailsVC::shouldStartLoadWithRequest(kit::WebView&, const QString
 
 void HouseNewsDetailsVC::tapImage(const QStringList& parts)
 {
-    if (parts.size() < 2)
-        return;
-    const QStringList addresses = parts[1].split(u'|');
+    if (const auto pictures = HouseNewsDetailsVCModel::picturesFrom(parts))
+        showPictures(*pictures);
+}
+
+void HouseNewsDetailsVC::showPictures(const HouseNewsDetailsVCModel::Pictures& pictures)
+{
     std::vector<std::shared_ptr<PBPhoto>> photos;
     const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_640x428"));
-    for (QString address : addresses) {
-        address.replace(QStringLiteral("thumbnail"), QStringLiteral("bmiddle"));
+    for (const QString& address : pictures.addresses)
         photos.push_back(PBPhoto::loading(QUrl(address), placeholder));
-    }
-    // A tapped picture that is not among the listed ones opens the first.
-    const qsizetype index = addresses.indexOf(parts.back());
     auto browser = std::make_shared<PBPhotoBrowser>();
     browser->setPhotos(photos);
-    browser->setCurrentPhotoIndex(index < 0 ? 0u : static_cast<unsigned>(index));
+    browser->setCurrentPhotoIndex(static_cast<unsigned>(pictures.index));
     browser->show();
     photoBrowser_ = browser;
 }
@@ -149,16 +121,12 @@ void HouseNewsDetailsVC::sharedbtnAction(kit::Button* sender)
 
 QString HouseNewsDetailsVC::shareText() const
 {
-    QString content = plain(infoDic_[QStringLiteral("content")]);
-    if (content.size() >= 236)
-        content = content.left(235);
-    return kit::stringWithFormat(QStringLiteral("%@ %@"), {content, urlstr_});
+    return model_.shareText();
 }
 
 void HouseNewsDetailsVC::shareAllButtonClickHandler(kit::Button*)
 {
-    ShareHandOff::show(view(),
-                       ShareHandOff::content(shareText(),
-                                             QUrl(serverRoot() + plain(infoDic_[QStringLiteral("imgurl")])),
-                                             plain(infoDic_[QStringLiteral("title")]), urlstr_));
+    ShareHandOff::show(
+        view(),
+        ShareHandOff::content(model_.shareText(), QUrl(model_.sharePicture()), model_.shareTitle(), model_.pageUrl()));
 }

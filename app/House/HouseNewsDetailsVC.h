@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/HouseNewsDetailsVCModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/ActivityIndicator.h"
 #include "kit/ui/Button.h"
@@ -31,8 +32,8 @@ public:
     // 11: the page is `url`; 10: the article is `nid`; otherwise the article is `id`.
     void setFromTag(int value) { fromTag_ = value; }
     int fromTag() const { return fromTag_; }
-    QString sid() const { return sid_; }
-    QString urlstr() const { return urlstr_; }
+    QString sid() const { return model_.sid(); }
+    QString urlstr() const { return model_.pageUrl(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -62,11 +63,15 @@ public:
     QPointer<kit::ActivityIndicator> activityIndicator;
 
 private:
+    void showPictures(const HouseNewsDetailsVCModel::Pictures& pictures);
+
     kit::Value infoDic_ = kit::Value::dictionary();
     int fromTag_ = 0;
-    QString sid_;
-    QString urlstr_;
+    HouseNewsDetailsVCModel model_;
     kit::Value data_ = kit::Value::dictionary();
     QPointer<kit::Button> shareButton_;
     std::weak_ptr<PBPhotoBrowser> photoBrowser_;
 };
+
+// The layout "HouseNewsDetailsVC": the web page and the spinner over it while it loads.
+void buildHouseNewsDetailsVC(HouseNewsDetailsVC* controller);

@@ -30,21 +30,6 @@ QString HouseNewsNotification::forType(int type)
     }
 }
 
-namespace {
-
-kit::Image badgeOf(const kit::Value& kind)
-{
-    switch (kind.intValue()) {
-    case 1: return kit::Image::named(QStringLiteral("news_daogou"));
-    case 2: return kit::Image::named(QStringLiteral("news_zixun"));
-    case 3: return kit::Image::named(QStringLiteral("news_dongtai"));
-    case 4: return kit::Image::named(QStringLiteral("news_ceping"));
-    default: return kit::Image();
-    }
-}
-
-}  // namespace
-
 HouseNewsViewController::HouseNewsViewController() = default;
 
 HouseNewsViewController::~HouseNewsViewController()
@@ -54,66 +39,33 @@ HouseNewsViewController::~HouseNewsViewController()
 
 void HouseNewsViewController::loadView()
 {
-    const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(0, 0, screen.width(), screen.height() - 108));
-    root->setBackgroundColor(AppStyle::Colour::white);
-    auto* table = new kit::TableView(root->bounds());
-    table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-    table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
-    table->setBackgroundColor(AppStyle::Colour::white);
-    table->setDataSource(this);
-    table->setDelegate(this);
-    root->addSubview(table);
-    setView(root);
-    mainTable = table;
+    buildHouseNewsViewController(this);
 }
 
 void HouseNewsViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    type_ = informationType_;
-
-    // Day groups: a day cut across two pages continues in the group it began in. The list is the
-    // screen's own, so the screen is there whenever it merges.
-    pager_.list().setMerge([this](kit::Value& rows, const kit::Value& page) {
-        if (type_ != 1) {
-            for (const kit::Value& row : page.elements())
-                rows.append(row);
-            return;
-        }
-        for (const kit::Value& day : page.elements()) {
-            const kit::Value items = day[QStringLiteral("list")];
-            if (!items.isArray() || items.count() == 0)
-                continue;
-            const qsizetype last = rows.count() - 1;
-            if (last >= 0 && rows.at(last)[QStringLiteral("timespan")] == day[QStringLiteral("timespan")]) {
-                kit::Value group = rows.at(last)[QStringLiteral("list")];
-                for (const kit::Value& item : items.elements())
-                    group.append(item);
-            } else {
-                rows.append(day.mutableDeepCopy());
-            }
-        }
-    });
+    model_.setType(informationType_);
+    pager_.list().setMerge([this](kit::Value& rows, const kit::Value& page) { model_.merge(rows, page); });
     pager_.attach(mainTable, kit::guarded(this, [this](const PagedList::Request& request) { initData(request); }));
     pager_.reload();
 
     AppStyle::dressPushedScreen(this, QStringLiteral("咨讯"));
 
     kit::NotificationCenter::defaultCenter().addObserver(
-        this, HouseNewsNotification::forType(type_),
+        this, HouseNewsNotification::forType(model_.type()),
         kit::guarded(this, [this](const kit::Notification& note) { loadTab(note.object); }));
 }
 
 void HouseNewsViewController::viewDidDisappear(bool animated)
 {
     kit::ViewController::viewDidDisappear(animated);
-    kit::NotificationCenter::defaultCenter().removeObserver(this, HouseNewsNotification::forType(type_));
+    kit::NotificationCenter::defaultCenter().removeObserver(this, HouseNewsNotification::forType(model_.type()));
 }
 
 void HouseNewsViewController::loadTab(const kit::Value& object)
 {
-    type_ = object.intValue();
+    model_.setType(object.intValue());
     pager_.reload();
 }
 
@@ -142,7 +94,7 @@ void HouseNewsViewController::initData(const PagedList::Request& request)
     // A client and a delegate of their own for each load, so that each reply is known by the
     // load it answers.
     using Callback = QVHttpClientDlegate::Callback;
-    const int forType = type_;
+    const int forType = model_.type();
     const Callback callback = forType == 1 ? Callback::getReadTheDaily
         : forType == 2                     ? Callback::getEvaluation
         : forType == 3                     ? Callback::getShoppers
@@ -174,21 +126,17 @@ void HouseNewsViewController::reply(quint64 ticket, int forType, bool status, co
 
 kit::Value HouseNewsViewController::rowAt(const kit::IndexPath& indexPath) const
 {
-    if (type_ == 1)
-        return rows().at(indexPath.section)[QStringLiteral("list")].at(indexPath.row);
-    return rows().at(indexPath.row);
+    return model_.articleAt(rows(), indexPath.section, indexPath.row);
 }
 
 int HouseNewsViewController::numberOfSections(kit::TableView&)
 {
-    return type_ == 1 ? static_cast<int>(rows().count()) : 1;
+    return model_.sections(rows());
 }
 
 int HouseNewsViewController::numberOfRowsInSection(kit::TableView&, int section)
 {
-    if (type_ == 1)
-        return static_cast<int>(rows().at(section)[QStringLiteral("list")].count());
-    return static_cast<int>(rows().count());
+    return model_.rowsIn(rows(), section);
 }
 
 double HouseNewsViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
@@ -198,7 +146,7 @@ double HouseNewsViewController::heightForRowAtIndexPath(kit::TableView&, const k
 
 double HouseNewsViewController::heightForHeaderInSection(kit::TableView&, int)
 {
-    return type_ == 1 ? 44 : 0.001;
+    return model_.headerHeight();
 }
 
 double HouseNewsViewController::heightForFooterInSection(kit::TableView&, int)
@@ -208,15 +156,9 @@ double HouseNewsViewController::heightForFooterInSection(kit::TableView&, int)
 
 kit::View* HouseNewsViewController::viewForHeaderInSection(kit::TableView& tableView, int section)
 {
-    if (type_ != 1)
+    if (!model_.groupsByDay())
         return nullptr;
-    auto* label = new kit::Label(QRectF(0, 0, tableView.frame().width(), 44));
-    label->setText(CellText::changeString(rows().at(section)[QStringLiteral("timespan")]));
-    label->setBackgroundColor(AppStyle::Colour::footer);
-    label->setFont(AppStyle::Font::caption(14));
-    label->setTextColor(AppStyle::Colour::faint);
-    label->setTextAlignment(Qt::AlignCenter);
-    return label;
+    return makeNewsDayHeading(tableView.frame().width(), model_.dayHeading(rows(), section));
 }
 
 kit::TableViewCell* HouseNewsViewController::cellForRowAtIndexPath(kit::TableView& tableView,
@@ -229,17 +171,18 @@ kit::TableViewCell* HouseNewsViewController::cellForRowAtIndexPath(kit::TableVie
     const kit::Value row = rowAt(indexPath);
     QString root = ApiServerRoot();
     root.chop(1);
-    const QString picture = CellText::changeString(row[QStringLiteral("imgurl")]);
+    const QString picture = HouseNewsViewControllerModel::pictureAddress(root, row);
     const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_220x180"));
     if (picture.isEmpty())
         cell->newsImage->setImage(placeholder);
     else
-        kit::setImageWithURL(cell->newsImage, QUrl(root + picture), placeholder);
+        kit::setImageWithURL(cell->newsImage, QUrl(picture), placeholder);
     cell->titleLab->setText(CellText::changeString(row[QStringLiteral("title")]));
     cell->contentLab->setText(CellText::changeString(row[QStringLiteral("summary")]));
-    if (type_ == 1) {
+    if (model_.groupsByDay()) {
         cell->typeLab->setHidden(false);
-        cell->typeLab->setImage(badgeOf(row[QStringLiteral("type")]));
+        const QString badge = HouseNewsViewControllerModel::badgeName(row[QStringLiteral("type")]);
+        cell->typeLab->setImage(badge.isEmpty() ? kit::Image() : kit::Image::named(badge));
     } else {
         cell->typeLab->setHidden(true);
         const QRectF f = cell->titleLab->frame();
@@ -252,9 +195,6 @@ kit::TableViewCell* HouseNewsViewController::cellForRowAtIndexPath(kit::TableVie
 void HouseNewsViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    kit::Value info = kit::Value::dictionary({{QStringLiteral("type"), QString::number(type_)}});
-    const kit::Value row = rowAt(indexPath);
-    for (const QString& key : row.keys())
-        info.set(key, row[key]);
-    kit::NotificationCenter::defaultCenter().post(HouseNewsNotification::todetails, kit::Value(), info);
+    kit::NotificationCenter::defaultCenter().post(HouseNewsNotification::todetails, kit::Value(),
+                                                  model_.detailsInfo(rowAt(indexPath)));
 }

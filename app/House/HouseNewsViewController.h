@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppShell/Paging/PagedListTable.h"
+#include "House/HouseNewsViewControllerModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
@@ -38,7 +39,7 @@ public:
 
     void setInformationType(int value) { informationType_ = value; }
     int informationType() const { return informationType_; }
-    int type() const { return type_; }
+    int type() const { return model_.type(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -74,8 +75,13 @@ private:
     kit::Value rowAt(const kit::IndexPath& indexPath) const;
 
     int informationType_ = 0;
-    int type_ = 0;
+    HouseNewsViewControllerModel model_;
     // The tab's rows (day groups on the daily tab) and its page counter. A page instance serves
     // one tab, so one list is enough.
     PagedListTable pager_{kPageSize};
 };
+
+// The layout "HouseNewsViewController": the white list page under the tab strip.
+void buildHouseNewsViewController(HouseNewsViewController* controller);
+// A day group's heading on the daily tab.
+kit::View* makeNewsDayHeading(double width, const QString& text);

@@ -1,6 +1,7 @@
 #include "House/MarksHouseCell.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "House/HouseStyle.h"
 
 const QString MarksHouseCell::kReuseIdentifier = QStringLiteral("MarksHouseCellIdentifier");
 
@@ -25,8 +26,8 @@ void buildMarksHouseCell(MarksHouseCell* cell)
         content->addSubview(view);
         return view;
     };
-    cell->nameLab = label(QRectF(120, 10, 190, 22), AppStyle::Font::body(16));
-    cell->priceLab = label(QRectF(120, 34, 90, 18), AppStyle::Font::price(13));
+    cell->nameLab = label(QRectF(120, 10, 190, 22), HouseStyle::markedName().font);
+    cell->priceLab = label(QRectF(120, 34, 90, 18), HouseStyle::markedPrice().font);
     cell->timeLab = label(QRectF(215, 34, 95, 18), AppStyle::Font::caption());
     cell->addressLab = label(QRectF(120, 54, 190, 18), AppStyle::Font::caption());
     cell->youhuiLab = label(QRectF(120, 74, 60, 18), AppStyle::Font::caption());

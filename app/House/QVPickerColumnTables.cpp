@@ -1,6 +1,7 @@
 #include "House/QVPickerColumnTables.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "House/HouseStyle.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "kit/ui/Label.h"
 
@@ -115,7 +116,9 @@ void DistrictsTable::rowChosen(int row)
 
 // Business circles.
 
-StreetsTable::StreetsTable() : FilterColumnTable(QStringLiteral("streetCellIdentifier"), AppStyle::Font::body(13)) {}
+StreetsTable::StreetsTable() : FilterColumnTable(QStringLiteral("streetCellIdentifier"), HouseStyle::streetRow().font)
+{
+}
 
 void StreetsTable::loadView()
 {

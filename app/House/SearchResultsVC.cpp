@@ -5,7 +5,6 @@
 #include "House/HouseCell.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Style/Page.h"
 #include "AppShell/Stores/HouseListSQ.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
@@ -76,22 +75,21 @@ void SearchResultsVC::load(const PagedList::Request& request)
 void SearchResultsVC::getSearch(quint64 ticket, bool status, const kit::Value& result)
 {
     // The reply of a load that a later one replaced changes nothing.
-    const QVReplyCheck reply = QVReplyCheck::takePage(
-        pager_, ticket, status, result, {.failureText = kNoReplyText, .overlay = QVReplyOverlay::Loading},
-        QVReplyCheck::PageRows::DataList, [this](const kit::Value& data) {
-            const qint64 count = data["count"].integerValue();
-            const QString nothing = QStringLiteral("  无\"%1\"搜索结果，请重新搜索").arg(conditions_);
-            headStr_ = count != 0 ? QStringLiteral("  以下是\"%1\"搜索结果，共计%2个楼盘").arg(conditions_).arg(count)
-                                  : nothing;
-            // No match is said the way every paged list says it: the pager's heading over the empty list.
-            pager_.setEmptyText(nothing);
-        });
+    const QVReplyCheck reply = QVReplyCheck::takePage(pager_, ticket, status, result,
+                                                      {.failureText = kNoReplyText, .overlay = QVReplyOverlay::Loading},
+                                                      QVReplyCheck::PageRows::DataList, [this](const kit::Value& data) {
+                                                          model_.setCount(data["count"].integerValue());
+                                                          // No match is said the way every paged list says it: the
+                                                          // pager's heading over the empty list.
+                                                          pager_.setEmptyText(model_.noMatchText());
+                                                      });
     if (!reply)
         return;
-    const qint64 count = reply.data()["count"].integerValue();
+    const std::optional<bool> hidden =
+        SearchResultsVCModel::footerHidden(pager_.count(), reply.data()["count"].integerValue());
     auto* footer = mainTable ? kit::RefreshFooter::of(mainTable) : nullptr;
-    if (footer && count != 0)
-        footer->setHidden(pager_.count() >= count);
+    if (footer && hidden)
+        footer->setHidden(*hidden);
 }
 
 int SearchResultsVC::numberOfRowsInSection(kit::TableView&, int)
@@ -129,7 +127,7 @@ kit::View* SearchResultsVC::viewForHeaderInSection(kit::TableView& tableView, in
 {
     if (pager_.count() == 0)
         return nullptr;
-    return makeListHeading(tableView.frame().width(), headStr_.value_or(QString()));
+    return makeListHeading(tableView.frame().width(), model_.heading().value_or(QString()));
 }
 
 void SearchResultsVC::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
@@ -139,7 +137,8 @@ void SearchResultsVC::didSelectRowAtIndexPath(kit::TableView& tableView, const k
         return;
     const ProjectSummary row = pager_.rows().at(indexPath.row);
     kit::NavigationController* navigation = navigationController();
-    if (sourceFlag_ == 1) {
+    const SearchResultsVCModel::Opens opens = SearchResultsVCModel::opens(sourceFlag_);
+    if (opens == SearchResultsVCModel::Opens::CompareList) {
         HouseListSQ().saveHouseList(row, HouseListSQ::ContrastList);
         kit::NotificationCenter::defaultCenter().post(kUpdateDataSourceNotification, kit::Value(), row);
         if (navigation) {
@@ -150,7 +149,7 @@ void SearchResultsVC::didSelectRowAtIndexPath(kit::TableView& tableView, const k
         }
         return;
     }
-    if (sourceFlag_ == 2) {
+    if (opens == SearchResultsVCModel::Opens::RoomChoice) {
         auto choose = std::make_shared<FloorChooseHouseVC>();
         choose->setDataDic(row);
         if (navigation)
@@ -163,9 +162,4 @@ void SearchResultsVC::didSelectRowAtIndexPath(kit::TableView& tableView, const k
     detail->setBuildingDic(row);
     if (navigation)
         navigation->pushViewController(detail, true);
-}
-
-void buildSearchResultsVC(SearchResultsVC* controller)
-{
-    controller->mainTable = AppStyle::Page::plainList(controller);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "House/ProjectSummary.h"
+#include "House/SearchResultsVCModel.h"
 #include "AppShell/Paging/PagedListTable.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -26,7 +27,11 @@ public:
     SearchResultsVC();
 
     QString conditions() const { return conditions_; }
-    void setConditions(const QString& value) { conditions_ = value; }
+    void setConditions(const QString& value)
+    {
+        conditions_ = value;
+        model_.setConditions(value);
+    }
     int htype() const { return htype_; }
     void setHtype(int value) { htype_ = value; }
     int sourceFlag() const { return sourceFlag_; }
@@ -52,7 +57,7 @@ public:
     const kit::Value& custData() const { return pager_.rows(); }
     int pageindex() const { return pager_.page(); }
     const PagedListTable& pager() const { return pager_; }
-    std::optional<QString> headStr() const { return headStr_; }
+    std::optional<QString> headStr() const { return model_.heading(); }
 
     // Outlet of the layout.
     QPointer<kit::TableView> mainTable;
@@ -66,7 +71,7 @@ private:
     PagedListTable pager_{kPageSize};
     kit::Value usercode_;
     kit::Value pwd_;
-    std::optional<QString> headStr_;
+    SearchResultsVCModel model_;
 };
 
 // The layout "SearchResultsVC": the table under the bar.

@@ -3,13 +3,13 @@
 #include "House/SearchBoxTitleView.h"
 #include "House/SearchResultsVC.h"
 #include "AppShell/Style/AppStyle.h"
+#include "House/HouseStyle.h"
 #include "AppShell/Style/Page.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientDetailEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Window.h"
 
 SearchVC::SearchVC()
 {
@@ -59,7 +59,7 @@ void SearchVC::build()
 
 void SearchVC::buildNavigationBar()
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     kit::NavigationController* navigation = navigationController();
     const bool alone = !navigation || navigation->viewControllers().size() <= 1;
     AppStyle::PushedBar bar;
@@ -168,11 +168,9 @@ kit::TableViewCell* SearchVC::cellForRowAtIndexPath(kit::TableView& tableView, c
         subview->removeFromSuperview();
         subview->deleteLater();
     }
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     const bool clearing = model_.isClearRow(indexPath.row);
-    const AppStyle::TextStyle style{AppStyle::Font::strong(14),
-                                    clearing ? AppStyle::Colour::muted : AppStyle::Colour::listText,
-                                    clearing ? Qt::AlignCenter : Qt::AlignLeft};
+    const AppStyle::TextStyle style = HouseStyle::historyRow(clearing);
     kit::Label* label =
         AppStyle::label(cell->contentView(), clearing ? QRectF(width / 2 - 60, 7, 120, 30) : QRectF(20, 7, 240, 30),
                         style, model_.rowText(indexPath.row));

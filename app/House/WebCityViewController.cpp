@@ -3,6 +3,8 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/ChosenCity.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
+#include "House/HouseStyle.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Keyboard.h"
@@ -283,16 +285,13 @@ int WebCityViewController::numberOfRowsInSection(kit::TableView&, int section)
 // The located-city row is made anew at each reload: its text and button follow the state.
 kit::TableViewCell* WebCityViewController::locatedCityCell()
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     auto* cell = new kit::TableViewCell(kit::TableViewCell::Style::Default);
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::Gray);
     cell->setBackgroundColor(AppStyle::Colour::clear);
-    auto* label = new kit::Label(QRectF(10, 5, 200, 30));
+    kit::Label* label = AppStyle::label(cell->contentView(), QRectF(10, 5, 200, 30),
+                                        HouseStyle::locatedCity(model_.locatedRowFontSize()), model_.locatedRowText());
     label->setTag(kLocatedRowTag);
-    label->setText(model_.locatedRowText());
-    label->setFont(AppStyle::Font::body(model_.locatedRowFontSize()));
-    label->setTextColor(AppStyle::Colour::title);
-    cell->contentView()->addSubview(label);
     locateButton_ = nullptr;
     if (!model_.showsLocateButton())
         return cell;
@@ -321,8 +320,8 @@ kit::TableViewCell* WebCityViewController::cellForRowAtIndexPath(kit::TableView&
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, QStringLiteral("cellIdentifier"));
         cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::Gray);
         cell->setBackgroundColor(AppStyle::Colour::clear);
-        cell->textLabel()->setFont(AppStyle::Font::body(16));
-        cell->textLabel()->setTextColor(AppStyle::Colour::body);
+        cell->textLabel()->setFont(HouseStyle::cityRow().font);
+        cell->textLabel()->setTextColor(HouseStyle::cityRow().colour);
     }
     cell->setAccessoryType(kit::TableViewCell::AccessoryType::None);
     cell->textLabel()->setText(model_.cityName(indexPath.section, indexPath.row));

@@ -3,15 +3,14 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "House/SearchBoxTitleView.h"
-#include "kit/ui/Window.h"
 
 void buildWebCityViewController(WebCityViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
+    const QRectF page = AppStyle::Page::frame();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
 
     // Under the bar and the search box.
-    auto* table = new kit::TableView(QRectF(0, 120, screen.width(), screen.height() - 120));
+    auto* table = new kit::TableView(page.adjusted(0, 56, 0, 0));
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     table->setSeparatorColor(AppStyle::Colour::border);
     table->sectionIndexColor = AppStyle::Colour::indexText;
@@ -20,10 +19,10 @@ void buildWebCityViewController(WebCityViewController* controller)
     table->setBackgroundColor(AppStyle::Colour::page);
     root->addSubview(table);
 
-    auto* box = new kit::View(QRectF(10, 74, screen.width() - 20, 40));
+    auto* box = new kit::View(QRectF(10, page.y() + 10, page.width() - 20, 40));
     box->setBackgroundColor(AppStyle::Colour::white);
     box->setCornerRadius(5);
-    SearchBoxLook look{QRectF(), QRectF(0, 0, screen.width() - 20, 40), QStringLiteral(" 请输入搜索关键字"),
+    SearchBoxLook look{QRectF(), QRectF(0, 0, page.width() - 20, 40), QStringLiteral(" 请输入搜索关键字"),
                        QStringLiteral("home_tab2_n")};
     look.iconFrame = QRectF(5, 3, 15, 15);
     look.cornerRadius = 2;

@@ -1,6 +1,7 @@
 #include "House/ProjectComments/CommentaryCell.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "House/ProjectComments/ProjectCommentsStyle.h"
 
 #include <cmath>
 
@@ -33,10 +34,10 @@ void buildCommentaryCell(CommentaryCell* cell)
     cell->publishtime->setFrame(QRectF(width - kMargin - timeWidth, kMargin, timeWidth, 20));
     cell->publishtime->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cell->username = AppStyle::label(contentView, QRectF(kTextX, kMargin, width - kTextX - timeWidth - kMargin, 20),
-                                     AppStyle::text(14, AppStyle::Colour::detail));
+                                     ProjectCommentsStyle::commenter());
     // Two lines fit the row; a longer comment ends in "...".
     cell->content = AppStyle::label(contentView, QRectF(kTextX, 32, width - kTextX - kMargin, 44),
-                                    AppStyle::text(14, AppStyle::Colour::body));
+                                    ProjectCommentsStyle::commentText());
     cell->content->setNumberOfLines(2);
     cell->content->setLineBreakMode(kit::Label::LineBreakMode::TruncateTail);
 }

@@ -1,6 +1,7 @@
 #include "House/ProjectComments/FFReplayTextView.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "House/ProjectComments/ProjectCommentsStyle.h"
 #include "AppShell/Style/Hud.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Animation.h"
@@ -24,7 +25,8 @@ FFReplayTextView::FFReplayTextView(const QRectF& frame) : kit::View(frame)
 
     auto* button = new kit::Button(QRectF(width - kReplyMargin - kSendWidth, kInset, kSendWidth, height - 2 * kInset));
     button->setTitle(QStringLiteral("发送"));
-    AppStyle::buttonTitle(button, AppStyle::Font::button(18), AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, ProjectCommentsStyle::actionButton().font,
+                          ProjectCommentsStyle::actionButton().colour);
     button->setTitleColor(AppStyle::Colour::muted, kit::Control::Highlighted);
     button->setBackgroundColor(AppStyle::Colour::red);
     button->setBorder(1, AppStyle::Colour::paleLine());
@@ -35,8 +37,8 @@ FFReplayTextView::FFReplayTextView(const QRectF& frame) : kit::View(frame)
 
     auto* placeholder =
         new LIXCustomizeLabel(QRectF(kReplyMargin, kInset, width - (kSendWidth + 30), height - 2 * kInset),
-                              kPlaceholder, AppStyle::Font::body(15));
-    placeholder->setTextColor(AppStyle::Colour::placeholderText);
+                              kPlaceholder, ProjectCommentsStyle::commentPlaceholder().font);
+    placeholder->setTextColor(ProjectCommentsStyle::commentPlaceholder().colour);
     placeholder->setBackgroundColor(AppStyle::Colour::white);
     addSubview(placeholder);
     placeLable = placeholder;

@@ -1,6 +1,7 @@
 #include "House/ProjectComments/HouseScoreCell.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "House/ProjectComments/ProjectCommentsStyle.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ kit::Label* aspect(kit::View* parent, int row, int column, const QString& captio
 {
     const double x = kScoreMargin + column * (kWidth / 2);
     const double y = kAspectRowY + row * kAspectRowStep;
-    AppStyle::label(parent, QRectF(x, y, kAspectCaptionWidth, 20), AppStyle::text(14, AppStyle::Colour::detail),
-                    caption);
+    AppStyle::label(parent, QRectF(x, y, kAspectCaptionWidth, 20), ProjectCommentsStyle::aspectCaption(), caption);
     return AppStyle::label(parent, QRectF(x + kAspectCaptionWidth, y, kAspectValueWidth, 20),
                            {AppStyle::Font::strong(), AppStyle::Colour::ink});
 }
@@ -30,10 +30,9 @@ void buildHouseScoreCell(HouseScoreCell* cell)
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* content = cell->contentView();
 
-    AppStyle::label(content, QRectF(kScoreMargin, 10, 70, 28), AppStyle::text(15, AppStyle::Colour::body),
+    AppStyle::label(content, QRectF(kScoreMargin, 10, 70, 28), ProjectCommentsStyle::overallCaption(),
                     QStringLiteral("综合评分"));
-    cell->total = AppStyle::label(content, QRectF(kScoreMargin + 72, 8, 60, 30),
-                                  {AppStyle::Font::figure(22), AppStyle::Colour::ink});
+    cell->total = AppStyle::label(content, QRectF(kScoreMargin + 72, 8, 60, 30), ProjectCommentsStyle::overallScore());
     cell->number = AppStyle::label(content, QRectF(150, 12, kWidth - 150 - kScoreMargin, 24),
                                    {AppStyle::Font::caption(), AppStyle::Colour::muted});
     cell->number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

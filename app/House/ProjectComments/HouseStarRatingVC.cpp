@@ -13,8 +13,6 @@
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
 
-#include <cmath>
-
 const QString HouseStarRatingVC::kNavigationTitle = QStringLiteral("我要打分");
 const QString HouseStarRatingVC::kNoScoreTitle = QStringLiteral("请先打分！");
 const QString HouseStarRatingVC::kSendingText = QStringLiteral("提交中...");
@@ -39,7 +37,7 @@ void HouseStarRatingVC::loadView()
 void HouseStarRatingVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    total_ = housetype_ = mating_ = traffic_ = environment_ = 0;
+    model_.reset();
     initCustomNavgationBar();
 
     for (const auto& control : starRatings) {
@@ -66,16 +64,7 @@ void HouseStarRatingVC::leftBarBtnAction(kit::Button*)
 
 void HouseStarRatingVC::newRating(kit::StarRating& control, double rating)
 {
-    // Whole stars only; a negative or broken value counts as no star.
-    const int stars = std::isfinite(rating) && rating > 0 ? static_cast<int>(std::min(rating, 5.0)) : 0;
-    switch (control.tag()) {
-    case kTotalTag: total_ = stars; break;
-    case kHousetypeTag: housetype_ = stars; break;
-    case kMatingTag: mating_ = stars; break;
-    case kTrafficTag: traffic_ = stars; break;
-    case kEnvironmentTag: environment_ = stars; break;
-    default: break;
-    }
+    model_.setRating(control.tag(), rating);
 }
 
 void HouseStarRatingVC::commitSore(kit::Button*)
@@ -83,7 +72,7 @@ void HouseStarRatingVC::commitSore(kit::Button*)
     // One submission at a time, so the opener's block cannot run twice.
     if (submitting_)
         return;
-    if (total_ == 0 && housetype_ == 0 && mating_ == 0 && traffic_ == 0 && environment_ == 0) {
+    if (!model_.hasScore()) {
         auto* alert = new kit::Alert(kNoScoreTitle, QString(), nullptr, QStringLiteral("确定"));
         alert->show();
         return;
@@ -103,7 +92,8 @@ void HouseStarRatingVC::commitHttp()
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     submitting_ = true;
     AppStyle::Hud::progress(kSendingText);
-    client->postStarRatingWithHid(hid_, htype_, total_, housetype_, mating_, traffic_, environment_);
+    client->postStarRatingWithHid(hid_, htype_, model_.total(), model_.housetype(), model_.mating(), model_.traffic(),
+                                  model_.environment());
 }
 
 void HouseStarRatingVC::getStarRatingWithStatus(bool status, const kit::Value& result)

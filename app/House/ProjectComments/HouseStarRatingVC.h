@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/ProjectComments/HouseStarRatingVCModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/StarRating.h"
@@ -26,11 +27,11 @@ public:
     static const QString kFailureText;  // "打分失败"
     static const QString kSuccessText;  // "打分成功！"
     // The stars' tags, overall first.
-    static constexpr int kTotalTag = 101;
-    static constexpr int kHousetypeTag = 102;
-    static constexpr int kMatingTag = 103;
-    static constexpr int kTrafficTag = 104;
-    static constexpr int kEnvironmentTag = 105;
+    static constexpr int kTotalTag = HouseStarRatingVCModel::kTotalTag;
+    static constexpr int kHousetypeTag = HouseStarRatingVCModel::kHousetypeTag;
+    static constexpr int kMatingTag = HouseStarRatingVCModel::kMatingTag;
+    static constexpr int kTrafficTag = HouseStarRatingVCModel::kTrafficTag;
+    static constexpr int kEnvironmentTag = HouseStarRatingVCModel::kEnvironmentTag;
 
     HouseStarRatingVC();
     ~HouseStarRatingVC() override;
@@ -52,11 +53,11 @@ public:
     // The submission's reply.
     void getStarRatingWithStatus(bool status, const kit::Value& result);
 
-    int total() const { return total_; }
-    int housetype() const { return housetype_; }
-    int mating() const { return mating_; }
-    int traffic() const { return traffic_; }
-    int environment() const { return environment_; }
+    int total() const { return model_.total(); }
+    int housetype() const { return model_.housetype(); }
+    int mating() const { return model_.mating(); }
+    int traffic() const { return model_.traffic(); }
+    int environment() const { return model_.environment(); }
     // Whether a submission is waiting for its answer.
     bool isSubmitting() const { return submitting_; }
 
@@ -71,11 +72,7 @@ private:
     QString hid_{};
     int htype_{};
     std::function<void()> commitStarRatingSuccess_{};
-    int total_ = 0;
-    int housetype_ = 0;
-    int mating_ = 0;
-    int traffic_ = 0;
-    int environment_ = 0;
+    HouseStarRatingVCModel model_;
     bool submitting_ = false;
 };
 

@@ -1,9 +1,9 @@
 #include "House/ProjectComments/HouseStarRatingVC.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "House/ProjectComments/ProjectCommentsStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/Window.h"
 
 namespace {
 
@@ -31,13 +31,12 @@ constexpr Aspect kAspects[] = {
 
 void buildHouseStarRatingVC(HouseStarRatingVC* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::white);
 
     for (size_t n = 0; n < std::size(kAspects); ++n) {
         const double y = kFirstRowY + static_cast<double>(n) * kRowStep;
-        AppStyle::label(root, QRectF(kCaptionX, y, kCaptionWidth, kStarSize),
-                        AppStyle::text(16, AppStyle::Colour::body), QString::fromUtf16(kAspects[n].caption));
+        AppStyle::label(root, QRectF(kCaptionX, y, kCaptionWidth, kStarSize), ProjectCommentsStyle::ratingAspect(),
+                        QString::fromUtf16(kAspects[n].caption));
 
         auto* stars = new kit::StarRating(QRectF(kStarsX, y, 5 * (kStarSize + kStarGap), kStarSize));
         stars->setEmptyStarImage(kit::Image::named(QStringLiteral("xing_n.png")));
@@ -50,9 +49,10 @@ void buildHouseStarRatingVC(HouseStarRatingVC* controller)
     }
 
     const double buttonY = kFirstRowY + std::size(kAspects) * kRowStep + 20;
-    auto* button = new kit::Button(QRectF(20, buttonY, screen.width() - 40, kButtonHeight));
+    auto* button = new kit::Button(QRectF(20, buttonY, AppStyle::Page::frame().width() - 40, kButtonHeight));
     button->setTitle(QStringLiteral("提交"));
-    AppStyle::buttonTitle(button, AppStyle::Font::button(18), AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, ProjectCommentsStyle::actionButton().font,
+                          ProjectCommentsStyle::actionButton().colour);
     button->setTitleColor(AppStyle::Colour::selectedRow, kit::Control::Highlighted);
     button->setBackgroundColor(AppStyle::Colour::score);
     button->setCornerRadius(5);

@@ -11,19 +11,15 @@
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Dispatch.h"
-#include "kit/foundation/Format.h"
 #include "kit/ui/Keyboard.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 
 const QString MyCommentaryController::kNavigationTitle = QStringLiteral("评论");
 const QString MyCommentaryController::kLoadingText = QStringLiteral("加载中...");
 const QString MyCommentaryController::kLoadFailedText = QStringLiteral("加载失败");
-const QString MyCommentaryController::kEmptyCommentText = QStringLiteral("请输入评论内容");
 const QString MyCommentaryController::kSendingText = QStringLiteral("提交中...");
 const QString MyCommentaryController::kSendFailedText = QStringLiteral("提交失败");
 const QString MyCommentaryController::kSentText = QStringLiteral("评论发表成功！");
-const QString MyCommentaryController::kNoCommentsText = QStringLiteral("暂无评论");
 
 namespace {
 using CommentClient = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints>;
@@ -132,7 +128,7 @@ void MyCommentaryController::getHouseCommentListWithStatus(quint64 ticket, bool 
     const QVReplyCheck reply = QVReplyCheck::takePage(pager_, ticket, status, result, {.failureText = kLoadFailedText});
     if (!reply)
         return;
-    counts_ = reply.data()["count"].intValue();
+    model_.setCount(reply.data());
     if (mianTable)
         mianTable->setTableHeaderView(getTableViewHeaderView());
 }
@@ -149,26 +145,7 @@ void MyCommentaryController::footerRereshing()
 
 kit::View* MyCommentaryController::getTableViewHeaderView()
 {
-    const double width = view()->frame().width();
-    auto* header = new kit::View(QRectF(0, 0, width, kHeaderHeight));
-    header->setBackgroundColor(AppStyle::Colour::white);
-
-    kit::Label* titleLabel =
-        AppStyle::label(header, QRectF(10, 10, width - 20, 40), AppStyle::text(20, AppStyle::Colour::title),
-                        kit::stringWithFormat(QStringLiteral("%@"), {titleStr_}));
-    kit::Label* countLabel =
-        AppStyle::label(header, QRectF(10, titleLabel->frame().bottom(), width - 20, 20),
-                        AppStyle::text(13, AppStyle::Colour::secondary),
-                        counts_ != 0 ? kit::stringWithFormat(QStringLiteral("%d条评论"), {counts_}) : kNoCommentsText);
-
-    auto* line = new kit::View(QRectF(0, countLabel->frame().bottom(), width, 1));
-    line->setBackgroundColor(AppStyle::Colour::paleLine());
-    header->addSubview(line);
-
-    listHeader = header;
-    headerTitleLabel = titleLabel;
-    headerCountLabel = countLabel;
-    return header;
+    return buildMyCommentaryControllerHeader(this);
 }
 
 int MyCommentaryController::numberOfRowsInSection(kit::TableView&, int)
@@ -184,14 +161,7 @@ kit::TableViewCell* MyCommentaryController::cellForRowAtIndexPath(kit::TableView
     if (!cell)
         cell = CommentaryCell::loadFromNib();
     cell->setFatherVCType(1);
-    const kit::Value entry = pager_.rows().at(indexPath.row);
-    // The picture and the name go as they came, so that the row's own fallbacks see a missing
-    // or null value as such (formatted, a missing picture would be the path "(null)").
-    const auto text = [](const kit::Value& value) { return kit::stringWithFormat(QStringLiteral("%@"), {value}); };
-    cell->loadDatas(kit::Value::dictionary({{QStringLiteral("headimg"), entry["userphoto"]},
-                                            {QStringLiteral("username"), entry["username"]},
-                                            {QStringLiteral("content"), text(entry["content"])},
-                                            {QStringLiteral("publishtime"), text(entry["publishtime"])}}));
+    cell->loadDatas(MyCommentaryControllerModel::rowOf(pager_.rows().at(indexPath.row)));
     return cell;
 }
 
@@ -214,9 +184,8 @@ void MyCommentaryController::sendComment(const QString& text)
     // One comment at a time: a second tap while the first is on its way would post it twice.
     if (sending_)
         return;
-    // A comment of blanks only is as empty as none, and the server would refuse it.
-    if (text.trimmed().isEmpty()) {
-        AppStyle::Hud::failure(kEmptyCommentText);
+    if (const std::optional<QString> refusal = MyCommentaryControllerModel::refusal(text)) {
+        AppStyle::Hud::failure(*refusal);
         return;
     }
     countText_ = text;

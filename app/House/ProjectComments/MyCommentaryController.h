@@ -2,6 +2,7 @@
 
 #include "AppShell/Paging/PagedListTable.h"
 #include "House/ProjectComments/FFReplayTextView.h"
+#include "House/ProjectComments/MyCommentaryControllerModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
@@ -27,11 +28,11 @@ public:
     static const QString kNavigationTitle;  // "评论"
     static const QString kLoadingText;  // "加载中..."
     static const QString kLoadFailedText;  // "加载失败"
-    static const QString kEmptyCommentText;  // "请输入评论内容"
+    static inline const QString& kEmptyCommentText = MyCommentaryControllerModel::kEmptyCommentText;
     static const QString kSendingText;  // "提交中..."
     static const QString kSendFailedText;  // "提交失败"
     static const QString kSentText;  // "评论发表成功！"
-    static const QString kNoCommentsText;  // "暂无评论"
+    static inline const QString& kNoCommentsText = MyCommentaryControllerModel::kNoCommentsText;
     static constexpr int kPageSizeStep = 5;
     static constexpr double kBarHeight = 54;
     static constexpr double kHeaderHeight = 80;
@@ -68,7 +69,8 @@ public:
     const kit::Value& datas() const { return pager_.rows(); }
     // The size of the last list that arrived.
     int pagesize() const { return pager_.list().pageSize(); }
-    int counts() const { return counts_; }
+    int counts() const { return model_.count(); }
+    const MyCommentaryControllerModel& model() const { return model_; }
     QString countText() const { return countText_; }
     bool isSending() const { return sending_; }
 
@@ -102,10 +104,13 @@ private:
     QString urlCommit_{};
     std::function<void()> commitNewCommentSuccess_{};
     PagedListTable pager_{PagedList::Growing{kPageSizeStep, kPageSizeStep}};
-    int counts_ = 0;
+    MyCommentaryControllerModel model_;
     QString countText_;
     bool sending_ = false;
 };
 
 // The layout "MyCommentaryController": the comment table between the bar and the input bar.
 void buildMyCommentaryController(MyCommentaryController* controller);
+// The list's header: the project's name over the count line and a hairline. Fills the header
+// outlets and returns the header.
+kit::View* buildMyCommentaryControllerHeader(MyCommentaryController* controller);

@@ -14,38 +14,14 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/Animation.h"
-#include "AppShell/Style/Page.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Window.h"
 
 #include <QUrl>
 
 using kit::Value;
 
 const QString ChooseListTableViewCell::kReuseIdentifier = QStringLiteral("cell");
-const QString BuildingListViewController::kNoTickText = QStringLiteral("请选择楼盘进行对比");
-const QString BuildingListViewController::kOneTickText = QStringLiteral("请选择两个楼盘进行对比");
-
-namespace {
-
-QString hidOf(const Value& row)
-{
-    return ContrastRows::text(row["hid"]);
-}
-
-// The index of the ticked row with the row's project id, or -1.
-qsizetype tickedIndex(const Value& ticked, const Value& row)
-{
-    const QString hid = hidOf(row);
-    for (qsizetype i = 0; i < ticked.count(); ++i) {
-        if (hidOf(ticked.at(i)) == hid)
-            return i;
-    }
-    return -1;
-}
-
-}  // namespace
 
 // ---- ChooseListTableViewCell
 
@@ -61,10 +37,9 @@ ChooseListTableViewCell::ChooseListTableViewCell(const QString& reuseIdentifier)
 {
 }
 
-void ChooseListTableViewCell::initViewWithDataDic(const Value& dataDic, const Value& contrast)
+void ChooseListTableViewCell::initViewWithDataDic(const Value& dataDic, bool ticked)
 {
-    // The same project may come as its stored row or as the search's row: the project id decides.
-    ticked_ = tickedIndex(contrast, dataDic) >= 0;
+    ticked_ = ticked;
     if (img_select)
         img_select->setImage(kit::Image::named(ticked_ ? QStringLiteral("choosed") : QStringLiteral("choose")));
     if (label_title)
@@ -87,29 +62,6 @@ void ChooseListTableViewCell::initViewWithDataDic(const Value& dataDic, const Va
         kit::setImageWithURL(imgView_head, path.isEmpty() ? QUrl() : QUrl(HouseCell::pictureAddress(path)),
                              kit::Image::named(QStringLiteral("default_img_166x136")));
     }
-}
-
-void buildChooseListTableViewCell(ChooseListTableViewCell* cell)
-{
-    cell->setFrame(QRectF(0, 0, 320, ChooseListTableViewCell::kRowHeight));
-    cell->setBackgroundColor(AppStyle::Colour::white);
-    kit::View* content = cell->contentView();
-    auto label = [&](const QRectF& frame, const QFont& font, const QColor& colour) {
-        kit::Label* view = AppStyle::label(content, frame, {font, colour});
-        view->setBackgroundColor(AppStyle::Colour::clear);
-        return view;
-    };
-    cell->imgView_head = new kit::ImageView(QRectF(10, 11, 83, 68));
-    cell->imgView_head->setContentMode(kit::View::ContentMode::ScaleAspectFill);
-    cell->imgView_head->setClipsToBounds(true);
-    kit::setDecodesForShownSize(cell->imgView_head, true);
-    content->addSubview(cell->imgView_head);
-    cell->label_title = label(QRectF(103, 10, 175, 22), AppStyle::Font::body(16), AppStyle::Colour::title);
-    cell->label_address = label(QRectF(103, 34, 175, 16), AppStyle::Font::caption(), AppStyle::Colour::detail);
-    cell->label_type = label(QRectF(103, 52, 175, 16), AppStyle::Font::caption(), AppStyle::Colour::orange);
-    cell->label_price = label(QRectF(103, 69, 175, 16), AppStyle::Font::price(13), AppStyle::Colour::price);
-    cell->img_select = new kit::ImageView(QRectF(286, 34, 22, 22));
-    content->addSubview(cell->img_select);
 }
 
 // ---- BuildingListViewController
@@ -142,7 +94,7 @@ void BuildingListViewController::viewDidLoad()
         kit::onTap(btn_begin_contrast, this, &BuildingListViewController::beginContrast);
     }
     kit::dispatch::after(kLoadDelay, kit::guarded(this, [this]() { initDataSource(); }));
-    contrastArr_ = hadContrastArr_.isArray() ? hadContrastArr_.mutableDeepCopy() : Value::array();
+    model_.setTicked(hadContrastArr_);
     kit::NotificationCenter::defaultCenter().addObserver(
         this, QVNotification::UPDATE_DATASOURCE_NOTIFICATION,
         kit::guarded(this, [this](const kit::Notification& n) { updateDataSource(n.userInfo); }));
@@ -157,8 +109,8 @@ void BuildingListViewController::initDataSource()
 
 void BuildingListViewController::showDataSource(const Value& rows)
 {
-    dataSource_ = rows.isArray() ? rows : Value::array();
-    const bool any = !dataSource_.isEmpty();
+    model_.setRows(rows);
+    const bool any = !model_.rows().isEmpty();
     if (_mainTab) {
         _mainTab->setHidden(!any);
         _mainTab->reloadData();
@@ -180,14 +132,7 @@ void BuildingListViewController::showDataSource(const Value& rows)
 
 void BuildingListViewController::toggleTick(const Value& row)
 {
-    const qsizetype at = tickedIndex(contrastArr_, row);
-    if (at >= 0) {
-        contrastArr_.removeAt(at);
-    } else {
-        if (contrastArr_.count() >= 2)
-            contrastArr_.removeAt(0);
-        contrastArr_.append(row);
-    }
+    model_.toggle(row);
     if (_mainTab)
         _mainTab->reloadData();
 }
@@ -196,11 +141,7 @@ void BuildingListViewController::updateDataSource(const Value& row)
 {
     if (!row.isDictionary())
         return;
-    if (tickedIndex(contrastArr_, row) < 0) {
-        if (contrastArr_.count() >= 2)
-            contrastArr_.removeAt(0);
-        contrastArr_.append(row);
-    }
+    model_.addTicked(row);
     initDataSource();
 }
 
@@ -238,15 +179,11 @@ void BuildingListViewController::alert(const QString& message)
 
 void BuildingListViewController::beginContrast()
 {
-    if (contrastArr_.isEmpty()) {
-        alert(kNoTickText);
+    if (const std::optional<QString> refusal = model_.refusal()) {
+        alert(*refusal);
         return;
     }
-    if (contrastArr_.count() < 2) {
-        alert(kOneTickText);
-        return;
-    }
-    const Value chosen = contrastArr_.copy();
+    const Value chosen = model_.ticked().copy();
     stopObserving();
     if (const auto receiver = delegate_.lock())
         receiver->contrastHouseWithContrastArr(chosen);
@@ -256,7 +193,7 @@ void BuildingListViewController::beginContrast()
 
 int BuildingListViewController::numberOfRowsInSection(kit::TableView&, int)
 {
-    return static_cast<int>(dataSource_.count());
+    return static_cast<int>(model_.rows().count());
 }
 
 kit::TableViewCell* BuildingListViewController::cellForRowAtIndexPath(kit::TableView& tableView,
@@ -266,7 +203,9 @@ kit::TableViewCell* BuildingListViewController::cellForRowAtIndexPath(kit::Table
         tableView.dequeueReusableCellWithIdentifier(ChooseListTableViewCell::kReuseIdentifier));
     if (!cell)
         cell = ChooseListTableViewCell::loadFromNib();
-    cell->initViewWithDataDic(dataSource_.at(indexPath.row), contrastArr_);
+    // The same project may come as its stored row or as the search's row: the project id decides.
+    const Value row = model_.rows().at(indexPath.row);
+    cell->initViewWithDataDic(row, model_.isTicked(row));
     return cell;
 }
 
@@ -278,43 +217,7 @@ double BuildingListViewController::heightForRowAtIndexPath(kit::TableView&, cons
 void BuildingListViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, false);
-    if (indexPath.row < 0 || indexPath.row >= dataSource_.count())
+    if (indexPath.row < 0 || indexPath.row >= model_.rows().count())
         return;
-    toggleTick(dataSource_.at(indexPath.row));
-}
-
-void buildBuildingListViewController(BuildingListViewController* controller)
-{
-    const QSizeF screen = kit::Window::screenSize();
-    constexpr double top = AppStyle::Metric::navigationBarBottom;
-    constexpr double buttonArea = 56;
-    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
-
-    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top - buttonArea));
-    table->setBackgroundColor(AppStyle::Colour::page);
-    table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
-    table->setHidden(true);
-    root->addSubview(table);
-    controller->_mainTab = table;
-
-    auto* empty = new kit::Label(QRectF(20, top + 150, screen.width() - 40, 44));
-    empty->setText(QStringLiteral("对比列表还没有楼盘，点右上角的“+”添加"));
-    empty->setTextColor(AppStyle::Colour::muted);
-    empty->setFont(AppStyle::Font::body());
-    empty->setTextAlignment(Qt::AlignCenter);
-    empty->setNumberOfLines(0);
-    empty->setHidden(true);
-    root->addSubview(empty);
-    controller->label_nodata = empty;
-
-    auto* begin = new kit::Button(QRectF(15, screen.height() - buttonArea + 8, screen.width() - 30, 40));
-    begin->setTitle(QStringLiteral("开始对比"));
-    begin->setTitleColor(AppStyle::Colour::white);
-    begin->setBackgroundColor(AppStyle::Colour::accent);
-    begin->setCornerRadius(4);
-    begin->setHidden(true);
-    root->addSubview(begin);
-    controller->btn_begin_contrast = begin;
-
-    controller->setView(root);
+    toggleTick(model_.rows().at(indexPath.row));
 }

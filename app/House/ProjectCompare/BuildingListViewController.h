@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/ProjectCompare/BuildingListViewControllerModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
@@ -32,8 +33,8 @@ public:
     static ChooseListTableViewCell* loadFromNib(const QString& reuseIdentifier = kReuseIdentifier);
     explicit ChooseListTableViewCell(const QString& reuseIdentifier);
 
-    // Fills the row; it shows the tick when a ticked row has the same `hid`.
-    void initViewWithDataDic(const kit::Value& dataDic, const kit::Value& contrast);
+    // Fills the row, with the tick when its project is ticked.
+    void initViewWithDataDic(const kit::Value& dataDic, bool ticked);
     bool isTicked() const { return ticked_; }
 
     // Outlets of the layout.
@@ -62,8 +63,8 @@ class BuildingListViewController : public kit::ViewController,
 public:
     static constexpr double kLoadDelay = 0.4;
     static constexpr double kEmptyFadeDuration = 0.3;
-    static const QString kNoTickText;  // "请选择楼盘进行对比"
-    static const QString kOneTickText;  // "请选择两个楼盘进行对比"
+    static inline const QString& kNoTickText = BuildingListViewControllerModel::kNoTickText;
+    static inline const QString& kOneTickText = BuildingListViewControllerModel::kOneTickText;
 
     BuildingListViewController();
 
@@ -76,8 +77,8 @@ public:
     int flag() const { return flag_; }
 
     // The compare list's rows, newest first, and the ticked ones, oldest tick first.
-    const kit::Value& dataSource() const { return dataSource_; }
-    const kit::Value& contrastArr() const { return contrastArr_; }
+    const kit::Value& dataSource() const { return model_.rows(); }
+    const kit::Value& contrastArr() const { return model_.ticked(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -110,8 +111,7 @@ private:
     kit::WeakDelegate<BuildingListDelegate> delegate_;
     kit::Value hadContrastArr_ = kit::Value::array();
     int flag_ = 0;
-    kit::Value dataSource_ = kit::Value::array();
-    kit::Value contrastArr_ = kit::Value::array();
+    BuildingListViewControllerModel model_;
 };
 
 // The layout "BuildingListViewController": the list, the empty-list text and the start button.

@@ -1,12 +1,13 @@
 #include "House/ProjectCompare/ContrastCells.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
+#include "House/ProjectCompare/ProjectCompareStyle.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/WebView.h"
-#include "kit/ui/Window.h"
 
 #include <QUrl>
 
@@ -16,9 +17,10 @@ constexpr QSizeF kUnitPictureSize{110, 70};
 constexpr double kUnitPictureY = 5;
 constexpr QRectF kBadgeOffset{75, 59, 35, 16};
 
+// A row is as wide as the page.
 double screenWidth()
 {
-    return kit::Window::screenSize().width();
+    return AppStyle::Page::frame().width();
 }
 
 }  // namespace
@@ -41,13 +43,9 @@ ContrastRowCell::ContrastRowCell(const QString& reuseIdentifier) : kit::TableVie
     middleLine = new kit::View(QRectF((screenWidth() - 81) * 0.5 + 81, 0, 0.5, 0));
     middleLine->setBackgroundColor(AppStyle::Colour::paleLine());
     content->addSubview(middleLine);
-    titleLabel = new kit::Label(QRectF(0, 0, kTitleWidth, 0));
-    titleLabel->setFont(AppStyle::Font::body(15));
-    titleLabel->setTextColor(AppStyle::Colour::placeholderText);
-    titleLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    titleLabel = AppStyle::label(content, QRectF(0, 0, kTitleWidth, 0), ProjectCompareStyle::rowTitle());
     titleLabel->setNumberOfLines(0);
     titleLabel->setBackgroundColor(AppStyle::Colour::clear);
-    content->addSubview(titleLabel);
 }
 
 double ContrastRowCell::columnX(int side, double columnWidth)

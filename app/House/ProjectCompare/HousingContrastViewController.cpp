@@ -6,6 +6,7 @@
 #include "House/ProjectCompare/ContrastRows.h"
 #include "House/HouseCell.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"
@@ -55,7 +56,7 @@ void HousingContrastViewController::viewDidLoad()
     kit::ViewController::viewDidLoad();
     AppStyle::dressPushedScreen(this, kTitle);
     // The automatic opening of the chooser names the screen only once the chooser has closed.
-    if (flag_ != 0 && firstLoad_ == 0)
+    if (model_.opensChooserFirst())
         delete navigationItem().titleView.data();
     if (_mainTabView) {
         _mainTabView->setHidden(true);
@@ -88,7 +89,7 @@ void HousingContrastViewController::viewDidLoad()
     kit::onTap(_surroundingBtn, this, &HousingContrastViewController::surroundingBtnButtonPressed);
 
     if (_line && _buildingContrasBtn) {
-        const double width = kit::Window::screenSize().width();
+        const double width = AppStyle::Page::frame().width();
         _line->setFrame(QRectF(0, _buildingContrasBtn->frame().bottom(), width / 3, 2));
     }
     placeTable();
@@ -98,7 +99,7 @@ void HousingContrastViewController::viewWillAppear(bool animated)
 {
     kit::ViewController::viewWillAppear(animated);
     // The automatic opening of the chooser names the screen only once the chooser has closed.
-    if (flag_ != 0 && firstLoad_ == 0)
+    if (model_.opensChooserFirst())
         return;
     if (!navigationItem().titleView)
         AppStyle::dressPushedScreen(this, kTitle);
@@ -107,9 +108,9 @@ void HousingContrastViewController::viewWillAppear(bool animated)
 void HousingContrastViewController::viewDidAppear(bool animated)
 {
     kit::ViewController::viewDidAppear(animated);
-    if (flag_ != 0 && firstLoad_ == 0) {
+    if (model_.opensChooserFirst()) {
         addBuilding();
-        firstLoad_ = 1;
+        model_.chooserOpened();
     }
 }
 
@@ -117,9 +118,9 @@ void HousingContrastViewController::addBuilding()
 {
     auto chooser = std::make_shared<BuildingListViewController>();
     chooser->setDelegate(this);
-    if (flag_ != 0 && firstLoad_ == 0)
+    if (model_.opensChooserFirst())
         chooser->setFlag(1);
-    chooser->setHadContrastArr(currentContrastArr_.copy());
+    chooser->setHadContrastArr(model_.pair().copy());
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(chooser, true);
 }
@@ -134,27 +135,22 @@ void HousingContrastViewController::leftBarBtnAction()
 
 void HousingContrastViewController::contrastHouseWithContrastArr(const Value& contrastArr)
 {
-    currentContrastArr_ = contrastArr.isArray() ? contrastArr.copy() : Value::array();
-    loadHttpDatas(currentContrastArr_);
+    loadHttpDatas(contrastArr);
 }
 
 void HousingContrastViewController::loadHttpDatas(const Value& rows)
 {
-    ++generation_;
-    loadFinish_ = 0;
-    contrastDicFirst_ = Value::dictionary();
-    contrastDicSecond_ = Value::dictionary();
+    const Value requests = model_.begin(rows);
     // Shown first: a request that cannot be built reports its failure before it returns, and that
     // failure's text must not be covered by a busy overlay nobody dismisses.
     AppStyle::Hud::progress(kLoadingText);
-    const qsizetype count = std::min<qsizetype>(rows.count(), 2);
-    for (qsizetype i = 0; i < count; ++i)
-        sendContrastRequest(static_cast<int>(i), rows.at(i));
+    for (qsizetype i = 0; i < requests.count(); ++i)
+        sendContrastRequest(static_cast<int>(i), requests.at(i));
 }
 
 void HousingContrastViewController::sendContrastRequest(int side, const Value& row)
 {
-    const quint64 generation = generation_;
+    const quint64 generation = model_.generation();
     auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
     const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getHouseContrastWithStatus, this,
                                              [this, generation, side](bool status, const Value& result) {
@@ -167,19 +163,16 @@ void HousingContrastViewController::sendContrastRequest(int side, const Value& r
 void HousingContrastViewController::getHouseContrast(quint64 generation, int side, bool status, const Value& result)
 {
     // A reply of a pair the user has since replaced belongs to no column.
-    if (generation != generation_) {
-        ++droppedReplies_;
+    if (!model_.take(generation))
         return;
-    }
-    ++loadFinish_;
     // The loading overlay stays until both columns are in; a failure's text replaces it.
     const QVReplyCheck reply = QVReplyCheck::take(
         status, result,
         {.data = QVReplyShape::dictionary(), .failureText = kFailureText, .overlay = QVReplyOverlay::None});
     if (reply.verdict() == QVReplyCheck::Verdict::NoAnswer) {
-        if (contrastDicFirst_.isEmpty())
+        if (model_.side(0).isEmpty())
             showAddLook(0);
-        if (contrastDicSecond_.isEmpty())
+        if (model_.side(1).isEmpty())
             showAddLook(1);
         return;
     }
@@ -188,11 +181,9 @@ void HousingContrastViewController::getHouseContrast(quint64 generation, int sid
         showAddLook(side);
         return;
     }
-    Value& target = side == 0 ? contrastDicFirst_ : contrastDicSecond_;
-    for (const auto& [key, value] : reply.data().entries())
-        target.set(key, value);
+    const bool bothIn = model_.fill(side, reply.data());
     fillSlot(side);
-    if (loadFinish_ == 2) {
+    if (bothIn) {
         AppStyle::Hud::dismiss();
         updateViewWithData();
     }
@@ -215,7 +206,7 @@ void HousingContrastViewController::showAddLook(int side)
 
 void HousingContrastViewController::fillSlot(int side)
 {
-    const Value& data = side == 0 ? contrastDicFirst_ : contrastDicSecond_;
+    const Value& data = model_.side(side);
     kit::Button* button = side == 0 ? _addBuilding_1 : _addBuilding_2;
     kit::ImageView* picture = side == 0 ? _add1Back : _add2Back;
     kit::Label* name = side == 0 ? _title1 : _title2;
@@ -241,8 +232,7 @@ void HousingContrastViewController::updateViewWithData()
 {
     if (_mainTabView)
         _mainTabView->setHidden(false);
-    houseTypeArrFirst_ = ContrastRows::flattenedUnitTypes(contrastDicFirst_);
-    houseTypeArrSecond_ = ContrastRows::flattenedUnitTypes(contrastDicSecond_);
+    model_.flattenUnitTypes();
     if (contrastType_ == ContrastRows::Scores)
         mouthContrasBtnPressed();
     else if (contrastType_ == ContrastRows::UnitTypes)
@@ -318,7 +308,7 @@ void HousingContrastViewController::buildingContrasBtnPressed()
 
 void HousingContrastViewController::mouthContrasBtnPressed()
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     contrastType_ = ContrastRows::Scores;
     selectTopTab(_mouthContrasBtn, width * 2 / 3);
     userInterface();
@@ -330,7 +320,7 @@ void HousingContrastViewController::mouthContrasBtnPressed()
 
 void HousingContrastViewController::houseMouldContrasBtnBtnPressed()
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     contrastType_ = ContrastRows::UnitTypes;
     selectTopTab(_houseMouldContrasBtn, width / 3);
     userInterface();
@@ -352,11 +342,11 @@ void HousingContrastViewController::placeTable()
 {
     if (!_mainTabView || !_addBtnView)
         return;
-    const QSizeF screen = kit::Window::screenSize();
+    const QRectF page = AppStyle::Page::frame();
     double bottom = _addBtnView->frame().bottom();
     if (_buildingInfoCTView && _buildingInfoCTView->isHidden())
         bottom -= kSubTabBarHeight;
-    _mainTabView->setFrame(QRectF(0, bottom + 10, view()->frame().width(), screen.height() - bottom - 11));
+    _mainTabView->setFrame(QRectF(0, bottom + 10, view()->frame().width(), page.bottom() - bottom - 11));
 }
 
 // ---- Unit-type pictures
@@ -373,10 +363,7 @@ void HousingContrastViewController::houseTypeTapSecond(int section)
 
 void HousingContrastViewController::openPager(int side, int section)
 {
-    if (section < 0 || section >= totalHouseTypeArr_.size())
-        return;
-    const Value entry = ContrastRows::apartmentNamed(side == 1 ? contrastDicFirst_ : contrastDicSecond_,
-                                                     totalHouseTypeArr_.at(section));
+    const Value entry = model_.apartmentAt(side, totalHouseTypeArr_, section);
     if (!entry.isDictionary())
         return;
     kit::Window* window = view() ? view()->window() : nullptr;
@@ -387,6 +374,7 @@ void HousingContrastViewController::openPager(int side, int section)
     pager->initHouseTypeView(entry);
     pager->getDic = entry;
     pager->flag = side;
+    // Over the whole window, bar included.
     pager->setFrame(QRectF(QPointF(0, 0), kit::Window::screenSize()));
     window->addSubview(pager);
     pager_ = pager;
@@ -395,43 +383,25 @@ void HousingContrastViewController::openPager(int side, int section)
 void HousingContrastViewController::houseTypeImgAcitonWithCurrentDic(const Value& current, const Value& getDic,
                                                                      qint64 flag)
 {
-    Value& items = flag == 1 ? houseTypeArrFirst_ : houseTypeArrSecond_;
-    if (items.isEmpty())
+    if (!model_.pickUnitType(static_cast<int>(flag), current, ContrastRows::text(getDic["tname"])))
         return;
-    const QString tname = ContrastRows::text(getDic["tname"]);
-    for (qsizetype i = 0; i < items.count(); ++i) {
-        if (ContrastRows::text(items.at(i)["tname"]) != tname)
-            continue;
-        Value picked = current.isDictionary() ? current.copy() : Value::dictionary();
-        picked.set(QStringLiteral("tname"), items.at(i)["tname"]);
-        items.replace(i, picked);
-    }
     if (_mainTabView)
         _mainTabView->reloadData();
 }
 
 // ---- Table
 
-namespace {
-
-bool bothSides(const Value& first, const Value& second)
-{
-    return !first.isEmpty() && !second.isEmpty();
-}
-
-}  // namespace
-
 int HousingContrastViewController::numberOfSections(kit::TableView&)
 {
     if (contrastType_ != ContrastRows::UnitTypes)
         return 1;
-    totalHouseTypeArr_ = ContrastRows::unitTypeNames(contrastDicFirst_, contrastDicSecond_);
+    totalHouseTypeArr_ = ContrastRows::unitTypeNames(model_.side(0), model_.side(1));
     return static_cast<int>(totalHouseTypeArr_.size());
 }
 
 int HousingContrastViewController::numberOfRowsInSection(kit::TableView&, int)
 {
-    if (!bothSides(contrastDicFirst_, contrastDicSecond_))
+    if (!model_.hasBothSides())
         return 0;
     return ContrastRows::rowsPerSection(contrastType_);
 }
@@ -453,7 +423,7 @@ double HousingContrastViewController::heightForFooterInSection(kit::TableView&, 
 
 double HousingContrastViewController::columnWidth() const
 {
-    const double V = _mainTabView ? _mainTabView->frame().width() : kit::Window::screenSize().width();
+    const double V = _mainTabView ? _mainTabView->frame().width() : AppStyle::Page::frame().width();
     return (V - 81 - 20) * 0.5;
 }
 
@@ -466,8 +436,8 @@ kit::TableViewCell* HousingContrastViewController::cellForRowAtIndexPath(kit::Ta
     if (contrastType_ == ContrastRows::UnitTypes) {
         const int section = indexPath.section;
         const QString name = totalHouseTypeArr_.value(section);
-        const std::array<Value, 2> items{ContrastRows::itemNamed(houseTypeArrFirst_, name),
-                                         ContrastRows::itemNamed(houseTypeArrSecond_, name)};
+        const std::array<Value, 2> items{ContrastRows::itemNamed(model_.unitTypes(0), name),
+                                         ContrastRows::itemNamed(model_.unitTypes(1), name)};
         if (row == 0) {
             auto* cell = dequeue<ContrastPictureCell>(tableView);
             std::array<std::optional<ContrastPictureCell::Side>, 2> sides;
@@ -475,9 +445,8 @@ kit::TableViewCell* HousingContrastViewController::cellForRowAtIndexPath(kit::Ta
                 if (!items[side].isDictionary())
                     continue;
                 const QString path = ContrastRows::text(items[side]["img"]);
-                sides[side] = ContrastPictureCell::Side{
-                    path.isEmpty() ? QString() : HouseCell::pictureAddress(path),
-                    ContrastRows::pictureCountText(side == 0 ? contrastDicFirst_ : contrastDicSecond_, name)};
+                sides[side] = ContrastPictureCell::Side{path.isEmpty() ? QString() : HouseCell::pictureAddress(path),
+                                                        ContrastRows::pictureCountText(model_.side(side), name)};
             }
             cell->configure(name, h, c, section, sides);
             return cell;
@@ -493,25 +462,24 @@ kit::TableViewCell* HousingContrastViewController::cellForRowAtIndexPath(kit::Ta
     const QString title = titleArray_.value(row);
     if (contrastType_ == ContrastRows::Scores) {
         auto* cell = dequeue<ContrastScoreCell>(tableView);
-        cell->configure(
-            title, h, c,
-            {ContrastRows::scoreText(row, contrastDicFirst_), ContrastRows::scoreText(row, contrastDicSecond_)},
-            {ContrastRows::ratingCountText(contrastDicFirst_), ContrastRows::ratingCountText(contrastDicSecond_)});
+        cell->configure(title, h, c,
+                        {ContrastRows::scoreText(row, model_.side(0)), ContrastRows::scoreText(row, model_.side(1))},
+                        {ContrastRows::ratingCountText(model_.side(0)), ContrastRows::ratingCountText(model_.side(1))});
         return cell;
     }
     if (contrastType_ == ContrastRows::Price && row == ContrastRows::kPriceChartRow) {
         auto* cell = dequeue<ContrastChartCell>(tableView);
         // Taken or made in the screen's view, then moved into the row: a page moved to another
         // parent draws again once its size changes, which the row's configure does.
-        chart_->takeOrMake(view(), QRectF(0, 0, kit::Window::screenSize().width(), h));
+        chart_->takeOrMake(view(), QRectF(0, 0, AppStyle::Page::frame().width(), h));
         cell->configure(title, h, chart_->view());
         drawChart();
         return cell;
     }
     auto* cell = dequeue<ContrastTextCell>(tableView);
     cell->configure(title, h, c,
-                    {ContrastRows::factText(contrastType_, row, contrastDicFirst_),
-                     ContrastRows::factText(contrastType_, row, contrastDicSecond_)},
+                    {ContrastRows::factText(contrastType_, row, model_.side(0)),
+                     ContrastRows::factText(contrastType_, row, model_.side(1))},
                     true);
     return cell;
 }
@@ -541,7 +509,7 @@ kit::WebView* HousingContrastViewController::chartView() const
 void HousingContrastViewController::drawChart()
 {
     // The shared page is handed the pair's series once; a row shown again draws nothing new.
-    const QString script = ContrastRows::chartScript(contrastDicFirst_, contrastDicSecond_);
+    const QString script = ContrastRows::chartScript(model_.side(0), model_.side(1));
     if (script == lastChartScript_ || script == pendingChartScript_)
         return;
     lastChartScript_.clear();

@@ -2,6 +2,7 @@
 
 #include "House/ProjectCompare/BuildingListViewController.h"
 #include "House/ProjectUnitTypes/HouseTypeImgView.h"
+#include "House/ProjectCompare/HousingContrastViewControllerModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
@@ -49,24 +50,24 @@ public:
     QString hid() const { return hid_; }
     void setHtype(int value) { htype_ = value; }
     int htype() const { return htype_; }
-    void setFlag(int value) { flag_ = value; }
-    int flag() const { return flag_; }
+    void setFlag(int value) { model_.setFlag(value); }
+    int flag() const { return model_.flag(); }
     void setHid2(const QString& value) { hid2_ = value; }
     QString hid2() const { return hid2_; }
     void setHtype2(int value) { htype2_ = value; }
     int htype2() const { return htype2_; }
 
     int contrastType() const { return contrastType_; }
-    const kit::Value& contrastDicFirst() const { return contrastDicFirst_; }
-    const kit::Value& contrastDicSecond() const { return contrastDicSecond_; }
-    const kit::Value& currentContrastArr() const { return currentContrastArr_; }
-    const kit::Value& houseTypeArrFirst() const { return houseTypeArrFirst_; }
-    const kit::Value& houseTypeArrSecond() const { return houseTypeArrSecond_; }
+    const kit::Value& contrastDicFirst() const { return model_.side(0); }
+    const kit::Value& contrastDicSecond() const { return model_.side(1); }
+    const kit::Value& currentContrastArr() const { return model_.pair(); }
+    const kit::Value& houseTypeArrFirst() const { return model_.unitTypes(0); }
+    const kit::Value& houseTypeArrSecond() const { return model_.unitTypes(1); }
     QStringList totalHouseTypeArr() const { return totalHouseTypeArr_; }
     QStringList titleArray() const { return titleArray_; }
-    qint64 loadFinish() const { return loadFinish_; }
+    qint64 loadFinish() const { return model_.arrived(); }
     // Replies of earlier choices that arrived after a new choice, and were dropped.
-    int droppedReplies() const { return droppedReplies_; }
+    int droppedReplies() const { return model_.droppedReplies(); }
     // The script the price chart last drew (empty until the chart's page has drawn the pair).
     QString lastChartScript() const { return lastChartScript_; }
     kit::WebView* chartView() const;
@@ -143,22 +144,13 @@ private:
 
     QString hid_{};
     int htype_{};
-    int flag_{};
     QString hid2_{};
     int htype2_{};
 
     int contrastType_ = 99;
-    kit::Value contrastDicFirst_ = kit::Value::dictionary();
-    kit::Value contrastDicSecond_ = kit::Value::dictionary();
-    qint64 loadFinish_ = 0;
+    HousingContrastViewControllerModel model_;
     QStringList titleArray_;
-    kit::Value houseTypeArrFirst_ = kit::Value::array();
-    kit::Value houseTypeArrSecond_ = kit::Value::array();
     QStringList totalHouseTypeArr_;
-    kit::Value currentContrastArr_ = kit::Value::array();
-    qint64 firstLoad_ = 0;
-    quint64 generation_ = 0;
-    int droppedReplies_ = 0;
     std::unique_ptr<ChartHost> chart_;
     QPointer<HouseTypeImgView> pager_;
     QString lastChartScript_;

@@ -1,8 +1,8 @@
 #include "House/ProjectCompare/HousingContrastViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "House/ProjectCompare/ProjectCompareStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void buildSlots(HousingContrastViewController* controller, kit::View* header, do
         header->addSubview(picture);
         kit::Label* name =
             AppStyle::label(header, QRectF(frame.x(), frame.bottom() - kNameHeight, frame.width(), kNameHeight),
-                            AppStyle::text(13, AppStyle::Colour::white, Qt::AlignCenter));
+                            ProjectCompareStyle::slotName());
         name->setBackgroundColor(AppStyle::Colour::captionGround);
         auto* button = new kit::Button(frame);
         button->setBackgroundColor(AppStyle::Colour::selectedRow);
@@ -96,9 +96,9 @@ void buildTabs(HousingContrastViewController* controller, kit::View* header, dou
 
 void buildHousingContrastViewController(HousingContrastViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double S = screen.width();
-    constexpr double top = AppStyle::Metric::navigationBarBottom;
+    const QRectF page = AppStyle::Page::frame();
+    const double S = page.width();
+    const double top = page.y();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     const double headerHeight = kSlotsHeight + kTabHeight + HousingContrastViewController::kSubTabBarHeight;
@@ -109,7 +109,8 @@ void buildHousingContrastViewController(HousingContrastViewController* controlle
     buildSlots(controller, header, S);
     buildTabs(controller, header, S);
 
-    auto* table = new kit::TableView(QRectF(0, top + headerHeight + 10, S, screen.height() - top - headerHeight - 11));
+    // Under the header, 10 points apart, and 1 point short of the screen's bottom.
+    auto* table = new kit::TableView(page.adjusted(0, headerHeight + 10, 0, -1));
     table->setBackgroundColor(AppStyle::Colour::white);
     table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
     root->addSubview(table);
