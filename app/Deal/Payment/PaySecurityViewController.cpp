@@ -23,18 +23,9 @@ void PaySecurityViewController::viewDidLoad()
     }
 }
 
-QStringList PaySecurityViewController::rowTitles(int section)
-{
-    if (section == 0)
-        return {QStringLiteral("设置安全密码"), QStringLiteral("修改安全密码")};
-    if (section == 1)
-        return {QStringLiteral("忘记安全密码")};
-    return {};
-}
-
 int PaySecurityViewController::numberOfSections(kit::TableView&)
 {
-    return 2;
+    return PaySecurityViewControllerModel::kSections;
 }
 
 int PaySecurityViewController::numberOfRowsInSection(kit::TableView&, int section)
@@ -64,7 +55,7 @@ double PaySecurityViewController::heightForRowAtIndexPath(kit::TableView&, const
 
 double PaySecurityViewController::heightForHeaderInSection(kit::TableView&, int section)
 {
-    return section == 0 ? 20 : 10;
+    return PaySecurityViewControllerModel::headerHeight(section);
 }
 
 double PaySecurityViewController::heightForFooterInSection(kit::TableView&, int)
@@ -78,10 +69,16 @@ void PaySecurityViewController::didSelectRowAtIndexPath(kit::TableView& tableVie
     kit::NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    if (indexPath.section == 0 && indexPath.row == 0)
+    switch (PaySecurityViewControllerModel::opens(indexPath.section, indexPath.row)) {
+    case PaySecurityViewControllerModel::Opens::SetPassword:
         navigation->pushViewController(std::make_shared<SetSecurityCodeViewController>(), true);
-    else if (indexPath.section == 0 && indexPath.row == 1)
+        return;
+    case PaySecurityViewControllerModel::Opens::ChangePassword:
         navigation->pushViewController(std::make_shared<ModifySecurityCodeViewController>(), true);
-    else if (indexPath.section == 1 && indexPath.row == 0)
+        return;
+    case PaySecurityViewControllerModel::Opens::RecoverPassword:
         navigation->pushViewController(std::make_shared<ForgetsecurityCodeViewController>(), true);
+        return;
+    case PaySecurityViewControllerModel::Opens::Nothing: return;
+    }
 }

@@ -35,6 +35,13 @@ QString checkRecoveryCode(const QString& code);
 QString loginText(const kit::Value& loginData, const QString& key);
 // Whether the account has an e-mail address to recover by: a text of at least 4 characters.
 bool hasBoundEmail(const kit::Value& loginData);
+// Where a recovery code goes: the stored phone number or e-mail address (the login data's key),
+// and what the field that shows it says when there is none.
+struct RecoveryTarget {
+    QString loginKey;
+    QString placeholder;
+};
+RecoveryTarget recoveryTarget(bool byEmail);
 
 // The code buttons' texts: "已发送..." while the seconds beside it count down, "获取验证码" when idle.
 inline CodeCountdownModel::Texts codeButtonTexts()
