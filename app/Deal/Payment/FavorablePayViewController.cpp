@@ -18,7 +18,6 @@
 #include "kit/ui/Payment.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
 
 using kit::Value;
 using OrderClient = QVHttpClientWith<QVHttpClientOrderEndpoints>;
@@ -43,8 +42,6 @@ void FavorablePayViewController::viewDidLoad()
     kit::ViewController::viewDidLoad();
     AppStyle::dressPushedScreen(this, QStringLiteral("在线支付"));
     requestOrderDetail();
-    const double height = kit::Window::screenSize().height();
-    scrollView->setContentSize(QSizeF(scrollView->frame().width(), height > 500 ? height : height + 140));
     // Alipay is the one way to pay: it starts ticked, and paying waits for the order to show.
     btn_payType->setSelected(true);
     kit::onTap(btn_payType, this, &FavorablePayViewController::alipayAction);

@@ -69,7 +69,7 @@ void ForgetsecurityCodeViewController::setUp()
 
 void ForgetsecurityCodeViewController::buildTitleTabs()
 {
-    auto* tabs = new ButtonsView(QRectF(0, 0, 180, 27), {kByPhone, kByEmail});
+    ButtonsView* tabs = buildForgetsecurityCodeTabs();
     tabs->setDelegate(std::static_pointer_cast<ForgetsecurityCodeViewController>(shared_from_this()));
     tabs_ = tabs;
     AppStyle::PushedBar bar;

@@ -68,3 +68,5 @@ private:
 // The layout "ForgetsecurityCodeViewController": in a scroll area, the target row (where the code
 // goes), the code row with its button and countdown, and the next button.
 void buildForgetsecurityCodeViewController(ForgetsecurityCodeViewController* controller);
+// The two ways to recover in the bar's middle ("手机找回", "邮箱找回").
+ButtonsView* buildForgetsecurityCodeTabs();

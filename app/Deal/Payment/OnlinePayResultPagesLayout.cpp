@@ -1,17 +1,16 @@
 #include "Deal/DealLayout.h"
 #include "Deal/Payment/OnlinePayResultPages.h"
+#include "Deal/Payment/PaymentStyle.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/Window.h"
 
 void buildOnlinePayResultVC(OnlinePayResultVC* page)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
+    const double width = AppStyle::Page::frame().width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     double y = AppStyle::Metric::navigationBarBottom;
 
@@ -26,8 +25,8 @@ void buildOnlinePayResultVC(OnlinePayResultVC* page)
     mark->setCornerRadius(14);
     banner->addSubview(mark);
     page->label_resultMessage =
-        AppStyle::label(banner, QRectF(0, 56, width, 26), AppStyle::text(17, AppStyle::Colour::title, Qt::AlignCenter), texts.message);
-    AppStyle::label(banner, QRectF(0, 82, width, 20), AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignCenter), texts.note);
+        AppStyle::label(banner, QRectF(0, 56, width, 26), PaymentStyle::resultMessage(), texts.message);
+    AppStyle::label(banner, QRectF(0, 82, width, 20), PaymentStyle::resultNote(), texts.note);
     y += 120;
 
     y += buildPayResultOrder(page, root, y, success) + 20;

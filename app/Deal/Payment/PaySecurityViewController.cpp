@@ -39,10 +39,7 @@ kit::TableViewCell* PaySecurityViewController::cellForRowAtIndexPath(kit::TableV
     const QString identifier = QStringLiteral("cell");
     kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(identifier);
     if (!cell)
-        cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, identifier);
-    cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
-    cell->textLabel()->setFont(AppStyle::Font::body(15));
-    cell->textLabel()->setTextColor(AppStyle::Colour::body);
+        cell = buildPaySecurityCell(identifier);
     const QStringList titles = rowTitles(indexPath.section);
     cell->textLabel()->setText(indexPath.row < titles.size() ? titles.at(indexPath.row) : QString());
     return cell;

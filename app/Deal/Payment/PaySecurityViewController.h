@@ -36,3 +36,5 @@ public:
 
 // The layout "PaySecurityViewController": a grouped table under the bar.
 void buildPaySecurityViewController(PaySecurityViewController* controller);
+// A row of the menu: its title in the form's row style, with a disclosure mark.
+kit::TableViewCell* buildPaySecurityCell(const QString& identifier);
