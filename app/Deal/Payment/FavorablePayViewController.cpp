@@ -18,7 +18,6 @@
 #include "kit/ui/Payment.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
 
 using kit::Value;
 using OrderClient = QVHttpClientWith<QVHttpClientOrderEndpoints>;
@@ -43,9 +42,6 @@ void FavorablePayViewController::viewDidLoad()
     kit::ViewController::viewDidLoad();
     AppStyle::dressPushedScreen(this, QStringLiteral("在线支付"));
     requestOrderDetail();
-    LockingTime_ = dataDic_[QStringLiteral("message")].intValue();
-    const double height = kit::Window::screenSize().height();
-    scrollView->setContentSize(QSizeF(scrollView->frame().width(), height > 500 ? height : height + 140));
     // Alipay is the one way to pay: it starts ticked, and paying waits for the order to show.
     btn_payType->setSelected(true);
     kit::onTap(btn_payType, this, &FavorablePayViewController::alipayAction);
@@ -77,7 +73,7 @@ void FavorablePayViewController::requestOrderDetail()
         QVReplyBlock::make(PayCallback::getOrderDetailWithStatus, this,
                            [this](bool status, const Value& result) { getOrderDetailWithStatus(status, result); });
     client->setDelegate(delegate);
-    client->postOrderDetaileWithData(dataDic_[QStringLiteral("data")]);
+    client->postOrderDetaileWithData(model_.orderId());
 }
 
 void FavorablePayViewController::getOrderDetailWithStatus(bool status, const Value& result)
@@ -85,36 +81,29 @@ void FavorablePayViewController::getOrderDetailWithStatus(bool status, const Val
     const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = QStringLiteral("绑定失败")});
     if (!reply)
         return;
-    orderDetailReply_ = reply.reply();
-    const Value& data = reply.data();
-    label_name->setText(data[QStringLiteral("username")].toString());
-    label_cardid->setText(
-        data[QStringLiteral("cardnumber")].isNothing() ? QString() : data[QStringLiteral("cardnumber")].description());
-    label_goods->setText(data[QStringLiteral("name")].toString());
-    label_total->setText(PayOrder::paidAmount(data[QStringLiteral("price")]));
-    getOrderDetail_ = true;
-    LockingTime_ = data[QStringLiteral("ordertimeover")].intValue();
+    model_.orderArrived(reply.reply());
+    const FavorablePayViewControllerModel::OrderTexts order = model_.orderTexts();
+    label_name->setText(order.buyer);
+    label_cardid->setText(order.cardNumber);
+    label_goods->setText(order.goods);
+    label_total->setText(order.amount);
     updateTSS();
     refreshPayButton();
 }
 
 void FavorablePayViewController::updateTSS()
 {
-    tss_ = PayOrder::nowInWholeSeconds() + LockingTime_;
+    model_.fixDeadline(PayOrder::nowInWholeSeconds());
 }
 
 Value FavorablePayViewController::timerFireMethod(double deadline)
 {
-    const PayOrder::Countdown left = PayOrder::countdown(deadline, PayOrder::nowInWholeSeconds());
-    if (!left.shown)
-        return Value::dictionary();
-    return Value::dictionary(
-        {{QStringLiteral("hh"), left.hh}, {QStringLiteral("mm"), left.mm}, {QStringLiteral("ss"), left.ss}});
+    return FavorablePayViewControllerModel::timeLeft(deadline, PayOrder::nowInWholeSeconds());
 }
 
 void FavorablePayViewController::tuangouTime()
 {
-    const Value left = timerFireMethod(tss_);
+    const Value left = timerFireMethod(model_.deadline());
     hh->setText(left[QStringLiteral("hh")].toString());
     mm->setText(left[QStringLiteral("mm")].toString());
     ss->setText(left[QStringLiteral("ss")].toString());
@@ -122,7 +111,7 @@ void FavorablePayViewController::tuangouTime()
 
 void FavorablePayViewController::alipayAction(kit::Button*)
 {
-    if (!getOrderDetail_)
+    if (!model_.hasOrder())
         return;
     btn_payType->setSelected(!btn_payType->isSelected());
     refreshPayButton();
@@ -130,16 +119,15 @@ void FavorablePayViewController::alipayAction(kit::Button*)
 
 void FavorablePayViewController::refreshPayButton()
 {
-    btn_commitPay->setEnabled(getOrderDetail_ && btn_payType->isSelected() && !paying_ && !settled_);
+    btn_commitPay->setEnabled(model_.payEnabled(btn_payType->isSelected()));
 }
 
 void FavorablePayViewController::commitPay(kit::Button*)
 {
     // One payment per order at a time: the button stays off until the cashier has answered or
     // the order text could not be had.
-    if (paying_ || settled_ || !getOrderDetail_ || !btn_payType->isSelected())
+    if (!model_.beginPaying(btn_payType->isSelected()))
         return;
-    paying_ = true;
     refreshPayButton();
     AppStyle::Hud::progress(QStringLiteral("加载中..."));
     auto client = OrderClient::make();
@@ -147,7 +135,7 @@ void FavorablePayViewController::commitPay(kit::Button*)
         QVReplyBlock::make(PayCallback::getAlipayOrderInfoWithStatus, this,
                            [this](bool status, const Value& result) { getAlipayOrderInfoWithStatus(status, result); });
     client->setDelegate(delegate);
-    client->postAlipayOrderWithData(dataDic_[QStringLiteral("data")]);
+    client->postAlipayOrderWithData(model_.orderId());
 }
 
 void FavorablePayViewController::getAlipayOrderInfoWithStatus(bool status, const Value& result)
@@ -156,7 +144,7 @@ void FavorablePayViewController::getAlipayOrderInfoWithStatus(bool status, const
     const QVReplyCheck reply =
         QVReplyCheck::take(status, result, {.data = QVReplyShape::text(), .failureText = QStringLiteral("绑定失败")});
     if (!reply) {
-        paying_ = false;
+        model_.payingFailed();
         refreshPayButton();
         return;
     }
@@ -182,17 +170,14 @@ void FavorablePayViewController::gotoPay(const QString& orderString)
 
 void FavorablePayViewController::payAnswered(const Value& resultDic)
 {
-    if (PayOrder::paid(resultDic)) {
-        updateOrderState(resultDic);
+    switch (model_.paymentAnswered(resultDic)) {
+    case FavorablePayViewControllerModel::AfterPayment::Report: updateOrderState(resultDic); return;
+    case FavorablePayViewControllerModel::AfterPayment::AskForOrder: confirmOrderState(); return;
+    case FavorablePayViewControllerModel::AfterPayment::FailurePage:
+        refreshPayButton();
+        payError(resultDic);
         return;
     }
-    if (PayOrder::unknown(resultDic)) {
-        confirmOrderState();
-        return;
-    }
-    paying_ = false;
-    refreshPayButton();
-    payError(resultDic);
 }
 
 void FavorablePayViewController::updateOrderState(const Value& resultDic)
@@ -215,7 +200,7 @@ void FavorablePayViewController::getUpdateOrderState(bool status, const Value& r
     const QVReplyCheck reply = QVReplyCheck::take(
         status, result,
         {.data = QVReplyShape::dictionary(), .overlay = QVReplyOverlay::None, .tell = QVReplyTell::Nothing});
-    if (!reply || reply.data()[QStringLiteral("state")].isNothing()) {
+    if (!reply || !FavorablePayViewControllerModel::reportTellsState(reply.data())) {
         confirmOrderState();
         return;
     }
@@ -234,34 +219,31 @@ void FavorablePayViewController::confirmOrderState()
                                     .failureText = QStringLiteral("支付结果未知，请稍后在我的订单中查看")});
             if (!reply) {
                 // The provider refuses a second payment of a paid order, so trying again is safe.
-                paying_ = false;
+                model_.payingFailed();
                 refreshPayButton();
                 return;
             }
-            orderDetailReply_ = reply.reply();
+            model_.orderConfirmed(reply.reply());
             showSettlement(reply.data()[QStringLiteral("state")]);
         });
     client->setDelegate(delegate);
-    client->postOrderDetaileWithData(dataDic_[QStringLiteral("data")]);
+    client->postOrderDetaileWithData(model_.orderId());
 }
 
 void FavorablePayViewController::showSettlement(const Value& state)
 {
-    paying_ = false;
-    switch (PayOrder::settlementOf(state)) {
-    case PayOrder::Settlement::Paid:
-        settled_ = true;
+    switch (model_.settle(state)) {
+    case FavorablePayViewControllerModel::Outcome::SuccessPage:
         refreshPayButton();
         AppStyle::Hud::dismiss();
         paySuccess();
         return;
-    case PayOrder::Settlement::Waiting:
+    case FavorablePayViewControllerModel::Outcome::FailurePage:
         refreshPayButton();
         AppStyle::Hud::dismiss();
         payError(Value());
         return;
-    case PayOrder::Settlement::Closed:
-        settled_ = true;
+    case FavorablePayViewControllerModel::Outcome::Closed:
         refreshPayButton();
         AppStyle::Hud::failure(QStringLiteral("订单已失效，不能再支付"));
         return;
@@ -274,7 +256,7 @@ void FavorablePayViewController::paySuccess()
     kit::NavigationController* navigation = navigationController();
     if (!page || !navigation)
         return;
-    page->setDataDic(orderDetailReply_);
+    page->setDataDic(model_.orderReply());
     navigation->pushViewController(page, true);
 }
 
@@ -284,6 +266,6 @@ void FavorablePayViewController::payError(const Value&)
     kit::NavigationController* navigation = navigationController();
     if (!page || !navigation)
         return;
-    page->setDataDic(orderDetailReply_);
+    page->setDataDic(model_.orderReply());
     navigation->pushViewController(page, true);
 }

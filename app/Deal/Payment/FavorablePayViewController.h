@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Deal/Payment/FavorablePayViewControllerModel.h"
 #include "Deal/Payment/PayOrderKind.h"
 #include "kit/foundation/Timer.h"
 #include "kit/foundation/Value.h"
@@ -30,8 +31,8 @@ public:
     ~FavorablePayViewController() override;
 
     // The opener's order reply (`data` the order id, `message` the lock seconds), or {data} alone.
-    void setDataDic(const kit::Value& value) { dataDic_ = value; }
-    const kit::Value& dataDic() const { return dataDic_; }
+    void setDataDic(const kit::Value& value) { model_.setHandedOrder(value); }
+    const kit::Value& dataDic() const { return model_.handedOrder(); }
     void setFlag(qint64 value) { flag_ = value; }
     qint64 flag() const { return flag_; }
 
@@ -57,12 +58,12 @@ public:
     void confirmOrderState();
 
     // State, for tests.
-    bool getOrderDetail() const { return getOrderDetail_; }
-    int lockingTime() const { return LockingTime_; }
-    double deadline() const { return tss_; }
-    bool isPaying() const { return paying_; }
-    bool isSettled() const { return settled_; }
-    const kit::Value& orderDetailReply() const { return orderDetailReply_; }
+    bool getOrderDetail() const { return model_.hasOrder(); }
+    int lockingTime() const { return model_.lockingTime(); }
+    double deadline() const { return model_.deadline(); }
+    bool isPaying() const { return model_.isPaying(); }
+    bool isSettled() const { return model_.isSettled(); }
+    const kit::Value& orderDetailReply() const { return model_.orderReply(); }
 
     // Outlets (FavorablePayViewControllerLayout.cpp).
     kit::ScrollView* scrollView = nullptr;
@@ -82,14 +83,7 @@ private:
     void refreshPayButton();
     void stopTimer();
 
-    kit::Value dataDic_;
+    FavorablePayViewControllerModel model_;
     qint64 flag_ = 0;
-    int LockingTime_ = 0;
-    double tss_ = 0;
-    bool getOrderDetail_ = false;
-    bool paying_ = false;
-    // Paid, or no longer payable: nothing more to pay here.
-    bool settled_ = false;
-    kit::Value orderDetailReply_;
     kit::Ref<kit::Timer> timer_;
 };

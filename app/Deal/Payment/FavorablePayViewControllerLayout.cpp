@@ -1,5 +1,6 @@
 #include "Deal/DealLayout.h"
 #include "Deal/Payment/FavorablePayViewController.h"
+#include "Deal/Payment/PaymentStyle.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
@@ -8,7 +9,6 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
-#include "kit/ui/Window.h"
 
 namespace {
 
@@ -25,19 +25,17 @@ void payHeader(FavorablePayViewController* c, kit::View* content, double width)
     auto* header = new kit::View(QRectF(0, 0, width, kHeaderHeight));
     header->setBackgroundColor(AppStyle::Colour::white);
     content->addSubview(header);
-    AppStyle::label(header, QRectF(0, 40, width, 30), AppStyle::text(16, AppStyle::Colour::title, Qt::AlignCenter),
+    AppStyle::label(header, QRectF(0, 40, width, 30), PaymentStyle::lockHeading(),
                     QStringLiteral("订单已提交，请尽快支付"));
-    AppStyle::label(header, QRectF(0, 80, width, 20), AppStyle::text(13, AppStyle::Colour::muted, Qt::AlignCenter),
+    AppStyle::label(header, QRectF(0, 80, width, 20), PaymentStyle::lockNote(),
                     QStringLiteral("请在以下时间内完成支付，超时订单将自动取消"));
     const double unit = 24;
     const double number = 44;
     double x = (width - 3 * (number + unit)) / 2;
     const auto pair = [&](kit::Label** out, const QString& word) {
-        *out =
-            AppStyle::label(header, QRectF(x, 120, number, 40),
-                            AppStyle::TextStyle{AppStyle::Font::figure(26), AppStyle::Colour::price, Qt::AlignCenter});
+        *out = AppStyle::label(header, QRectF(x, 120, number, 40), PaymentStyle::lockFigure());
         x += number;
-        AppStyle::label(header, QRectF(x, 120, unit, 40), AppStyle::text(14, AppStyle::Colour::body), word);
+        AppStyle::label(header, QRectF(x, 120, unit, 40), PaymentStyle::lockUnit(), word);
         x += unit;
     };
     pair(&c->hh, QStringLiteral("时"));
@@ -49,14 +47,16 @@ void payHeader(FavorablePayViewController* c, kit::View* content, double width)
 
 void buildFavorablePayViewController(FavorablePayViewController* c)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
+    const double width = AppStyle::Page::frame().width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     scroll->setBackgroundColor(AppStyle::Colour::page);
     scroll->showsHorizontalScrollIndicator = false;
     c->scrollView = scroll;
+    // The page scrolls 140 points further on a screen no taller than 500 points.
+    const double screenHeight = AppStyle::Page::frame().bottom();
+    scroll->setContentSize(QSizeF(scroll->frame().width(), screenHeight > 500 ? screenHeight : screenHeight + 140));
     kit::View* content = scroll;
 
     payHeader(c, content, width);

@@ -29,9 +29,10 @@ Value recoverySetting(const QString& key)
     return UserDefaults::readUserDefaultObjectValueForKey(key);
 }
 
-QString recoveryLoginText(const char* key)
+QString recoveryLoginText(bool byEmail)
 {
-    return SetSecurityCodeModel::loginText(recoverySetting(UserDefaultKey::loginData), QString::fromLatin1(key));
+    return SetSecurityCodeModel::loginText(recoverySetting(UserDefaultKey::loginData),
+                                           SetSecurityCodeModel::recoveryTarget(byEmail).loginKey);
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ void ForgetsecurityCodeViewController::setUp()
 
 void ForgetsecurityCodeViewController::buildTitleTabs()
 {
-    auto* tabs = new ButtonsView(QRectF(0, 0, 180, 27), {kByPhone, kByEmail});
+    ButtonsView* tabs = buildForgetsecurityCodeTabs();
     tabs->setDelegate(std::static_pointer_cast<ForgetsecurityCodeViewController>(shared_from_this()));
     tabs_ = tabs;
     AppStyle::PushedBar bar;
@@ -81,8 +82,9 @@ void ForgetsecurityCodeViewController::showTarget()
     if (!targetField)
         return;
     // The code always goes to the stored phone or address; the field only shows which.
-    targetField->setText(recoveryLoginText(findType_ == kByEmail ? "email" : "tel"));
-    targetField->setPlaceholder(findType_ == kByEmail ? QStringLiteral("未绑定邮箱") : QStringLiteral("未绑定手机号"));
+    const bool byEmail = findType_ == kByEmail;
+    targetField->setText(recoveryLoginText(byEmail));
+    targetField->setPlaceholder(SetSecurityCodeModel::recoveryTarget(byEmail).placeholder);
 }
 
 void ForgetsecurityCodeViewController::selectButtonClickEvent(const QString& name)
@@ -143,10 +145,10 @@ void ForgetsecurityCodeViewController::sendEmailBtnClick(kit::Button*)
     const Value password = recoverySetting(UserDefaultKey::password);
     const Value code = recoverySetting(UserDefaultKey::usercod);
     if (byPhone)
-        client->postSafePasswordSendWithUserName(name, password, recoveryLoginText("tel"), QStringLiteral(""), code);
+        client->postSafePasswordSendWithUserName(name, password, recoveryLoginText(false), QStringLiteral(""), code);
     else
-        client->postSafePasswordSendEmailCodeWithUserName(name, password, recoveryLoginText("email"),
-                                                          QStringLiteral(""), code);
+        client->postSafePasswordSendEmailCodeWithUserName(name, password, recoveryLoginText(true), QStringLiteral(""),
+                                                          code);
 }
 
 void ForgetsecurityCodeViewController::getSafePasswordSendWithStatus(bool status, const Value& result)

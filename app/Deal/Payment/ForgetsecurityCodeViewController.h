@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppShell/Widgets/ButtonsView.h"
-#include "Deal/Payment/PayPasswordCodeButton.h"
+#include "AppShell/Widgets/CodeCountdownButton.h"
 #include "Deal/Payment/SetSecurityCodeModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
@@ -40,7 +40,7 @@ public:
     bool textFieldShouldReturn(kit::TextField& field) override;
 
     QString findType() const { return findType_; }
-    const SetSecurityCodeModel::Countdown& countdown() const { return code_.countdown(); }
+    const CodeCountdownModel& countdown() const { return code_.countdown(); }
     ButtonsView* tabs() const { return tabs_; }
 
     // Outlets of the layout.
@@ -59,7 +59,8 @@ private:
     void closeKeyboard();
 
     QString findType_;
-    PayPasswordCodeButton code_{this, resendButton, countdownLabel};
+    CodeCountdownButton code_{SetSecurityCodeModel::codeButtonTexts(), CodeCountdownButton::RunningTitle::Normal,
+                              resendButton, &countdownLabel};
     quint64 codeTicket_ = 0;  // the countdown a code reply belongs to
     QPointer<ButtonsView> tabs_;
 };
@@ -67,3 +68,5 @@ private:
 // The layout "ForgetsecurityCodeViewController": in a scroll area, the target row (where the code
 // goes), the code row with its button and countdown, and the next button.
 void buildForgetsecurityCodeViewController(ForgetsecurityCodeViewController* controller);
+// The two ways to recover in the bar's middle ("手机找回", "邮箱找回").
+ButtonsView* buildForgetsecurityCodeTabs();

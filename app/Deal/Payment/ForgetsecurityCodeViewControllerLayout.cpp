@@ -24,3 +24,9 @@ void buildForgetsecurityCodeViewController(ForgetsecurityCodeViewController* con
     controller->nextButton = form::actionButton(content, y + 30, QStringLiteral("下一步"));
     controller->setView(page.root);
 }
+
+ButtonsView* buildForgetsecurityCodeTabs()
+{
+    return new ButtonsView(QRectF(0, 0, 180, 27),
+                           {ForgetsecurityCodeViewController::kByPhone, ForgetsecurityCodeViewController::kByEmail});
+}

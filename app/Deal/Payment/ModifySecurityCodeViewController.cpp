@@ -65,14 +65,7 @@ kit::TableViewCell* ModifySecurityCodeViewController::cellForRowAtIndexPath(kit:
             view->setHidden(true);
     }
     if (!field) {
-        field = new kit::TextField(QRectF(15, 2, 260, 40));
-        field->setTag(tag);
-        field->setFont(AppStyle::Font::body(15));
-        field->setPlaceholder(kModifyPlaceholders[std::clamp(indexPath.row, 0, 2)]);
-        field->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
-        field->setKeyboardType(kit::KeyboardType::Default);
-        field->setReturnKeyType(kit::ReturnKeyType::Done);
-        field->setSecureTextEntry(true);
+        field = buildModifySecurityCodeField(tag, kModifyPlaceholders[std::clamp(indexPath.row, 0, 2)]);
         field->setDelegate(this);
         cell->contentView()->addSubview(field);
     }

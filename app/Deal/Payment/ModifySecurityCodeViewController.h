@@ -53,3 +53,5 @@ private:
 // The layout "ModifySecurityCodeViewController": the table that does not scroll and the confirm
 // button under it.
 void buildModifySecurityCodeViewController(ModifySecurityCodeViewController* controller);
+// A row's password field of `tag`, hidden text, showing `placeholder` while empty.
+kit::TextField* buildModifySecurityCodeField(int tag, const QString& placeholder);

@@ -2,16 +2,16 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
+#include "Deal/Payment/PaymentStyle.h"
 #include "Deal/Payment/SetSecurityCodeFormLayout.h"
-#include "kit/ui/Window.h"
 
 void buildModifySecurityCodeViewController(ModifySecurityCodeViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     const double top = AppStyle::Metric::navigationBarBottom;
     const double tableHeight = 20 + 3 * AppStyle::Metric::rowHeight;
-    auto* table = new kit::TableView(QRectF(0, top, screen.width(), tableHeight), kit::TableView::Style::Grouped);
+    auto* table = new kit::TableView(QRectF(0, top, AppStyle::Page::frame().width(), tableHeight),
+                                     kit::TableView::Style::Grouped);
     table->setBackgroundColor(AppStyle::Colour::page);
     table->setScrollEnabled(false);
     root->addSubview(table);
@@ -19,4 +19,17 @@ void buildModifySecurityCodeViewController(ModifySecurityCodeViewController* con
     controller->enterButton =
         SetSecurityCodeFormLayout::actionButton(root, top + tableHeight + 30, QStringLiteral("确认修改"));
     controller->setView(root);
+}
+
+kit::TextField* buildModifySecurityCodeField(int tag, const QString& placeholder)
+{
+    auto* field = new kit::TextField(QRectF(15, 2, 260, 40));
+    field->setTag(tag);
+    field->setFont(PaymentStyle::formRow().font);
+    field->setPlaceholder(placeholder);
+    field->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
+    field->setKeyboardType(kit::KeyboardType::Default);
+    field->setReturnKeyType(kit::ReturnKeyType::Done);
+    field->setSecureTextEntry(true);
+    return field;
 }

@@ -1,8 +1,6 @@
 #include "Deal/Payment/MyOrderCell.h"
 
-#include "Deal/Payment/OrderDetailViewController.h"
-#include "Deal/Payment/PayOrderKind.h"
-#include "kit/foundation/Format.h"
+#include "Deal/Payment/MyOrderCellModel.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 
@@ -16,12 +14,12 @@ MyOrderCell::MyOrderCell() : kit::TableViewCell(Style::Default, kIdentifier)
 void MyOrderCell::configure(const kit::Value& order)
 {
     // A reused row shows nothing of the order it showed before.
-    builtNameLab->setText(order[QStringLiteral("title")].toString());
-    goodsNameLab->setText(order[QStringLiteral("name")].toString());
-    goodsNumLab->setText(kit::stringWithFormat(QStringLiteral("%d"), {order[QStringLiteral("number")].intValue()}));
-    goodsPriceLab->setText(OrderDetailViewController::unitPriceText(order[QStringLiteral("price")]));
-    totalPriceLab->setText(OrderDetailViewController::unitPriceText(order[QStringLiteral("money")]));
-    const PayOrder::OrderState state = PayOrder::orderState(order[QStringLiteral("state")]);
-    payBtn->setTitle(state.known ? state.text : QString());
-    payBtn->setEnabled(state.enabled);
+    const MyOrderCellModel::Texts texts = MyOrderCellModel::texts(order);
+    builtNameLab->setText(texts.building);
+    goodsNameLab->setText(texts.goods);
+    goodsNumLab->setText(texts.count);
+    goodsPriceLab->setText(texts.unitPrice);
+    totalPriceLab->setText(texts.total);
+    payBtn->setTitle(texts.state);
+    payBtn->setEnabled(texts.stateEnabled);
 }

@@ -1,9 +1,6 @@
 #include "Deal/Payment/OfflinePayResultPages.h"
 
 #include "AppShell/Style/Hud.h"
-#include "Deal/Offers/PreferentialInfoViewController.h"
-#include "House/ProjectPage/HouseDetailViewController.h"
-#include "House/ProjectRooms/HousingDetailsVC.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientOrderEndpoints.h"
 #include "Network/QVReplyBlock.h"
@@ -68,7 +65,7 @@ void OfflinePayResultVC::getOrderDetailWithStatus(bool status, const Value& resu
     const QVReplyCheck reply = QVReplyCheck::take(status, result, {.tell = QVReplyTell::Nothing});
     if (!reply)
         return;
-    showOrder(reply.data(), kind() == PayOrderKind::RoomNumber ? QStringLiteral("hname") : QStringLiteral("name"));
+    showOrder(reply.data(), PayResultPageModel::offlineGoodsKey(kind()));
 }
 
 void OfflinePayResultVC::tuangouTime()
@@ -81,10 +78,5 @@ void OfflinePayResultVC::tuangouTime()
 
 std::vector<PayOrder::TargetTest> OfflinePayResultVC::targets() const
 {
-    switch (kind()) {
-    case PayOrderKind::RoomNumber: return {targetIs<HouseDetailViewController>};
-    case PayOrderKind::FlashSale: return {targetIs<PreferentialInfoViewController>};
-    case PayOrderKind::RoomSubscription: return {targetIs<HousingDetailsVC>};
-    default: return {};
-    }
+    return screensOf(PayResultPageModel::offlineTargets(kind()));
 }

@@ -2,7 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "Deal/Payment/PayOrderKind.h"
-#include "kit/foundation/Format.h"
+#include "Deal/Payment/PayResultPageModel.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -19,11 +19,11 @@ namespace {
 // The order's four figures as the older pages were handed them.
 void showHandedOrder(const Value& data, kit::Label* name, kit::Label* idnumber, kit::Label* goods, kit::Label* total)
 {
-    name->setText(data[QStringLiteral("name")].toString());
-    idnumber->setText(data[QStringLiteral("idnumber")].isNothing() ? QString()
-                                                                   : data[QStringLiteral("idnumber")].description());
-    goods->setText(data[QStringLiteral("goodsName")].toString());
-    total->setText(PayOrder::paidAmount(data[QStringLiteral("totalPrice")]));
+    const PayResultPageModel::OrderBlock order = PayResultPageModel::handedOrder(data);
+    name->setText(order.buyer);
+    idnumber->setText(order.cardNumber);
+    goods->setText(order.goods);
+    total->setText(order.amount);
 }
 
 void popScreen(kit::ViewController* screen)
@@ -48,11 +48,13 @@ void ErronlineVC::viewDidLoad()
     bar.back = [this](kit::Button* sender) { leftBarBtnAction(sender); };
     AppStyle::dressPushedScreen(this, QStringLiteral("线上支付"), bar);
     showHandedOrder(data_, label_name, label_idnumber, label_goodsName, label_totalPrice);
-    if (!isnumeral_.isEmpty()) {
-        label_goodsCaption->setText(QStringLiteral("排 号  商 品"));
-        label_priceCaption->setText(QStringLiteral("排 号  金 额"));
+    const PayResultPageModel::OlderOnlineTexts texts = PayResultPageModel::olderOnlineTexts(isnumeral_);
+    if (texts.goodsCaption)
+        label_goodsCaption->setText(*texts.goodsCaption);
+    if (texts.priceCaption)
+        label_priceCaption->setText(*texts.priceCaption);
+    if (!texts.showsSubscriptionNote)
         subscriptionView->setHidden(true);
-    }
     kit::onTap(btn_pay, this, &ErronlineVC::toPayForTouch);
 }
 
@@ -82,9 +84,9 @@ void OfflineVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     AppStyle::dressPushedScreen(this, QStringLiteral("线下支付"));
-    if (!isnumeral_.isEmpty()) {
-        label_message->setText(QStringLiteral("您的排号提交成功"));
-        label_note->setText(QStringLiteral("如未在该时间付款，订单将自动失效"));
+    if (const auto texts = PayResultPageModel::olderOfflineTexts(isnumeral_)) {
+        label_message->setText(texts->message);
+        label_note->setText(texts->note);
         const double top = isNumeralView->frame().y();
         isNumeralView->removeFromSuperview();
         isNumeralView->deleteLater();
@@ -93,8 +95,7 @@ void OfflineVC::viewDidLoad()
         frame.moveTop(top);
         numeralview->setFrame(frame);
     }
-    label_address->setText(kit::stringWithFormat(QStringLiteral("售楼处地址:%@"),
-                                                 {buildingDetailDic_[QStringLiteral("address")].toString()}));
+    label_address->setText(PayResultPageModel::olderOfflineAddress(buildingDetailDic_));
     showHandedOrder(data_, label_name, label_idnumber, label_goodsName, label_totalPrice);
     deadline_ = PayOrder::nowInWholeSeconds() + kHoldSeconds;
     timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { tuangouTime(); }));

@@ -1,11 +1,11 @@
 #include "Deal/DealLayout.h"
 #include "Deal/Payment/OlderPayPages.h"
+#include "Deal/Payment/PaymentStyle.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/Window.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ kit::View* note(kit::View* root, double y, const QString& heading, const QString
     view->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(view);
     AppStyle::label(view, QRectF(DealLayout::kMargin, 8, width - 2 * DealLayout::kMargin, 20),
-                    AppStyle::text(14, AppStyle::Colour::title), heading);
+                    PaymentStyle::noteHeading(), heading);
     kit::Label* body = AppStyle::label(view, QRectF(DealLayout::kMargin, 30, width - 2 * DealLayout::kMargin, 38),
-                                       AppStyle::text(12, AppStyle::Colour::muted), text);
+                                       PaymentStyle::noteText(), text);
     body->setNumberOfLines(2);
     return view;
 }
@@ -49,8 +49,7 @@ void buildErronlineVC(ErronlineVC* page)
 
 void buildOfflineVC(OfflineVC* page)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
+    const double width = AppStyle::Page::frame().width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     double y = AppStyle::Metric::navigationBarBottom;
 
@@ -77,7 +76,7 @@ void buildOfflineVC(OfflineVC* page)
     page->label_address = AppStyle::label(order,
                                           QRectF(DealLayout::kMargin, 4 * DealLayout::kRowHeight,
                                                  width - 2 * DealLayout::kMargin, DealLayout::kRowHeight),
-                                          AppStyle::text(13, AppStyle::Colour::detail));
+                                          PaymentStyle::saleAddress());
     page->label_address->setNumberOfLines(2);
     page->setView(root);
 }

@@ -1,10 +1,5 @@
 #include "Deal/Payment/OnlinePayResultPages.h"
 
-#include "Deal/Offers/FavorableDetailViewController.h"
-#include "Deal/Payment/OrderDetailViewController.h"
-#include "Deal/Offers/PreferentialInfoViewController.h"
-#include "House/ProjectPage/HouseDetailViewController.h"
-#include "House/ProjectRooms/HousingDetailsVC.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
 
@@ -47,31 +42,12 @@ void OnlinePayResultVC::viewDidLoad()
 
 std::vector<PayOrder::TargetTest> OnlinePayResultVC::targets() const
 {
-    switch (kind()) {
-    case PayOrderKind::Coupon:
-        return {targetIs<PreferentialInfoViewController>, targetIs<OrderDetailViewController>,
-                targetIs<FavorableDetailViewController>};
-    case PayOrderKind::FlashSale:
-        return {targetIs<PreferentialInfoViewController>, targetIs<OrderDetailViewController>};
-    case PayOrderKind::RoomNumber: return {targetIs<HouseDetailViewController>, targetIs<OrderDetailViewController>};
-    case PayOrderKind::RoomSubscription:
-        if (success_)
-            return {targetIs<HousingDetailsVC>};
-        return {targetIs<PreferentialInfoViewController>, targetIs<HousingDetailsVC>};
-    case PayOrderKind::None: break;
-    }
-    return {};
+    return screensOf(PayResultPageModel::onlineTargets(kind(), success_));
 }
 
 bool OnlinePayResultVC::postsOnReturnTo(const kit::ViewController* target) const
 {
-    if (!success_)
-        return false;
-    // The flash sale's page tells only an order detail; the offer detail it may return to shows no
-    // payment state.
-    if (kind() == PayOrderKind::FlashSale)
-        return targetIs<OrderDetailViewController>(target);
-    return true;
+    return PayResultPageModel::onlineTells(kind(), success_, targetOf(target));
 }
 
 void OnlinePayResultVC::payAgain(kit::Button*)

@@ -1,17 +1,16 @@
 #include "Deal/DealLayout.h"
 #include "Deal/Payment/OnlinePayResultPages.h"
+#include "Deal/Payment/PaymentStyle.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/Window.h"
 
 void buildOnlinePayResultVC(OnlinePayResultVC* page)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
+    const double width = AppStyle::Page::frame().width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     double y = AppStyle::Metric::navigationBarBottom;
 
@@ -19,22 +18,20 @@ void buildOnlinePayResultVC(OnlinePayResultVC* page)
     banner->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(banner);
     const bool success = page->isSuccess();
+    const PayResultPageModel::OnlineTexts texts = PayResultPageModel::onlineTexts(success);
     auto* mark = new kit::ImageView(QRectF((width - 28) / 2, 18, 28, 28));
-    mark->setImage(kit::Image::named(success ? QStringLiteral("success.png") : QStringLiteral("error.png")));
+    mark->setImage(kit::Image::named(texts.mark));
     mark->setBackgroundColor(success ? AppStyle::Colour::queueIcon : AppStyle::Colour::price);
     mark->setCornerRadius(14);
     banner->addSubview(mark);
     page->label_resultMessage =
-        AppStyle::label(banner, QRectF(0, 56, width, 26), AppStyle::text(17, AppStyle::Colour::title, Qt::AlignCenter),
-                        success ? QStringLiteral("支付成功") : QStringLiteral("支付失败"));
-    AppStyle::label(banner, QRectF(0, 82, width, 20), AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignCenter),
-                    success ? QStringLiteral("请凭订单到售楼处办理后续手续")
-                            : QStringLiteral("订单尚未支付，可重新支付"));
+        AppStyle::label(banner, QRectF(0, 56, width, 26), PaymentStyle::resultMessage(), texts.message);
+    AppStyle::label(banner, QRectF(0, 82, width, 20), PaymentStyle::resultNote(), texts.note);
     y += 120;
 
     y += buildPayResultOrder(page, root, y, success) + 20;
 
-    if (success) {
+    if (!texts.paysAgain) {
         page->btn_back = DealLayout::actionButton(root, y, QStringLiteral("完成"));
     } else {
         page->btn_payAgain = DealLayout::actionButton(root, y, QStringLiteral("重新支付"));

@@ -7,9 +7,7 @@
 #include "Network/QVHttpClientOrderEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/foundation/Money.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -55,7 +53,7 @@ void OrderDetailViewController::requestOrderDetail()
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getOrderDetailWithStatus, this,
                            [this](bool status, const Value& result) { getOrderDetailWithStatus(status, result); });
     client->setDelegate(delegate);
-    client->postOrderDetaileWithData(orderInfoDict_[QStringLiteral("orderid")]);
+    client->postOrderDetaileWithData(model_.orderInfo()[QStringLiteral("orderid")]);
 }
 
 void OrderDetailViewController::getOrderDetailWithStatus(bool status, const Value& result)
@@ -64,45 +62,22 @@ void OrderDetailViewController::getOrderDetailWithStatus(bool status, const Valu
         initTestData(reply.data());
 }
 
-QString OrderDetailViewController::unitPriceText(const Value& price)
-{
-    const auto amount = kit::Money::fromValue(price);
-    return QStringLiteral("¥") + (amount ? amount->fixed(2) : QStringLiteral("--"));
-}
-
-QString OrderDetailViewController::totalPriceText(const Value& total)
-{
-    const auto amount = kit::Money::fromValue(total);
-    return QStringLiteral("¥ ") + (amount ? amount->fixed(2) : QStringLiteral("--"));
-}
-
 void OrderDetailViewController::initTestData(const Value& data)
 {
-    detail_ = data;
-    const Value hname = data[QStringLiteral("hname")];
-    builtNameLab->setText(hname.isNull() ? QString() : hname.toString());
-    if (!data[QStringLiteral("name")].isNull())
-        goodsNameLab->setText(data[QStringLiteral("name")].toString());
-    goodsNumLab->setText(kit::stringWithFormat(QStringLiteral("%d"), {data[QStringLiteral("count")].intValue()}));
-    goodsPriceLab->setText(unitPriceText(data[QStringLiteral("price")]));
-    totalPriceLab->setText(totalPriceText(data[QStringLiteral("totalprice")]));
-    if (!data[QStringLiteral("paytime")].isNull())
-        payTimeLab->setText(data[QStringLiteral("paytime")].toString().replace(u'T', u' '));
-    const int paytype = data[QStringLiteral("paytype")].intValue();
-    payWayLab->setText(paytype == 2       ? QStringLiteral("线下支付")
-                           : paytype == 1 ? QStringLiteral("在线支付")
-                                          : QString());
-    const PayOrder::OrderState state = PayOrder::orderState(data[QStringLiteral("state")]);
-    stateLab->setText(state.text);
-    paymentBtn->setHidden(kit::stringWithFormat(QStringLiteral("%d"), {data[QStringLiteral("state")].intValue()}) !=
-                          QStringLiteral("1"));
-    if (orderInfoDict_[QStringLiteral("paytype")].intValue() == 2)
+    model_.setDetail(data);
+    builtNameLab->setText(model_.buildingName());
+    if (const auto name = model_.goodsName())
+        goodsNameLab->setText(*name);
+    goodsNumLab->setText(model_.countText());
+    goodsPriceLab->setText(model_.unitPrice());
+    totalPriceLab->setText(model_.totalPrice());
+    if (const auto time = model_.payTime())
+        payTimeLab->setText(*time);
+    payWayLab->setText(model_.payWay());
+    stateLab->setText(model_.stateText());
+    paymentBtn->setHidden(!model_.showsPayButton());
+    if (!model_.showsPayBlock())
         payBtn->setHidden(true);
-}
-
-PayOrderKind OrderDetailViewController::payKind() const
-{
-    return PayOrder::kindOfOrderType(detail_[QStringLiteral("type")]);
 }
 
 void OrderDetailViewController::paymentTouch(kit::Button*)
@@ -111,7 +86,7 @@ void OrderDetailViewController::paymentTouch(kit::Button*)
     if (!navigation)
         return;
     auto pay = std::make_shared<FavorablePayViewController>();
-    pay->setDataDic(Value::dictionary({{QStringLiteral("data"), orderInfoDict_[QStringLiteral("orderid")]}}));
+    pay->setDataDic(model_.payOrder());
     pay->setFlag(static_cast<qint64>(payKind()));
     navigation->pushViewController(pay, true);
 }

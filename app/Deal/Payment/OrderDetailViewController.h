@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Deal/Payment/OrderDetailViewControllerModel.h"
 #include "Deal/Payment/PayOrderKind.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/ViewController.h"
@@ -22,8 +23,8 @@ public:
     ~OrderDetailViewController() override;
 
     // The order's row of the list: `orderid` and `paytype` are read.
-    void setOrderInfoDict(const kit::Value& value) { orderInfoDict_ = value; }
-    const kit::Value& orderInfoDict() const { return orderInfoDict_; }
+    void setOrderInfoDict(const kit::Value& value) { model_.setOrderInfo(value); }
+    const kit::Value& orderInfoDict() const { return model_.orderInfo(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -36,12 +37,18 @@ public:
     void leftBarBtnAction(kit::Button* sender);
 
     // The kept detail and the kind the pay button hands on (None before the detail arrived).
-    const kit::Value& detail() const { return detail_; }
-    PayOrderKind payKind() const;
+    const kit::Value& detail() const { return model_.detail(); }
+    PayOrderKind payKind() const { return model_.payKind(); }
     // The texts of the money rows (kit::Money to the cent): "¥1200.00" of the unit price, "¥ 1200.00"
     // of the total; "--" in place of what is no amount.
-    static QString unitPriceText(const kit::Value& price);
-    static QString totalPriceText(const kit::Value& total);
+    static QString unitPriceText(const kit::Value& price)
+    {
+        return OrderDetailViewControllerModel::unitPriceText(price);
+    }
+    static QString totalPriceText(const kit::Value& total)
+    {
+        return OrderDetailViewControllerModel::totalPriceText(total);
+    }
 
     kit::ScrollView* mainScorll = nullptr;
     kit::View* mainView = nullptr;
@@ -58,6 +65,5 @@ public:
     kit::View* payBtn = nullptr;
 
 private:
-    kit::Value orderInfoDict_;
-    kit::Value detail_;
+    OrderDetailViewControllerModel model_;
 };

@@ -6,12 +6,10 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
-#include "kit/ui/Window.h"
 
 void buildOrderDetailViewController(OrderDetailViewController* page)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
+    const double width = AppStyle::Page::frame().width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     page->mainScorll = scroll;

@@ -2,7 +2,11 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Shell/QVNotifications.h"
-#include "kit/foundation/Format.h"
+#include "Deal/Offers/FavorableDetailViewController.h"
+#include "Deal/Offers/PreferentialInfoViewController.h"
+#include "Deal/Payment/OrderDetailViewController.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectRooms/HousingDetailsVC.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -11,7 +15,49 @@
 
 using kit::Value;
 
+namespace {
+
+template <class T>
+bool targetIs(const kit::ViewController* screen)
+{
+    return dynamic_cast<const T*>(screen) != nullptr;
+}
+
+PayOrder::TargetTest screenOf(PayResultPageModel::ReturnTo target)
+{
+    using ReturnTo = PayResultPageModel::ReturnTo;
+    switch (target) {
+    case ReturnTo::OfferInfo: return targetIs<PreferentialInfoViewController>;
+    case ReturnTo::OrderDetail: return targetIs<OrderDetailViewController>;
+    case ReturnTo::OfferDetail: return targetIs<FavorableDetailViewController>;
+    case ReturnTo::ProjectPage: return targetIs<HouseDetailViewController>;
+    case ReturnTo::RoomPage: return targetIs<HousingDetailsVC>;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 PayResultPage::PayResultPage(PayOrderKind kind) : kind_(kind) {}
+
+std::vector<PayOrder::TargetTest> PayResultPage::screensOf(const std::vector<PayResultPageModel::ReturnTo>& targets)
+{
+    std::vector<PayOrder::TargetTest> screens;
+    screens.reserve(targets.size());
+    for (const PayResultPageModel::ReturnTo target : targets)
+        screens.push_back(screenOf(target));
+    return screens;
+}
+
+std::optional<PayResultPageModel::ReturnTo> PayResultPage::targetOf(const kit::ViewController* screen)
+{
+    using ReturnTo = PayResultPageModel::ReturnTo;
+    for (const ReturnTo target :
+         {ReturnTo::OfferInfo, ReturnTo::OrderDetail, ReturnTo::OfferDetail, ReturnTo::ProjectPage, ReturnTo::RoomPage})
+        if (screenOf(target)(screen))
+            return target;
+    return std::nullopt;
+}
 
 void PayResultPage::dressResultPage()
 {
@@ -23,15 +69,13 @@ void PayResultPage::dressResultPage()
 
 void PayResultPage::showOrder(const Value& order, const QString& goodsKey)
 {
+    const PayResultPageModel::OrderBlock block = PayResultPageModel::orderOf(order, goodsKey);
     if (label_address)
-        label_address->setText(
-            kit::stringWithFormat(QStringLiteral("售楼处地址：%@"), {order[QStringLiteral("saleaddress")].toString()}));
-    label_userName->setText(order[QStringLiteral("username")].toString());
-    label_userID->setText(order[QStringLiteral("cardnumber")].isNothing()
-                              ? QString()
-                              : order[QStringLiteral("cardnumber")].description());
-    label_productName->setText(order[goodsKey].toString());
-    label_buyMoney->setText(PayOrder::paidAmount(order[QStringLiteral("price")]));
+        label_address->setText(block.address);
+    label_userName->setText(block.buyer);
+    label_userID->setText(block.cardNumber);
+    label_productName->setText(block.goods);
+    label_buyMoney->setText(block.amount);
 }
 
 int PayResultPage::backTargetIndex() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Deal/Payment/PayOrderKind.h"
+#include "Deal/Payment/PayResultPageModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/ViewController.h"
 
@@ -40,11 +41,9 @@ public:
 protected:
     explicit PayResultPage(PayOrderKind kind);
 
-    template <class T>
-    static bool targetIs(const kit::ViewController* screen)
-    {
-        return dynamic_cast<const T*>(screen) != nullptr;
-    }
+    // The screens of the model's targets, and which of them a screen is.
+    static std::vector<PayOrder::TargetTest> screensOf(const std::vector<PayResultPageModel::ReturnTo>& targets);
+    static std::optional<PayResultPageModel::ReturnTo> targetOf(const kit::ViewController* screen);
 
     // Dresses the page and binds its back buttons, the bar's and the page's.
     void dressResultPage();

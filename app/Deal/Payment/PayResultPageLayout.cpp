@@ -1,5 +1,6 @@
 #include "Deal/DealLayout.h"
 #include "Deal/Payment/PayResultPage.h"
+#include "Deal/Payment/PaymentStyle.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Label.h"
@@ -17,7 +18,7 @@ double buildPayResultOrder(PayResultPage* page, kit::View* root, double y, bool 
             AppStyle::label(order,
                             QRectF(DealLayout::kMargin, 4 * DealLayout::kRowHeight,
                                    root->frame().width() - 2 * DealLayout::kMargin, DealLayout::kRowHeight),
-                            AppStyle::text(13, AppStyle::Colour::detail));
+                            PaymentStyle::saleAddress());
         page->label_address->setNumberOfLines(2);
     }
     return order->frame().height();

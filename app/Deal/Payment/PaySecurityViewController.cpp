@@ -23,18 +23,9 @@ void PaySecurityViewController::viewDidLoad()
     }
 }
 
-QStringList PaySecurityViewController::rowTitles(int section)
-{
-    if (section == 0)
-        return {QStringLiteral("设置安全密码"), QStringLiteral("修改安全密码")};
-    if (section == 1)
-        return {QStringLiteral("忘记安全密码")};
-    return {};
-}
-
 int PaySecurityViewController::numberOfSections(kit::TableView&)
 {
-    return 2;
+    return PaySecurityViewControllerModel::kSections;
 }
 
 int PaySecurityViewController::numberOfRowsInSection(kit::TableView&, int section)
@@ -48,10 +39,7 @@ kit::TableViewCell* PaySecurityViewController::cellForRowAtIndexPath(kit::TableV
     const QString identifier = QStringLiteral("cell");
     kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(identifier);
     if (!cell)
-        cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, identifier);
-    cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
-    cell->textLabel()->setFont(AppStyle::Font::body(15));
-    cell->textLabel()->setTextColor(AppStyle::Colour::body);
+        cell = buildPaySecurityCell(identifier);
     const QStringList titles = rowTitles(indexPath.section);
     cell->textLabel()->setText(indexPath.row < titles.size() ? titles.at(indexPath.row) : QString());
     return cell;
@@ -64,7 +52,7 @@ double PaySecurityViewController::heightForRowAtIndexPath(kit::TableView&, const
 
 double PaySecurityViewController::heightForHeaderInSection(kit::TableView&, int section)
 {
-    return section == 0 ? 20 : 10;
+    return PaySecurityViewControllerModel::headerHeight(section);
 }
 
 double PaySecurityViewController::heightForFooterInSection(kit::TableView&, int)
@@ -78,10 +66,16 @@ void PaySecurityViewController::didSelectRowAtIndexPath(kit::TableView& tableVie
     kit::NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    if (indexPath.section == 0 && indexPath.row == 0)
+    switch (PaySecurityViewControllerModel::opens(indexPath.section, indexPath.row)) {
+    case PaySecurityViewControllerModel::Opens::SetPassword:
         navigation->pushViewController(std::make_shared<SetSecurityCodeViewController>(), true);
-    else if (indexPath.section == 0 && indexPath.row == 1)
+        return;
+    case PaySecurityViewControllerModel::Opens::ChangePassword:
         navigation->pushViewController(std::make_shared<ModifySecurityCodeViewController>(), true);
-    else if (indexPath.section == 1 && indexPath.row == 0)
+        return;
+    case PaySecurityViewControllerModel::Opens::RecoverPassword:
         navigation->pushViewController(std::make_shared<ForgetsecurityCodeViewController>(), true);
+        return;
+    case PaySecurityViewControllerModel::Opens::Nothing: return;
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Deal/Payment/PaySecurityViewControllerModel.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
 
@@ -27,7 +28,7 @@ public:
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
     // The rows' texts by section.
-    static QStringList rowTitles(int section);
+    static QStringList rowTitles(int section) { return PaySecurityViewControllerModel::rowTitles(section); }
 
     // Outlet of the layout.
     QPointer<kit::TableView> mainTable;
@@ -35,3 +36,5 @@ public:
 
 // The layout "PaySecurityViewController": a grouped table under the bar.
 void buildPaySecurityViewController(PaySecurityViewController* controller);
+// A row of the menu: its title in the form's row style, with a disclosure mark.
+kit::TableViewCell* buildPaySecurityCell(const QString& identifier);

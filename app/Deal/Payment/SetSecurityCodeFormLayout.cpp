@@ -1,8 +1,8 @@
 #include "Deal/Payment/SetSecurityCodeFormLayout.h"
+#include "Deal/Payment/PaymentStyle.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
 
 namespace SetSecurityCodeFormLayout {
 
@@ -21,12 +21,12 @@ constexpr double kCountdownGap = 4;
 
 Page page(double contentTop, double contentHeight)
 {
-    const QSizeF screen = kit::Window::screenSize();
+    const double width = AppStyle::Page::frame().width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     kit::ScrollView* scroll = AppStyle::Page::scroll(root);
-    auto* content = new kit::View(QRectF(0, contentTop, screen.width(), contentHeight));
+    auto* content = new kit::View(QRectF(0, contentTop, width, contentHeight));
     scroll->addSubview(content);
-    scroll->setContentSize(QSizeF(screen.width(), contentTop + contentHeight));
+    scroll->setContentSize(QSizeF(width, contentTop + contentHeight));
     return {root, scroll, content};
 }
 
@@ -40,8 +40,8 @@ kit::View* row(kit::View* parent, double y, const QString& caption)
     rule->setBackgroundColor(AppStyle::Colour::border);
     line->addSubview(rule);
     if (!caption.isEmpty())
-        AppStyle::label(line, QRectF(kFormMargin, 0, kCaptionWidth - kFormMargin, kRowHeight),
-                        AppStyle::text(15, AppStyle::Colour::body), caption);
+        AppStyle::label(line, QRectF(kFormMargin, 0, kCaptionWidth - kFormMargin, kRowHeight), PaymentStyle::formRow(),
+                        caption);
     return line;
 }
 
@@ -51,7 +51,7 @@ kit::TextField* field(kit::View* row, const QString& placeholder, kit::KeyboardT
     const double left = kCaptionWidth;
     auto* input =
         new kit::TextField(QRectF(left, 2, row->frame().width() - left - kFormMargin - rightInset, kRowHeight - 4));
-    input->setFont(AppStyle::Font::body(15));
+    input->setFont(PaymentStyle::formRow().font);
     input->setPlaceholder(placeholder);
     input->setTextColor(AppStyle::Colour::title);
     input->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
@@ -87,7 +87,7 @@ kit::Button* codeButton(kit::View* row)
     const double width = row->frame().width();
     auto* button = new kit::Button(QRectF(width - kFormMargin - kCodeButtonWidth, (kRowHeight - kCodeButtonHeight) / 2,
                                           kCodeButtonWidth, kCodeButtonHeight));
-    AppStyle::buttonTitle(button, AppStyle::Font::button(13), AppStyle::Colour::action);
+    AppStyle::buttonTitle(button, PaymentStyle::codeButton().font, PaymentStyle::codeButton().colour);
     button->setTitle(QStringLiteral("获取验证码"));
     button->setTitleColor(AppStyle::Colour::muted, kit::Control::Disabled);
     button->setCornerRadius(4);
@@ -100,7 +100,7 @@ kit::Label* countdownLabel(kit::View* row, const kit::Button* button)
 {
     kit::Label* label = AppStyle::label(
         row, QRectF(button->frame().x() - kCountdownGap - kCountdownWidth, 0, kCountdownWidth, kRowHeight),
-        AppStyle::text(14, AppStyle::Colour::action, Qt::AlignRight | Qt::AlignVCenter));
+        PaymentStyle::codeSeconds());
     label->setHidden(true);
     return label;
 }
@@ -108,7 +108,7 @@ kit::Label* countdownLabel(kit::View* row, const kit::Button* button)
 kit::Button* actionButton(kit::View* parent, double y, const QString& title)
 {
     auto* button = new kit::Button(QRectF(kFormMargin, y, parent->frame().width() - 2 * kFormMargin, 42));
-    AppStyle::buttonTitle(button, AppStyle::Font::button(17), AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, PaymentStyle::submitButton().font, PaymentStyle::submitButton().colour);
     button->setTitle(title);
     button->setBackgroundColor(AppStyle::Colour::action);
     button->setCornerRadius(4);

@@ -60,4 +60,11 @@ bool hasBoundEmail(const kit::Value& loginData)
     return loginText(loginData, QStringLiteral("email")).size() >= 4;
 }
 
+RecoveryTarget recoveryTarget(bool byEmail)
+{
+    if (byEmail)
+        return {QStringLiteral("email"), QStringLiteral("未绑定邮箱")};
+    return {QStringLiteral("tel"), QStringLiteral("未绑定手机号")};
+}
+
 }  // namespace SetSecurityCodeModel

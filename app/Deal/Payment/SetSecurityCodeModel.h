@@ -1,12 +1,13 @@
 #pragma once
 
+#include "AppShell/Helpers/CodeCountdownModel.h"
 #include "kit/foundation/Value.h"
 
 #include <QString>
 
 // The rules of the pay password forms, without widgets: the input limits, the checks each form
 // makes before it sends anything (in the order it makes them; the first failing one is the error
-// shown), where a recovery code goes, and the 60-second countdown of the code buttons.
+// shown), where a recovery code goes, and what the code buttons say while they count down.
 namespace SetSecurityCodeModel {
 
 inline constexpr int kCodeLength = 6;
@@ -34,43 +35,18 @@ QString checkRecoveryCode(const QString& code);
 QString loginText(const kit::Value& loginData, const QString& key);
 // Whether the account has an e-mail address to recover by: a text of at least 4 characters.
 bool hasBoundEmail(const kit::Value& loginData);
-
-// The code buttons' countdown: a send starts it at 60; each one-second tick shows one second
-// less, and the 60th tick ends it. A refused or failed request cancels it.
-class Countdown {
-public:
-    static constexpr int kSeconds = 60;
-
-    void start()
-    {
-        secondsLeft_ = kSeconds;
-        running_ = true;
-    }
-    // One tick; answers whether it ended the countdown.
-    bool tick()
-    {
-        if (!running_)
-            return false;
-        if (secondsLeft_ <= 1) {
-            cancel();
-            return true;
-        }
-        --secondsLeft_;
-        return false;
-    }
-    void cancel()
-    {
-        running_ = false;
-        secondsLeft_ = 0;
-    }
-    bool isRunning() const { return running_; }
-    int secondsLeft() const { return secondsLeft_; }
-    // The label's text while it runs ("%i").
-    QString label() const { return QString::number(secondsLeft_); }
-
-private:
-    int secondsLeft_ = 0;
-    bool running_ = false;
+// Where a recovery code goes: the stored phone number or e-mail address (the login data's key),
+// and what the field that shows it says when there is none.
+struct RecoveryTarget {
+    QString loginKey;
+    QString placeholder;
 };
+RecoveryTarget recoveryTarget(bool byEmail);
+
+// The code buttons' texts: "已发送..." while the seconds beside it count down, "获取验证码" when idle.
+inline CodeCountdownModel::Texts codeButtonTexts()
+{
+    return {.counting = QStringLiteral("已发送..."), .idle = QStringLiteral("获取验证码")};
+}
 
 }  // namespace SetSecurityCodeModel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Deal/Payment/PayPasswordCodeButton.h"
+#include "AppShell/Widgets/CodeCountdownButton.h"
 #include "Deal/Payment/SetSecurityCodeModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
@@ -37,7 +37,7 @@ public:
     bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range, const QString& text) override;
     bool textFieldShouldReturn(kit::TextField& field) override;
 
-    const SetSecurityCodeModel::Countdown& countdown() const { return code_.countdown(); }
+    const CodeCountdownModel& countdown() const { return code_.countdown(); }
 
     // Outlets of the layout.
     QPointer<kit::ScrollView> scrollView;
@@ -49,7 +49,8 @@ public:
     QPointer<kit::Button> submitButton;
 
 private:
-    PayPasswordCodeButton code_{this, resendButton, countdownLabel};
+    CodeCountdownButton code_{SetSecurityCodeModel::codeButtonTexts(), CodeCountdownButton::RunningTitle::Normal,
+                              resendButton, &countdownLabel};
     bool submitting_ = false;
 };
 

@@ -1,14 +1,15 @@
 #include "Deal/Payment/SetSecurityCodeViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Deal/Payment/SetSecurityCodeFormLayout.h"
-#include "kit/ui/Window.h"
+#include "Deal/Payment/PaymentStyle.h"
 
 void buildSetSecurityCodeViewController(SetSecurityCodeViewController* controller)
 {
     namespace form = SetSecurityCodeFormLayout;
-    const QSizeF screen = kit::Window::screenSize();
-    const form::Page page = form::page(0, screen.height() - AppStyle::Metric::navigationBarBottom);
+    const QRectF frame = AppStyle::Page::frame();
+    const form::Page page = form::page(0, frame.height());
     controller->scrollView = page.scroll;
     kit::View* content = page.content;
 
@@ -28,7 +29,7 @@ void buildSetSecurityCodeViewController(SetSecurityCodeViewController* controlle
         form::field(password, QStringLiteral("请输入6～16位安全密码"), kit::KeyboardType::Default, true);
     y += form::kRowHeight;
 
-    AppStyle::label(content, QRectF(15, y + 8, screen.width() - 30, 36), AppStyle::text(12, AppStyle::Colour::muted),
+    AppStyle::label(content, QRectF(15, y + 8, frame.width() - 30, 36), PaymentStyle::formNote(),
                     QStringLiteral("安全密码用于提现等资金操作，请勿与登录密码相同"));
     controller->submitButton = form::actionButton(content, y + 56, QStringLiteral("确认设置"));
 

@@ -92,9 +92,4 @@ QString changeProblem(const QString& oldPassword, const QString& newPassword, co
     return QString();
 }
 
-QString CodeCountdown::title() const
-{
-    return isRunning() ? QStringLiteral("重新获取%1").arg(remaining_) : QStringLiteral("获取验证码");
-}
-
 }  // namespace AccountForms

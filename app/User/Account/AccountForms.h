@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppShell/Helpers/CodeCountdownModel.h"
+
 #include <QString>
 
 // The rules of the account forms (sign-in, registration, password recovery and change), kept
@@ -38,27 +40,15 @@ QString registrationProblem(const QString& number, const QString& code, const QS
 QString recoveryProblem(const QString& number, const QString& code, const QString& newPassword);
 QString changeProblem(const QString& oldPassword, const QString& newPassword, const QString& confirmation);
 
-// The get-code button's countdown: 60 seconds from the tap, one step a second.
-class CodeCountdown {
+// The get-code button's countdown: 60 seconds from the tap, one step a second; the button says
+// "重新获取N" while counting, "获取验证码" when idle.
+inline ::CodeCountdownModel::Texts codeButtonTexts()
+{
+    return {.counting = QStringLiteral("重新获取%1"), .idle = QStringLiteral("获取验证码")};
+}
+class CodeCountdown : public ::CodeCountdownModel {
 public:
-    static constexpr int kSeconds = 60;
-
-    void start() { remaining_ = kSeconds; }
-    // One second passed; answers whether the countdown is still running.
-    bool tick()
-    {
-        if (remaining_ > 0)
-            --remaining_;
-        return remaining_ > 0;
-    }
-    void stop() { remaining_ = 0; }
-    bool isRunning() const { return remaining_ > 0; }
-    int remaining() const { return remaining_; }
-    // The button's title: "重新获取N" while counting, "获取验证码" when idle.
-    QString title() const;
-
-private:
-    int remaining_ = 0;
+    CodeCountdown() : ::CodeCountdownModel(codeButtonTexts()) {}
 };
 
 }  // namespace AccountForms

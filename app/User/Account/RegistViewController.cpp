@@ -33,11 +33,7 @@ constexpr qsizetype kRegistPasswordLimit = 18;
 
 RegistViewController::RegistViewController() = default;
 
-RegistViewController::~RegistViewController()
-{
-    if (timer_)
-        timer_->invalidate();
-}
+RegistViewController::~RegistViewController() = default;
 
 void RegistViewController::loadView()
 {
@@ -162,39 +158,7 @@ void RegistViewController::emailValiCodeAction(kit::Button*)
                            [this](bool status, const Value& result) { getEmailValitateWithStatus(status, result); });
     client->setDelegate(delegate);
     client->postEmailValitateWithUserName(QString(), QString(), number, QString(), QString());
-    startCountdown();
-}
-
-void RegistViewController::startCountdown()
-{
-    countdown_.start();
-    showCountdown();
-    if (timer_)
-        timer_->invalidate();
-    timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) {
-                                       if (!countdown_.tick())
-                                           stopCountdown();
-                                       else
-                                           showCountdown();
-                                   }));
-}
-
-void RegistViewController::showCountdown()
-{
-    sendEmailBtn->setTitle(countdown_.title(), kit::Control::Disabled);
-    sendEmailBtn->setTitleColor(AppStyle::Colour::muted, kit::Control::Disabled);
-    sendEmailBtn->setEnabled(false);
-}
-
-void RegistViewController::stopCountdown()
-{
-    countdown_.stop();
-    if (timer_)
-        timer_->invalidate();
-    timer_.reset();
-    limitLab->setHidden(true);
-    sendEmailBtn->setTitle(countdown_.title());
-    sendEmailBtn->setEnabled(true);
+    code_.start();
 }
 
 void RegistViewController::getEmailValitateWithStatus(bool status, const Value& result)
@@ -203,7 +167,7 @@ void RegistViewController::getEmailValitateWithStatus(bool status, const Value& 
         QVReplyCheck::take(status, result, {.failureText = kCodeFailureText, .overlay = QVReplyOverlay::None});
     if (!reply) {
         // Not sent or refused: the user may ask again at once.
-        stopCountdown();
+        code_.stop();
         return;
     }
     AppStyle::Hud::success(reply.message());

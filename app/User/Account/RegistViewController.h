@@ -1,9 +1,9 @@
 #pragma once
 
+#include "AppShell/Widgets/CodeCountdownButton.h"
 #include "User/Account/AccountForms.h"
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/foundation/Timer.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -68,7 +68,7 @@ public:
     bool textFieldShouldReturn(kit::TextField& field) override;
     void textFieldDidBeginEditing(kit::TextField& field) override;
 
-    const AccountForms::CodeCountdown& countdown() const { return countdown_; }
+    const CodeCountdownModel& countdown() const { return code_.countdown(); }
     bool isRegistering() const { return registering_; }
 
     // Outlets of the layout.
@@ -84,14 +84,11 @@ public:
 
 private:
     void moveFormTo(double top, double duration);
-    void startCountdown();
-    void stopCountdown();
-    void showCountdown();
 
     std::weak_ptr<registViewDelegate> delegate_;
     qint64 fromFlag_ = 0;
-    AccountForms::CodeCountdown countdown_;
-    kit::Ref<kit::Timer> timer_;
+    CodeCountdownButton code_{AccountForms::codeButtonTexts(), CodeCountdownButton::RunningTitle::Disabled,
+                              sendEmailBtn};
     bool registering_ = false;
     QString registeredPassword_;
 };

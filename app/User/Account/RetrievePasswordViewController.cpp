@@ -28,11 +28,7 @@ constexpr qsizetype kRecoveryTextLimit = 16;
 
 RetrievePasswordViewController::RetrievePasswordViewController() = default;
 
-RetrievePasswordViewController::~RetrievePasswordViewController()
-{
-    if (timer_)
-        timer_->invalidate();
-}
+RetrievePasswordViewController::~RetrievePasswordViewController() = default;
 
 void RetrievePasswordViewController::loadView()
 {
@@ -99,26 +95,7 @@ void RetrievePasswordViewController::toObtainCodeAction(kit::Button*)
     client->postEmailValitateWithUserName_Type(QString(), QString(), number, QString(), QString(),
                                                QStringLiteral("pwd"));
 
-    countdown_.start();
-    showCountdown();
-    if (timer_)
-        timer_->invalidate();
-    timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer& timer) {
-                                       if (countdown_.tick()) {
-                                           showCountdown();
-                                           return;
-                                       }
-                                       timer.invalidate();
-                                       toObtainCodeButton->setTitle(countdown_.title());
-                                       toObtainCodeButton->setEnabled(true);
-                                   }));
-}
-
-void RetrievePasswordViewController::showCountdown()
-{
-    toObtainCodeButton->setEnabled(false);
-    toObtainCodeButton->setTitle(countdown_.title(), kit::Control::Disabled);
-    toObtainCodeButton->setTitleColor(AppStyle::Colour::muted, kit::Control::Disabled);
+    code_.start();
 }
 
 void RetrievePasswordViewController::getPwdEmailValitateWithStatus(bool status, const Value& result)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "AppShell/Widgets/CodeCountdownButton.h"
 #include "User/Account/AccountForms.h"
-#include "kit/foundation/Timer.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/TextField.h"
@@ -44,7 +44,7 @@ public:
                                        const QString& replacement) override;
     bool textFieldShouldReturn(kit::TextField& field) override;
 
-    const AccountForms::CodeCountdown& countdown() const { return countdown_; }
+    const CodeCountdownModel& countdown() const { return code_.countdown(); }
 
     // Outlets of the layout.
     QPointer<kit::TextField> phoneNumber;
@@ -54,11 +54,9 @@ public:
     QPointer<kit::Button> retrieveButton;
 
 private:
-    void showCountdown();
-
     QString phone_;
-    AccountForms::CodeCountdown countdown_;
-    kit::Ref<kit::Timer> timer_;
+    CodeCountdownButton code_{AccountForms::codeButtonTexts(), CodeCountdownButton::RunningTitle::Disabled,
+                              toObtainCodeButton};
     bool resetting_ = false;
 };
 

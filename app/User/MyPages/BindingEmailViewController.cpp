@@ -50,8 +50,6 @@ void BindingEmailViewController::popButtonClick()
 
 BindingEmailViewController::~BindingEmailViewController()
 {
-    if (timer_)
-        timer_->invalidate();
     // The pop-up lies apart or on the window, never in the screen's own views.
     delete popView.data();
 }
@@ -155,39 +153,7 @@ void BindingEmailViewController::getCodeButtonClick()
     client->postSendeMailCodeWithUserName(CellText::changeString(loginData["tel"]),
                                           UserDefaults::readText(UserDefaultKey::password), address,
                                           UserDefaults::readText(UserDefaultKey::usercod));
-    startCountdown();
-}
-
-void BindingEmailViewController::startCountdown()
-{
-    sendEmailBtn->setTitle(QStringLiteral("已发送...."));
-    sendEmailBtn->setEnabled(false);
-    limitTime_ = kCountdown;
-    limitLab->setText(kit::stringWithFormat(QStringLiteral("%d"), {limitTime_}));
-    limitLab->setHidden(false);
-    if (timer_)
-        timer_->invalidate();
-    timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { tick(); }));
-}
-
-void BindingEmailViewController::tick()
-{
-    --limitTime_;
-    if (limitTime_ > 0) {
-        limitLab->setText(kit::stringWithFormat(QStringLiteral("%d"), {limitTime_}));
-        return;
-    }
-    stopCountdown();
-}
-
-void BindingEmailViewController::stopCountdown()
-{
-    if (timer_)
-        timer_->invalidate();
-    timer_.reset();
-    sendEmailBtn->setTitle(QStringLiteral("获取验证码"));
-    sendEmailBtn->setEnabled(true);
-    limitLab->setHidden(true);
+    code_.start();
 }
 
 void BindingEmailViewController::getSendeMailCodeWithStatus(bool status, const kit::Value& result)
@@ -195,7 +161,7 @@ void BindingEmailViewController::getSendeMailCodeWithStatus(bool status, const k
     const QVReplyCheck reply = QVReplyCheck::take(
         status, result, {.failureText = QStringLiteral("发送失败"), .overlay = QVReplyOverlay::None});
     if (!reply) {
-        stopCountdown();
+        code_.stop();
         return;
     }
     AppStyle::Hud::success(reply.message());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/foundation/Timer.h"
+#include "AppShell/Widgets/CodeCountdownButton.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -23,7 +23,7 @@ class BindingEmailViewController : public kit::ViewController, public kit::TextF
 public:
     static constexpr int kCodeFieldTag = 100;
     static constexpr int kCodeLength = 6;
-    static constexpr int kCountdown = 60;
+    static constexpr int kCountdown = CodeCountdownModel::kSeconds;
     static constexpr double kButtonShift = 50;
 
     BindingEmailViewController();
@@ -44,8 +44,8 @@ public:
     void getBindingEmailWithStatus(bool status, const kit::Value& result);
 
     bool isSet() const { return isSet_; }
-    int limitTime() const { return limitTime_; }
-    bool isCounting() const { return timer_ && timer_->isValid(); }
+    int limitTime() const { return code_.countdown().remaining(); }
+    bool isCounting() const { return code_.countdown().isRunning(); }
 
     bool shouldChangeCharactersInRange(kit::TextField& textField, kit::TextRange range,
                                        const QString& replacementString) override;
@@ -69,16 +69,14 @@ private:
     void openForm();
     void lockForm();
     void setBindingEmail();
-    void startCountdown();
-    void tick();
-    void stopCountdown();
 
     QString email_;
     QString safePassword_;
     bool isSet_ = false;
     bool isSuc_ = false;
-    int limitTime_ = 0;
-    kit::Ref<kit::Timer> timer_;
+    // The code button: "已发送...." while the seconds beside it count down.
+    CodeCountdownButton code_{
+        {.counting = QStringLiteral("已发送....")}, CodeCountdownButton::RunningTitle::Normal, sendEmailBtn, &limitLab};
     QRectF nextBtnFrame_;  // where the layout puts the main button
 };
 
