@@ -162,7 +162,7 @@ TEST(SharedHelpers, NullSafeTextsEachKeepTheirEmptyRule)
         {Value("ab"), "*", "*", "<ab", "<ab"},
         {Value(0), "*", "*", "<0", "<0"},
         {Value(12.5), "*", "*", "<12.5", "<12.5"},
-        {Value(false), "*", "*", "<false", "<false"},
+        {Value(false), "*", "*", "<0", "<0"},  // a boolean reads as the number it stands for
     };
     const auto expected = [](const Value& value, const char* text) { return *text == '*' ? value : Value(text); };
     for (const Case& c : cases) {
