@@ -1,15 +1,15 @@
 #include "Map/HouseTypeSizeCell.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/PageWidth.h"
 #include "Map/RadarFindHousesViewControllerModel.h"
-#include "kit/ui/Window.h"
+#include "Map/MapStyle.h"
 
 HouseTypeSizeCell::HouseTypeSizeCell() : kit::TableViewCell(Style::Default, QStringLiteral("HouseTypeSizeCell"))
 {
     setSelectionStyle(SelectionStyle::None);
-    const double width = kit::Window::screenSize().width();
-    AppStyle::label(contentView(), QRectF(15, 0, 60, 40), AppStyle::text(15, AppStyle::Colour::body),
-                    QStringLiteral("户型"));
+    const double width = AppStyle::Page::width();
+    AppStyle::label(contentView(), QRectF(15, 0, 60, 40), MapStyle::formCaption(), QStringLiteral("户型"));
     const QStringList titles = {QStringLiteral("一居"), QStringLiteral("二居"), QStringLiteral("三居"),
                                 QStringLiteral("四居")};
     const double step = (width - 75) / 4;

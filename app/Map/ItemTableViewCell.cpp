@@ -1,8 +1,9 @@
 #include "Map/ItemTableViewCell.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/PageWidth.h"
 #include "kit/ui/Image.h"
-#include "kit/ui/Window.h"
+#include "Map/MapStyle.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ ItemTableViewCell::ItemTableViewCell(const QString& reuseIdentifier)
     : kit::TableViewCell(Style::Default, reuseIdentifier)
 {
     setSelectionStyle(SelectionStyle::None);
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     const double middle = kHeight / 2;
     kit::View* content = contentView();
     img_lineTop = new kit::ImageView(QRectF(kStepTimelineX - 1, 0, 2, middle - kStepMarkerSize / 2));
@@ -29,8 +30,7 @@ ItemTableViewCell::ItemTableViewCell(const QString& reuseIdentifier)
         QRectF(kStepTimelineX - kStepMarkerSize / 2, middle - kStepMarkerSize / 2, kStepMarkerSize, kStepMarkerSize));
     content->addSubview(img_arrow);
     const double textX = kStepTimelineX + 20;
-    label_title = AppStyle::label(content, QRectF(textX, 6, width - textX - 12, kHeight - 12),
-                                  AppStyle::text(14, AppStyle::Colour::body));
+    label_title = AppStyle::label(content, QRectF(textX, 6, width - textX - 12, kHeight - 12), MapStyle::routeStep());
     label_title->setNumberOfLines(3);
 }
 

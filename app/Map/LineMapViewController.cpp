@@ -4,6 +4,7 @@
 #include "AppShell/Style/Page.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Window.h"
+#include "Map/MapStyle.h"
 
 const kit::CoordinateRegion LineMapViewController::kRegion{{30.655007, 104.089717}, {0.012, 0.012}};
 
@@ -13,9 +14,8 @@ void LineMapViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
-    lineNmae =
-        AppStyle::label(root, QRectF(0, AppStyle::Metric::navigationBarBottom, screen.width(), 30),
-                        AppStyle::text(14, AppStyle::Colour::body, Qt::AlignCenter), QStringLiteral("地铁1号线"));
+    lineNmae = AppStyle::label(root, QRectF(0, AppStyle::Metric::navigationBarBottom, screen.width(), 30),
+                               MapStyle::lineName(), QStringLiteral("地铁1号线"));
     setView(root);
 }
 

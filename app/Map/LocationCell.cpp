@@ -1,8 +1,9 @@
 #include "Map/LocationCell.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/PageWidth.h"
 #include "kit/ui/Image.h"
-#include "kit/ui/Window.h"
+#include "Map/MapStyle.h"
 
 kit::Button* addPlaceRowTick(kit::View* contentView, const QString& title)
 {
@@ -11,17 +12,16 @@ kit::Button* addPlaceRowTick(kit::View* contentView, const QString& title)
     tick->setImage(kit::Image::named(QStringLiteral("choosed")), kit::Control::Selected);
     tick->setUserInteractionEnabled(false);
     contentView->addSubview(tick);
-    AppStyle::label(contentView, QRectF(40, 0, 60, 40), AppStyle::text(15, AppStyle::Colour::body), title);
+    AppStyle::label(contentView, QRectF(40, 0, 60, 40), MapStyle::formCaption(), title);
     return tick;
 }
 
 LocationCell::LocationCell() : kit::TableViewCell(Style::Default, QStringLiteral("LocationCell"))
 {
     setSelectionStyle(SelectionStyle::None);
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     btn_select = addPlaceRowTick(contentView(), QStringLiteral("当前位置"));
-    label_add =
-        AppStyle::label(contentView(), QRectF(108, 0, width - 148, 40), AppStyle::text(14, AppStyle::Colour::detail));
+    label_add = AppStyle::label(contentView(), QRectF(108, 0, width - 148, 40), MapStyle::formAddress());
     activityIndicator = new kit::ActivityIndicator(kit::ActivityIndicator::Style::Gray);
     activityIndicator->setFrame(QRectF(width - 32, 10, 20, 20));
     contentView()->addSubview(activityIndicator);

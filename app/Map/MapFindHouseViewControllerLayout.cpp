@@ -23,17 +23,17 @@ AppStyle::TextStyle mapMarkerTextStyle(const QFont& font)
 
 void buildMapFindHouseViewController(MapFindHouseViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
+    const QRectF page = AppStyle::Page::frame();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::mapGround);
 
-    auto* map = new kit::MapView(QRectF(0, 0, screen.width(), screen.height()));
+    auto* map = new kit::MapView(QRectF(0, 0, page.width(), page.bottom()));
     map->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     map->setShowsScaleBar(true);
     map->setZoomLevel(MapFindHouseViewController::kInitialZoom);
     root->addSubview(map);
     controller->mapView = map;
 
-    auto* nearby = new kit::Button(QRectF(10, screen.height() - 104, 44, 45));
+    auto* nearby = new kit::Button(QRectF(10, page.bottom() - 104, 44, 45));
     nearby->setCornerRadius(4);
     nearby->setBackgroundColor(AppStyle::Colour::shade40);
     nearby->setImage(kit::Image::named(QStringLiteral("map_nearby")));
@@ -41,8 +41,8 @@ void buildMapFindHouseViewController(MapFindHouseViewController* controller)
     controller->nearByBtn = nearby;
 
     // The bar's middle: a button that looks like a search field.
-    auto* title = new kit::View(QRectF(0, 0, screen.width() - 60, 35));
-    auto* field = new kit::Button(QRectF(0, 2, screen.width() - 80, 30));
+    auto* title = new kit::View(QRectF(0, 0, page.width() - 60, 35));
+    auto* field = new kit::Button(QRectF(0, 2, page.width() - 80, 30));
     field->setTitle(MapFindHouseViewController::kSearchPlaceholder);
     field->setTitle(MapFindHouseViewController::kSearchPlaceholder, kit::Control::Selected);
     field->setTitleColor(AppStyle::Colour::placeholderText);

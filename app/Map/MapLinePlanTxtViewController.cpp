@@ -3,7 +3,6 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "Map/ItemTableViewCell.h"
-#include "kit/ui/Window.h"
 
 MapLinePlanTxtViewController::MapLinePlanTxtViewController() = default;
 
@@ -21,11 +20,11 @@ QString MapLinePlanTxtViewController::subHtmlStr(const QString& text)
 
 void MapLinePlanTxtViewController::loadView()
 {
-    const QSizeF screen = kit::Window::screenSize();
+    const QRectF page = AppStyle::Page::frame();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
     // Under the bar: the first step's red mark is the start of the timeline.
-    const double top = AppStyle::Metric::navigationBarBottom;
-    tableView = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top));
+    const double top = page.top();
+    tableView = new kit::TableView(QRectF(0, top, page.width(), page.bottom() - top));
     tableView->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(tableView);
     setView(root);

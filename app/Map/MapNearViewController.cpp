@@ -8,7 +8,6 @@
 #include "kit/foundation/Log.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
 
 MapNearViewController::MapNearViewController() = default;
 
@@ -20,13 +19,13 @@ MapNearViewController::~MapNearViewController()
 
 void MapNearViewController::loadView()
 {
-    const QSizeF screen = kit::Window::screenSize();
+    const QRectF page = AppStyle::Page::frame();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
-    auto* map = new kit::MapView(QRectF(0, 0, screen.width(), screen.height() - kBarHeight));
+    auto* map = new kit::MapView(QRectF(0, 0, page.width(), page.bottom() - kBarHeight));
     map->setBackgroundColor(AppStyle::Colour::mapGround);
     root->addSubview(map);
     mainMapView = map;
-    auto* bar = new kit::ScrollView(QRectF(0, screen.height() - kBarHeight, screen.width(), kBarHeight));
+    auto* bar = new kit::ScrollView(QRectF(0, page.bottom() - kBarHeight, page.width(), kBarHeight));
     bar->setBackgroundColor(AppStyle::Colour::white);
     bar->showsHorizontalScrollIndicator = false;
     bar->alwaysBounceVertical = false;

@@ -4,16 +4,16 @@
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableViewCell.h"
-#include "kit/ui/Window.h"
+#include "Map/MapStyle.h"
 
 RadarAddressTable::RadarAddressTable() = default;
 
 void RadarAddressTable::loadView()
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double top = AppStyle::Metric::navigationBarBottom;
+    const QRectF page = AppStyle::Page::frame();
+    const double top = page.top();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
-    tableView_ = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top));
+    tableView_ = new kit::TableView(QRectF(0, top, page.width(), page.bottom() - top));
     root->addSubview(tableView_);
     setView(root);
 }
@@ -47,7 +47,7 @@ kit::TableViewCell* RadarAddressTable::cellForRowAtIndexPath(kit::TableView& tab
     kit::TableViewCell* cell = table.dequeueReusableCellWithIdentifier(identifier);
     if (!cell) {
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Value1, identifier);
-        cell->textLabel()->setFont(AppStyle::Font::body(15));
+        cell->textLabel()->setFont(MapStyle::placeName().font);
     }
     cell->textLabel()->setText(addressArr_[indexPath.row]);
     return cell;

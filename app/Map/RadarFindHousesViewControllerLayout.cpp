@@ -3,7 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
-#include "kit/ui/Window.h"
+#include "Map/MapStyle.h"
 
 namespace {
 
@@ -14,20 +14,19 @@ constexpr double kRadarCommitHeight = 44;
 // The form's table under the bar, the commit button below it, and the bar's search box.
 void buildRadarFindHousesViewController(RadarFindHousesViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
+    const QRectF page = AppStyle::Page::frame();
+    const double width = page.width();
+    const double top = page.top();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
-    auto* table = new kit::TableView(QRectF(0, top, width, screen.height() - top - kRadarCommitHeight - 30),
+    auto* table = new kit::TableView(QRectF(0, top, width, page.bottom() - top - kRadarCommitHeight - 30),
                                      kit::TableView::Style::Grouped);
     table->setBackgroundColor(AppStyle::Colour::page);
     root->addSubview(table);
     controller->radarTableView = table;
 
-    auto* commit =
-        new kit::Button(QRectF(15, screen.height() - kRadarCommitHeight - 15, width - 30, kRadarCommitHeight));
-    AppStyle::buttonTitle(commit, AppStyle::Font::button(17), AppStyle::Colour::white);
+    auto* commit = new kit::Button(QRectF(15, page.bottom() - kRadarCommitHeight - 15, width - 30, kRadarCommitHeight));
+    AppStyle::buttonTitle(commit, MapStyle::submitButton().font, MapStyle::submitButton().colour);
     commit->setTitle(QStringLiteral("发送找房需求"));
     commit->setBackgroundColor(AppStyle::Colour::action);
     commit->setCornerRadius(4);

@@ -8,6 +8,7 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/TableViewCell.h"
+#include "Map/MapStyle.h"
 
 void buildSurroundViewController(SurroundViewController* controller);
 
@@ -164,8 +165,8 @@ kit::TableViewCell* SurroundViewController::cellForRowAtIndexPath(kit::TableView
     auto* cell = tableView.dequeueReusableCellWithIdentifier(kSurroundRowIdentifier);
     if (!cell) {
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Subtitle, kSurroundRowIdentifier);
-        cell->textLabel()->setFont(AppStyle::Font::body(15));
-        cell->textLabel()->setTextColor(AppStyle::Colour::body);
+        cell->textLabel()->setFont(MapStyle::placeName().font);
+        cell->textLabel()->setTextColor(MapStyle::placeName().colour);
         cell->detailTextLabel()->setFont(AppStyle::Font::caption());
         cell->detailTextLabel()->setTextColor(AppStyle::Colour::muted);
     }

@@ -2,15 +2,15 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
+#include "Map/MapStyle.h"
 
 // The map over the page, the list of places under it and the category bar at the bottom, its
 // underline under the first category.
 void buildSurroundViewController(SurroundViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
-    const double barTop = screen.height() - SurroundViewController::kBarHeight;
+    const QRectF page = AppStyle::Page::frame();
+    const double width = page.width();
+    const double barTop = page.bottom() - SurroundViewController::kBarHeight;
     const double listTop = barTop - SurroundViewController::kListHeight;
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
 
@@ -23,8 +23,8 @@ void buildSurroundViewController(SurroundViewController* controller)
     table->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(table);
     controller->placeTable = table;
-    controller->emptyLabel = AppStyle::label(root, QRectF(0, listTop, width, SurroundViewController::kRowHeight),
-                                             AppStyle::text(14, AppStyle::Colour::muted, Qt::AlignCenter));
+    controller->emptyLabel =
+        AppStyle::label(root, QRectF(0, listTop, width, SurroundViewController::kRowHeight), MapStyle::noPlaces());
 
     auto* bar = new kit::ScrollView(QRectF(0, barTop, width, SurroundViewController::kBarHeight));
     bar->setBackgroundColor(AppStyle::Colour::white);
@@ -50,8 +50,8 @@ void buildSurroundViewController(SurroundViewController* controller)
         bar->addSubview(button);
         controller->categoryButtons.push_back(button);
     }
-    auto* underline = AppStyle::label(bar, QRectF(0, 48, SurroundViewController::kButtonWidth, 1),
-                                      AppStyle::text(1, AppStyle::Colour::price));
+    auto* underline =
+        AppStyle::label(bar, QRectF(0, 48, SurroundViewController::kButtonWidth, 1), MapStyle::categoryUnderline());
     underline->setBackgroundColor(AppStyle::Colour::price);
     controller->selectLabel = underline;
     controller->setView(root);

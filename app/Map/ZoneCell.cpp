@@ -1,10 +1,10 @@
 #include "Map/ZoneCell.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/PageWidth.h"
 #include "Map/RadarFindHousesViewControllerModel.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
-#include "kit/ui/Window.h"
 
 ZoneCell::ZoneCell() : kit::TableViewCell(Style::Default, QStringLiteral("ZoneCell"))
 {
@@ -24,7 +24,7 @@ void ZoneCell::initZoneCell(int kind)
     grid_.clear();
     buttons_.clear();
     horizontalDividers_ = 0;
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     const double rowHeight = RadarFindHousesViewControllerModel::kGridRowHeight;
     const int count = dataArr.count();
     for (int i = 0; i < count; ++i) {

@@ -10,6 +10,7 @@
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
+#include "Tools/ToolsStyle.h"
 
 #include <QUrl>
 
@@ -93,7 +94,7 @@ kit::View* CallSaleViewController::viewForHeaderInSection(kit::TableView& tableV
     auto* header = new kit::View(QRectF(0, 0, tableView.frame().width(), kHeaderHeight));
     header->setBackgroundColor(AppStyle::Colour::consultantHeader);
     auto* label = new LIXCustomizeLabel(QRectF(10, 5, view()->frame().width() - 20, 21), model_.headerText(),
-                                        AppStyle::Font::body(15));
+                                        ToolsStyle::consultantHeader().font);
     label->setBackgroundColor(AppStyle::Colour::consultantHeader);
     header->addSubview(label);
     return header;

@@ -3,7 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
-#include "kit/ui/Window.h"
+#include "Tools/ToolsStyle.h"
 
 void buildCallSaleViewController(CallSaleViewController* c)
 {
@@ -17,7 +17,7 @@ void buildCallSaleViewController(CallSaleViewController* c)
 
 void buildCallSaleCell(CallSaleCell* cell)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     const double h = CallSaleViewController::kRowHeight;
     kit::View* content = cell->contentView();
     auto* avatar = new kit::ImageView(QRectF(10, 7.5, 50, 50));
@@ -25,8 +25,7 @@ void buildCallSaleCell(CallSaleCell* cell)
     avatar->setClipsToBounds(true);
     content->addSubview(avatar);
     cell->headimg = avatar;
-    cell->username =
-        AppStyle::label(content, QRectF(70, 0, width - 170, h), AppStyle::text(16, AppStyle::Colour::title));
+    cell->username = AppStyle::label(content, QRectF(70, 0, width - 170, h), ToolsStyle::consultantName());
     auto button = [content, h](double x, const QString& picture) {
         auto* b = new kit::Button(QRectF(x, (h - 36) / 2, 40, 36));
         b->setImage(kit::Image::named(picture));

@@ -37,11 +37,9 @@ QString CallSaleViewControllerModel::avatarAddress(const Value& record)
 
 QString CallSaleViewControllerModel::callAddress(const Value& tel)
 {
-    const Value phone = GlobalMethods::changgeStr(tel);
-    const QString number = phone.isString() ? phone.toString() : phone.description();
-    if (number.isEmpty() || number == u"<null>")
+    if (CellText::isEmpty(tel))
         return QString();
-    return QStringLiteral("telprompt:") + number;
+    return QStringLiteral("telprompt:") + CellText::textOf(tel);
 }
 
 QString CallSaleViewControllerModel::chatUser(const Value& username)

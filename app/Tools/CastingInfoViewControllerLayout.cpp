@@ -2,7 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
+#include "Tools/ToolsStyle.h"
 
 namespace {
 
@@ -17,18 +17,16 @@ void castingFacts(kit::View* parent, double y, double width, const std::vector<Q
                                       QStringLiteral("已报名人数:")};
     for (int i = 0; i < captions.size(); ++i) {
         const double top = y + i * kFactHeight;
-        AppStyle::label(parent, QRectF(10, top, 80, kFactHeight), AppStyle::text(13, AppStyle::Colour::muted),
-                        captions[i]);
-        *values[static_cast<size_t>(i)] =
-            AppStyle::label(parent, QRectF(90, top, width - 100, kFactHeight),
-                            AppStyle::text(13, i == 1 ? AppStyle::Colour::price : AppStyle::Colour::title));
+        AppStyle::label(parent, QRectF(10, top, 80, kFactHeight), ToolsStyle::tripFactCaption(), captions[i]);
+        *values[static_cast<size_t>(i)] = AppStyle::label(parent, QRectF(90, top, width - 100, kFactHeight),
+                                                          i == 1 ? ToolsStyle::tripOffer() : ToolsStyle::tripFact());
     }
 }
 
 kit::Button* castingInfoButton(kit::View* parent, const QRectF& frame, const QString& title, const QColor& ground)
 {
     auto* button = new kit::Button(frame);
-    AppStyle::buttonTitle(button, AppStyle::Font::button(16), AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, ToolsStyle::tripButton().font, ToolsStyle::tripButton().colour);
     button->setTitle(title);
     button->setBackgroundColor(ground);
     button->setCornerRadius(3);
@@ -39,9 +37,9 @@ kit::Button* castingInfoButton(kit::View* parent, const QRectF& frame, const QSt
 kit::TextField* castingInfoField(kit::View* parent, double y, double width, const QString& caption,
                                  const QString& placeholder)
 {
-    AppStyle::label(parent, QRectF(10, y, 80, 30), AppStyle::text(15, AppStyle::Colour::body), caption);
+    AppStyle::label(parent, QRectF(10, y, 80, 30), ToolsStyle::tripFormText(), caption);
     auto* field = new kit::TextField(QRectF(90, y, width - 100, 30));
-    field->setFont(AppStyle::Font::body(15));
+    field->setFont(ToolsStyle::tripFormText().font);
     field->setBackgroundColor(AppStyle::Colour::white);
     field->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);
     field->setPlaceholder(placeholder);
@@ -53,11 +51,10 @@ kit::TextField* castingInfoField(kit::View* parent, double y, double width, cons
 
 void buildCastingInfoViewController(CastingInfoViewController* c)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
+    const QRectF page = AppStyle::Page::frame();
+    const double width = page.width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
-    c->tableView_ = new kit::TableView(QRectF(0, top, width, screen.height() - top));
+    c->tableView_ = new kit::TableView(page);
     // Put on the screen once the facts have arrived.
     c->tableView_->setHidden(true);
     root->addSubview(c->tableView_);

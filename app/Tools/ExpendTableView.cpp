@@ -2,6 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Label.h"
+#include "Tools/ToolsStyle.h"
 
 const QString ExpendTableView::kTapText = QStringLiteral("点击");
 
@@ -44,9 +45,9 @@ kit::TableViewCell* ExpendTableView::cellForRowAtIndexPath(kit::TableView& table
     if (!cell) {
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, kExpendCell);
         cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
-        AppStyle::label(cell->contentView(), QRectF(10, 9, 100, 20), AppStyle::text(18))->setTag(kExpendCaptionTag);
-        AppStyle::label(cell->contentView(), QRectF(140, 10, 120, 18),
-                        AppStyle::text(16, AppStyle::Colour::collapsibleValue, Qt::AlignRight | Qt::AlignVCenter))
+        AppStyle::label(cell->contentView(), QRectF(10, 9, 100, 20), ToolsStyle::monthCaption())
+            ->setTag(kExpendCaptionTag);
+        AppStyle::label(cell->contentView(), QRectF(140, 10, 120, 18), ToolsStyle::monthValue())
             ->setTag(kExpendValueTag);
     }
     const int row = indexPath.row;

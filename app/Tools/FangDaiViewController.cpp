@@ -8,6 +8,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
+#include "Tools/ToolsStyle.h"
 
 namespace {
 const QString kListCell = QStringLiteral("Cell");
@@ -262,7 +263,7 @@ kit::TableViewCell* FangDaiViewController::cellForRowAtIndexPath(kit::TableView&
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, kListCell);
         cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
         cell->setSeparatorInset(kit::EdgeInsets{});
-        cell->textLabel()->setFont(AppStyle::Font::body(16));
+        cell->textLabel()->setFont(ToolsStyle::valueListRow().font);
         auto* mark = new kit::View(QRectF(0, 0, 2, 38));
         mark->setBackgroundColor(AppStyle::Colour::action);
         mark->setTag(kListBarTag);

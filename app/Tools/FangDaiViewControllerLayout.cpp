@@ -7,6 +7,7 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
+#include "Tools/ToolsStyle.h"
 
 #include <array>
 
@@ -17,7 +18,7 @@ constexpr double kRow = 47;
 
 const AppStyle::TextStyle& captionStyle()
 {
-    static const AppStyle::TextStyle style = AppStyle::text(15, AppStyle::Colour::muted);
+    static const AppStyle::TextStyle style = ToolsStyle::calculatorCaption();
     return style;
 }
 
@@ -71,8 +72,8 @@ kit::TextField* amountField(kit::View* parent, const QRectF& frame)
     auto* underline = new kit::ImageView(kit::Image::named(QStringLiteral("FangDai_input")));
     underline->setFrame(QRectF(frame.left(), frame.bottom(), frame.width(), 3));
     parent->addSubview(underline);
-    AppStyle::label(parent, QRectF(frame.right(), frame.center().y() - kRow / 2, 40, kRow), AppStyle::text(15),
-                    QStringLiteral("万元"));
+    AppStyle::label(parent, QRectF(frame.right(), frame.center().y() - kRow / 2, 40, kRow),
+                    ToolsStyle::calculatorText(), QStringLiteral("万元"));
     return field;
 }
 
@@ -81,7 +82,7 @@ kit::TextField* amountField(kit::View* parent, const QRectF& frame)
 kit::Label* listRow(FangDaiViewController* controller, kit::View* parent, const QRectF& labelFrame,
                     const QRectF& buttonFrame, int tag, const QString& arrow, const QSizeF& arrowSize)
 {
-    kit::Label* label = AppStyle::label(parent, labelFrame, AppStyle::text(15));
+    kit::Label* label = AppStyle::label(parent, labelFrame, ToolsStyle::calculatorText());
     auto* button = new kit::Button(buttonFrame);
     button->setBackgroundColor(AppStyle::Colour::clear);
     button->setTag(tag);
@@ -162,7 +163,8 @@ void buildSingleLoanForm(FangDaiViewController* controller, kit::View* form, dou
                                QStringLiteral("FangDai_down"), QSizeF(12, 8));
     kit::Button* compute = computeButton(inner, panel->frame().bottom() + 30, width);
     if (provident) {
-        AppStyle::label(panel, QRectF(100, 98, 200, kRow), AppStyle::text(15), QStringLiteral("公积金贷款利率4.25%"));
+        AppStyle::label(panel, QRectF(100, 98, 200, kRow), ToolsStyle::calculatorText(),
+                        QStringLiteral("公积金贷款利率4.25%"));
         controller->gongZong = amount;
         controller->gongZongNian = term;
         controller->jiSuanButtons.at(1) = compute;
@@ -193,7 +195,8 @@ void buildCombinedForm(FangDaiViewController* controller, kit::View* form, doubl
                                    FangDaiModel::CombinedTerm, QStringLiteral("down_icon"), QSizeF(13, 8));
     controller->label_6 = listRow(controller, panel, QRectF(110, 147, 180, kRow), QRectF(110, 147, width - 110, kRow),
                                   FangDaiModel::CombinedRate, QStringLiteral("down_icon"), QSizeF(13, 8));
-    AppStyle::label(panel, QRectF(130, 196, 200, kRow), AppStyle::text(15), QStringLiteral("公积金贷款利率4.250%"));
+    AppStyle::label(panel, QRectF(130, 196, 200, kRow), ToolsStyle::calculatorText(),
+                    QStringLiteral("公积金贷款利率4.250%"));
     controller->jiSuanButtons.at(2) = computeButton(form, panel->frame().bottom() + 30, width);
 }
 
@@ -257,8 +260,7 @@ void buildFangDaiViewController(FangDaiViewController* controller)
     panel->setHidden(true);
     root->addSubview(panel);
     controller->popIMgview = panel;
-    controller->popLabel = AppStyle::label(panel, QRectF(0, 5, width - 20, 40),
-                                           AppStyle::text(17, AppStyle::Colour::white, Qt::AlignCenter));
+    controller->popLabel = AppStyle::label(panel, QRectF(0, 5, width - 20, 40), ToolsStyle::valueListTitle());
     auto* list = new kit::TableView(QRectF(1, 45, width - 22, 283));
     list->setBackgroundColor(AppStyle::Colour::white);
     list->setTableFooterView(new kit::View(QRectF()));
@@ -269,7 +271,7 @@ void buildFangDaiViewController(FangDaiViewController* controller)
 void buildShuiFeiForm(FangDaiViewController* controller)
 {
     kit::ScrollView* taxPage = controller->shuiFeiContentView;
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     // A form of the latest choice of the page only: the one before goes.
     delete controller->shuiFeiPanel.data();
     delete controller->shuiFeiButton.data();
@@ -281,14 +283,13 @@ void buildShuiFeiForm(FangDaiViewController* controller)
     std::array<kit::TextField*, 2> fields{};
     for (int i = 0; i < 2; ++i) {
         const double y = 49 * i;
-        AppStyle::label(panel, QRectF(10, y, 50, kRow), AppStyle::text(15), captions.at(i));
-        AppStyle::label(panel, QRectF(width - 70, y, 60, kRow),
-                        AppStyle::text(15, AppStyle::Colour::black, Qt::AlignRight | Qt::AlignVCenter), units.at(i));
+        AppStyle::label(panel, QRectF(10, y, 50, kRow), ToolsStyle::calculatorText(), captions.at(i));
+        AppStyle::label(panel, QRectF(width - 70, y, 60, kRow), ToolsStyle::calculatorUnit(), units.at(i));
         auto* field = new kit::TextField(QRectF(50, y + 2, width - 150, kRow));
         field->setBorderStyle(kit::TextField::BorderStyle::None);
         field->setBackgroundColor(AppStyle::Colour::clear);
-        field->setTextColor(AppStyle::Colour::red);
-        field->setFont(AppStyle::Font::body(16));
+        field->setTextColor(ToolsStyle::calculatorField().colour);
+        field->setFont(ToolsStyle::calculatorField().font);
         field->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         field->setKeyboardType(kit::KeyboardType::DecimalPad);
         field->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);

@@ -4,6 +4,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
+#include "Tools/ToolsStyle.h"
 
 const QString FangResultViewController::kFirstNote = QStringLiteral("以上结果仅供参考。");
 const QString FangResultViewController::kSecondNote = QStringLiteral("房产计算结果最终以实际交易金额为准。");
@@ -101,10 +102,10 @@ kit::TableViewCell* FangResultViewController::cellForRowAtIndexPath(kit::TableVi
         cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
         cell->setSeparatorInset(kit::EdgeInsets{});
         cell->setBackgroundColor(AppStyle::Colour::white);
-        cell->textLabel()->setFont(AppStyle::Font::body(15));
-        cell->textLabel()->setTextColor(AppStyle::Colour::muted);
-        cell->detailTextLabel()->setFont(AppStyle::Font::price(16));
-        cell->detailTextLabel()->setTextColor(AppStyle::Colour::black);
+        cell->textLabel()->setFont(ToolsStyle::resultName().font);
+        cell->textLabel()->setTextColor(ToolsStyle::resultName().colour);
+        cell->detailTextLabel()->setFont(ToolsStyle::resultAmount().font);
+        cell->detailTextLabel()->setTextColor(ToolsStyle::resultAmount().colour);
     }
     cell->textLabel()->setText(nameArray_1.value(indexPath.row));
     cell->detailTextLabel()->setText(dataArray_1.value(indexPath.row));

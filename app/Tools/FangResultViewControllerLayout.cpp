@@ -4,7 +4,7 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/Window.h"
+#include "Tools/ToolsStyle.h"
 
 namespace {
 
@@ -16,8 +16,7 @@ kit::View* notesPanel(double width, bool centred)
 {
     auto* panel = new kit::View(QRectF(0, 0, width, kNotesHeight));
     panel->setBackgroundColor(AppStyle::Colour::clear);
-    const AppStyle::TextStyle style =
-        AppStyle::text(14, AppStyle::Colour::muted, centred ? Qt::AlignCenter : Qt::AlignLeft);
+    const AppStyle::TextStyle style = ToolsStyle::resultNote(centred ? Qt::AlignCenter : Qt::AlignLeft);
     if (centred) {
         AppStyle::label(panel, QRectF(20, 10, width - 40, 20), style, FangResultViewController::kFirstNote);
         AppStyle::label(panel, QRectF(20, 30, width - 40, 20), style, FangResultViewController::kSecondNote);
@@ -46,12 +45,10 @@ void buildFangResultViewController(FangResultViewController* controller)
 
 void buildFangResultListLayout(FangResultViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* table =
-        new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top), kit::TableView::Style::Grouped);
+    const QRectF page = AppStyle::Page::frame();
+    auto* table = new kit::TableView(page, kit::TableView::Style::Grouped);
     table->setBackgroundColor(AppStyle::Colour::clear);
-    table->setTableFooterView(notesPanel(screen.width(), true));
+    table->setTableFooterView(notesPanel(page.width(), true));
     controller->view()->addSubview(table);
     controller->oneTableView = table;
     controller->btnView = table->tableFooterView();
@@ -60,7 +57,7 @@ void buildFangResultListLayout(FangResultViewController* controller)
 void buildFangResultExpendLayout(FangResultViewController* controller)
 {
     kit::ScrollView* cover = controller->coverScrollview;
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     cover->setHidden(false);
 
     const int rows = static_cast<int>(controller->nameArray_1.size());
@@ -71,12 +68,12 @@ void buildFangResultExpendLayout(FangResultViewController* controller)
     cover->addSubview(table);
     controller->oneTableView = table;
 
-    kit::Label* caption = AppStyle::label(cover, QRectF(20, table->frame().bottom(), 200, 18),
-                                          AppStyle::text(15, AppStyle::Colour::muted), QStringLiteral("月均还款"));
+    kit::Label* caption = AppStyle::label(cover, QRectF(20, table->frame().bottom(), 200, 18), ToolsStyle::resultName(),
+                                          QStringLiteral("月均还款"));
 
     auto* button = new kit::Button(QRectF(15, caption->frame().bottom() + 5, 290, 38));
     button->setImage(kit::Image::named(QStringLiteral("expend.png")));
-    AppStyle::label(button, QRectF(15, 10, 200, 18), AppStyle::text(16), QStringLiteral("月均还款"));
+    AppStyle::label(button, QRectF(15, 10, 200, 18), ToolsStyle::monthsButton(), QStringLiteral("月均还款"));
     cover->addSubview(button);
     controller->expendBtn = button;
 

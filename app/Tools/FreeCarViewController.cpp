@@ -18,6 +18,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
+#include "Tools/ToolsStyle.h"
 
 #include <QUrl>
 
@@ -50,8 +51,7 @@ void FreeCarViewController::viewDidLoad()
     setViewWithLocating(false);
 
     // The sex label sits in the switch's track, beneath its thumb.
-    sexLabel_ = AppStyle::label(sexSwitch, QRectF(4, 0, 200, 30), AppStyle::text(14, AppStyle::Colour::white),
-                                Model::sexText(true));
+    sexLabel_ = AppStyle::label(sexSwitch, QRectF(4, 0, 200, 30), ToolsStyle::sexOnSwitch(), Model::sexText(true));
     sexLabel_->lower();
     dateLabel->setText(Model::kNoDateText);
 

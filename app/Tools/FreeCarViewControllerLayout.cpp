@@ -3,7 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
-#include "kit/ui/Window.h"
+#include "Tools/ToolsStyle.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ kit::TextField* freeCarField(kit::View* panel, const QRectF& frame, int tag, con
 {
     auto* field = new kit::TextField(frame);
     field->setTag(tag);
-    field->setFont(AppStyle::Font::body(15));
-    field->setTextColor(AppStyle::Colour::title);
+    field->setFont(ToolsStyle::freeCarField().font);
+    field->setTextColor(ToolsStyle::freeCarField().colour);
     field->setPlaceholder(placeholder);
     field->setPlaceholderColor(AppStyle::Colour::formHint);
     field->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
@@ -43,7 +43,7 @@ void freeCarFormRows(FreeCarViewController* c, kit::View* panel)
                                QStringLiteral("看房楼盘"), QStringLiteral("接送地点")};
     for (int row = 0; row < captions.size(); ++row) {
         AppStyle::label(panel, QRectF(10, row * kFreeCarRow, kFreeCarCaptionWidth, kFreeCarRow),
-                        AppStyle::text(15, AppStyle::Colour::body), captions[row]);
+                        ToolsStyle::freeCarCaption(), captions[row]);
         if (row > 0)
             freeCarRowLine(panel, row * kFreeCarRow);
     }
@@ -56,7 +56,7 @@ void freeCarFormRows(FreeCarViewController* c, kit::View* panel)
     c->sexSwitch = sex;
 
     c->dateLabel = AppStyle::label(panel, QRectF(fieldX, 2 * kFreeCarRow, pw - fieldX - 10, kFreeCarRow),
-                                   AppStyle::text(15, AppStyle::Colour::formHint));
+                                   ToolsStyle::freeCarHint());
     auto* dateRow = new kit::Button(QRectF(0, 2 * kFreeCarRow, pw, kFreeCarRow));
     panel->addSubview(dateRow);
     c->dateRow = dateRow;
@@ -68,7 +68,7 @@ void freeCarFormRows(FreeCarViewController* c, kit::View* panel)
     c->startField->setReturnKeyType(kit::ReturnKeyType::Done);
     const QRectF locateFrame(pw - 60, 4 * kFreeCarRow + 7, 50, 30);
     auto* locate = new kit::Button(locateFrame);
-    AppStyle::buttonTitle(locate, AppStyle::Font::button(14));
+    AppStyle::buttonTitle(locate, ToolsStyle::locateButton().font);
     locate->setTitle(QStringLiteral("定位"));
     locate->setImage(kit::Image::named(QStringLiteral("freecar_locate")));
     locate->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);
@@ -88,7 +88,7 @@ void freeCarActions(FreeCarViewController* c, kit::ScrollView* scroll, double to
 {
     const double width = scroll->frame().width();
     auto* commit = new kit::Button(QRectF(10, top, width - 20, 44));
-    AppStyle::buttonTitle(commit, AppStyle::Font::button(18), AppStyle::Colour::white);
+    AppStyle::buttonTitle(commit, ToolsStyle::submitButton().font, ToolsStyle::submitButton().colour);
     commit->setTitle(QStringLiteral("提交预约"));
     scroll->addSubview(commit);
     c->commitBtn = commit;
@@ -103,11 +103,9 @@ void freeCarActions(FreeCarViewController* c, kit::ScrollView* scroll, double to
     callButton->setImage(kit::Image::named(QStringLiteral("freecar_call")));
     callBox->addSubview(callButton);
     c->callBtn = callButton;
-    c->callLabel =
-        AppStyle::label(callBox, QRectF((width - 46) / 2, 100, 46, 21),
-                        AppStyle::text(15, AppStyle::Colour::white, Qt::AlignCenter), QStringLiteral("呼叫"));
-    AppStyle::label(scroll, QRectF(10, callBox->frame().bottom(), width - 20, 40),
-                    AppStyle::text(13, AppStyle::Colour::muted, Qt::AlignCenter),
+    c->callLabel = AppStyle::label(callBox, QRectF((width - 46) / 2, 100, 46, 21), ToolsStyle::callCaption(),
+                                   QStringLiteral("呼叫"));
+    AppStyle::label(scroll, QRectF(10, callBox->frame().bottom(), width - 20, 40), ToolsStyle::callNote(),
                     QStringLiteral("不想填写？直接呼叫客服预约看房车"));
 }
 
@@ -115,7 +113,7 @@ void freeCarActions(FreeCarViewController* c, kit::ScrollView* scroll, double to
 
 void buildFreeCarViewController(FreeCarViewController* c)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     kit::ScrollView* scroll = AppStyle::Page::scroll(root);

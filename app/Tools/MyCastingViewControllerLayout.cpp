@@ -12,11 +12,9 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
+#include "Tools/ToolsStyle.h"
 
 namespace {
-
-const QColor kCastingGrey{128, 128, 128};
 
 void castingLine(kit::View* content, double width, double thickness)
 {
@@ -30,7 +28,7 @@ DetailTextView* castingHighlight(kit::View* content, const QRectF& frame, const 
 {
     auto* view = new DetailTextView(frame);
     view->setBackgroundColor(AppStyle::Colour::clear);
-    view->setText(text, AppStyle::Font::caption(13), kCastingGrey);
+    view->setText(text, ToolsStyle::tripNote().font, ToolsStyle::tripNote().colour);
     if (!keyword.isEmpty())
         view->setKeyWordTextArray({keyword}, keywordFont, keywordColour);
     content->addSubview(view);
@@ -43,7 +41,7 @@ kit::TextField* castingField(kit::View* parent, const QRectF& frame, int tag, co
     auto* field = new kit::TextField(frame);
     field->setTag(tag);
     field->setBackgroundColor(AppStyle::Colour::white);
-    field->setFont(AppStyle::Font::body(15));
+    field->setFont(ToolsStyle::signUpField().font);
     field->setPlaceholder(placeholder);
     field->setKeyboardType(keyboard);
     field->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
@@ -57,7 +55,7 @@ kit::TextField* castingField(kit::View* parent, const QRectF& frame, int tag, co
 kit::Button* castingSubmit(kit::View* parent, const QRectF& frame)
 {
     auto* button = new kit::Button(frame);
-    AppStyle::buttonTitle(button, AppStyle::Font::button(20), AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, ToolsStyle::redButton().font, ToolsStyle::redButton().colour);
     button->setTitle(QStringLiteral("提\t\t交"));
     button->setBackgroundColor(AppStyle::Colour::red);
     button->setCornerRadius(3);
@@ -69,15 +67,14 @@ kit::Button* castingSubmit(kit::View* parent, const QRectF& frame)
 
 void buildMyCastingViewController(MyCastingViewController* c)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double top = AppStyle::Metric::navigationBarBottom;
     const double bottom = c->listsTrips() ? MyCastingViewController::kApplyButtonHeight : 0;
+    const QRectF page = AppStyle::Page::frameAbove(bottom);
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
-    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top - bottom));
+    auto* table = new kit::TableView(page);
     root->addSubview(table);
     c->tableView = table;
     if (c->listsTrips()) {
-        auto* apply = new kit::Button(QRectF(0, screen.height() - bottom, screen.width(), bottom));
+        auto* apply = new kit::Button(QRectF(0, page.bottom(), page.width(), bottom));
         apply->setTitle(QStringLiteral("申请直通车"));
         apply->setImage(kit::Image::named(QStringLiteral("MyQuvan_car2.png")));
         apply->setBackgroundColor(AppStyle::Colour::red);
@@ -97,14 +94,14 @@ namespace MyCastingRows {
 void summary(kit::TableViewCell* cell, const kit::Value& trip, bool listing, double width)
 {
     kit::View* content = cell->contentView();
-    AppStyle::label(content, QRectF(10, 0, width - 20, 20),
-                    AppStyle::text(15, AppStyle::Colour::black, Qt::AlignCenter),
+    AppStyle::label(content, QRectF(10, 0, width - 20, 20), ToolsStyle::tripTitle(),
                     ViewingBusTrip::text(trip[QStringLiteral("title")]));
     const QString count = ViewingBusTrip::text(trip[QStringLiteral("number")]);
-    auto* people = castingHighlight(content, QRectF(10, 20, width / 3, 20), QStringLiteral("报名人数:%1人").arg(count),
-                                    count, AppStyle::Font::caption(13), AppStyle::Colour::red);
+    auto* people =
+        castingHighlight(content, QRectF(10, 20, width / 3, 20), QStringLiteral("报名人数:%1人").arg(count), count,
+                         ToolsStyle::tripNoteHighlight().font, ToolsStyle::tripNoteHighlight().colour);
     const double x = people->frame().right() + 10;
-    AppStyle::label(content, QRectF(x, 20, width - 10 - x, 20), AppStyle::text(13, kCastingGrey),
+    AppStyle::label(content, QRectF(x, 20, width - 10 - x, 20), ToolsStyle::tripNote(),
                     QStringLiteral("集合时间:%1").arg(ViewingBusTrip::tripTime(trip, listing)));
 }
 
@@ -112,11 +109,11 @@ void feature(kit::TableViewCell* cell, const kit::Value& trip, double width)
 {
     kit::View* content = cell->contentView();
     castingLine(content, width, AppStyle::Metric::hairline);
-    AppStyle::label(content, QRectF(10, 1, width - 20, 20), AppStyle::text(13, kCastingGrey),
+    AppStyle::label(content, QRectF(10, 1, width - 20, 20), ToolsStyle::tripNote(),
                     QStringLiteral("线路特色:%1").arg(ViewingBusTrip::text(trip[QStringLiteral("feature")])));
     const QString offer = ViewingBusTrip::text(trip[QStringLiteral("favorable")]);
     castingHighlight(content, QRectF(10, 21, width - 20, 20), QStringLiteral("最高优惠:%1").arg(offer), offer,
-                     AppStyle::Font::caption(13), AppStyle::Colour::red);
+                     ToolsStyle::tripNoteHighlight().font, ToolsStyle::tripNoteHighlight().colour);
 }
 
 void picture(kit::TableViewCell* cell, const kit::Value& trip, double width)
@@ -137,17 +134,17 @@ void picture(kit::TableViewCell* cell, const kit::Value& trip, double width)
 
 void project(kit::TableViewCell* cell, const kit::Value& project)
 {
-    cell->textLabel()->setFont(AppStyle::Font::body(13));
+    cell->textLabel()->setFont(ToolsStyle::tripProject().font);
     cell->textLabel()->setText(ViewingBusTrip::text(project[QStringLiteral("title")]));
-    cell->detailTextLabel()->setFont(AppStyle::Font::price(13));
-    cell->detailTextLabel()->setTextColor(AppStyle::Colour::red);
+    cell->detailTextLabel()->setFont(ToolsStyle::tripProjectPrice().font);
+    cell->detailTextLabel()->setTextColor(ToolsStyle::tripProjectPrice().colour);
     cell->detailTextLabel()->setText(ViewingBusTrip::priceText(project));
 }
 
 kit::Button* signUpButton(kit::TableViewCell* cell, int section, double width)
 {
     auto* button = new kit::Button(QRectF(10, 10, width - 20, 47));
-    AppStyle::buttonTitle(button, AppStyle::Font::button(20), AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, ToolsStyle::redButton().font, ToolsStyle::redButton().colour);
     button->setTitle(QStringLiteral("我要报名"));
     button->setBackgroundColor(AppStyle::Colour::red);
     button->setCornerRadius(3);
@@ -164,15 +161,13 @@ void signUpForm(kit::TableViewCell* cell, double width, kit::TextFieldDelegate* 
     box->setBackgroundColor(AppStyle::Colour::signUpPanel);
     box->setCornerRadius(3);
     cell->contentView()->addSubview(box);
-    AppStyle::label(box, QRectF(10, 0, cw - 20, 30), AppStyle::text(20, AppStyle::Colour::black, Qt::AlignCenter),
-                    QStringLiteral("我要报名"));
-    AppStyle::label(box, QRectF(10, 30, cw - 30, 30), AppStyle::text(15), QStringLiteral("请填写真实信息以便联系到您"));
+    AppStyle::label(box, QRectF(10, 0, cw - 20, 30), ToolsStyle::signUpHeading(), QStringLiteral("我要报名"));
+    AppStyle::label(box, QRectF(10, 30, cw - 30, 30), ToolsStyle::signUpPrompt(),
+                    QStringLiteral("请填写真实信息以便联系到您"));
     const QStringList captions{QStringLiteral("姓      名:"), QStringLiteral("手  机 号:"),
                                QStringLiteral("报名人数:")};
     for (int i = 0; i < 3; ++i) {
-        auto* caption = AppStyle::label(box, QRectF(10, 60 + i * 31, 70, 30),
-                                        AppStyle::text(15, AppStyle::Colour::black, Qt::AlignRight | Qt::AlignVCenter),
-                                        captions[i]);
+        auto* caption = AppStyle::label(box, QRectF(10, 60 + i * 31, 70, 30), ToolsStyle::signUpCaption(), captions[i]);
         caption->setBackgroundColor(AppStyle::Colour::white);
     }
     castingField(box, QRectF(80, 60, cw - 90, 30), MyCastingViewController::kNameTag, QStringLiteral("请您输入姓名"),
@@ -190,8 +185,7 @@ void signUpForm(kit::TableViewCell* cell, double width, kit::TextFieldDelegate* 
 void caption(kit::TableViewCell* cell, double width)
 {
     castingLine(cell->contentView(), width, 1);
-    AppStyle::label(cell->contentView(), QRectF(10, 1, 150, 43), AppStyle::text(13, kCastingGrey),
-                    QStringLiteral("报名信息"));
+    AppStyle::label(cell->contentView(), QRectF(10, 1, 150, 43), ToolsStyle::tripNote(), QStringLiteral("报名信息"));
 }
 
 void signUpDetails(kit::TableViewCell* cell, const kit::Value& trip, double width)
@@ -222,11 +216,10 @@ kit::View* applicationPanel(kit::View* root, kit::TextFieldDelegate* delegate, Q
     panel->setCornerRadius(3);
     panel->setTag(MyCastingViewController::kPanelTag);
     root->addSubview(panel);
-    AppStyle::label(panel, QRectF(10, 0, aw - 20, 30), AppStyle::text(14),
+    AppStyle::label(panel, QRectF(10, 0, aw - 20, 30), ToolsStyle::applyPrompt(),
                     QStringLiteral("请填写真实信息以便联系到您"));
     const auto caption = [panel](double y, const QString& text) {
-        AppStyle::label(panel, QRectF(10, y, 60, 30),
-                        AppStyle::text(14, AppStyle::Colour::black, Qt::AlignRight | Qt::AlignVCenter), text)
+        AppStyle::label(panel, QRectF(10, y, 60, 30), ToolsStyle::applyCaption(), text)
             ->setBackgroundColor(AppStyle::Colour::white);
     };
     caption(30, QStringLiteral("姓\t名:"));

@@ -1,5 +1,6 @@
 #include "Tools/ViewingBusTrip.h"
 
+#include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/GlobalMethods.h"
 #include "kit/foundation/Money.h"
 
@@ -15,9 +16,7 @@ const QString ViewingBusTrip::kNoAverageText = QStringLiteral("待定");
 
 QString ViewingBusTrip::text(const Value& value)
 {
-    const Value safe = GlobalMethods::changgeStr(value);
-    const QString shown = safe.isString() ? safe.toString() : safe.description();
-    return shown == u"<null>" || shown == u"(null)" ? QString() : shown;
+    return CellText::changeString(value, QString(), QString(), CellText::EmptyRule::AlsoNullWord);
 }
 
 Value ViewingBusTrip::projects(const Value& trip)

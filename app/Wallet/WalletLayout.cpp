@@ -8,7 +8,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TableView.h"
-#include "kit/ui/Window.h"
+#include "Wallet/Wallet/WalletStyle.h"
 
 namespace WalletLayout {
 
@@ -29,7 +29,7 @@ kit::Button* barButton(const QString& title, const QSizeF& size, std::optional<Q
 kit::Button* framedRowButton(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
-    AppStyle::buttonTitle(button, AppStyle::Font::button(14), AppStyle::Colour::accent);
+    AppStyle::buttonTitle(button, WalletStyle::framedButton().font, WalletStyle::framedButton().colour);
     button->setTitle(title);
     button->setBackgroundColor(AppStyle::Colour::clear);
     button->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);
@@ -48,7 +48,7 @@ kit::Button* redButton(kit::View* parent, const QRectF& frame, const QString& ti
     auto* button = new kit::Button(frame);
     button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_n")));
     button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_p")), kit::Control::Highlighted);
-    AppStyle::buttonTitle(button, AppStyle::Font::button(17), AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, WalletStyle::redButton().font, WalletStyle::redButton().colour);
     button->setTitle(title);
     parent->addSubview(button);
     return button;
@@ -69,8 +69,7 @@ MenuHeader menuHeader(double width, double height, const QString& title, double 
     header.avatar->setCornerRadius(32);
     header.avatar->setClipsToBounds(true);
     header.view->addSubview(header.avatar);
-    header.name = AppStyle::label(header.view, QRectF(20, avatarTop + 78, width - 40, 30),
-                                  {AppStyle::Font::title(17), AppStyle::Colour::white, Qt::AlignCenter});
+    header.name = AppStyle::label(header.view, QRectF(20, avatarTop + 78, width - 40, 30), WalletStyle::menuName());
     return header;
 }
 
@@ -94,10 +93,11 @@ ListPage listPage()
 
 MenuPage menuPage(const QString& title, double headerHeight, double avatarTop)
 {
-    const QSizeF screen = kit::Window::screenSize();
     MenuPage page;
     page.root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
-    page.table = new kit::TableView(QRectF(QPointF(0, 0), screen), kit::TableView::Style::Grouped);
+    // The whole screen: a menu page hides the navigation bar and draws its own header.
+    const QRectF screen = page.root->frame();
+    page.table = new kit::TableView(screen, kit::TableView::Style::Grouped);
     page.table->setBackgroundColor(AppStyle::Colour::page);
     page.root->addSubview(page.table);
     page.header = menuHeader(screen.width(), headerHeight, title, avatarTop);
@@ -120,8 +120,8 @@ kit::TableViewCell* menuCell(kit::TableView& table, const QString& title, const 
         pressed->setBackgroundColor(AppStyle::Colour::selectedRow);
         cell->setSelectedBackgroundView(pressed);
         cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
-        cell->textLabel()->setFont(AppStyle::Font::body(16));
-        cell->textLabel()->setTextColor(AppStyle::Colour::body);
+        cell->textLabel()->setFont(WalletStyle::menuRow().font);
+        cell->textLabel()->setTextColor(WalletStyle::menuRow().colour);
     }
     cell->textLabel()->setText(title);
     cell->imageView()->setImage(kit::Image::named(picture));

@@ -13,14 +13,24 @@ bool isEmpty(const kit::Value& value, EmptyRule rule)
 {
     if (value.isNothing())
         return true;
+    if (rule == EmptyRule::NothingOnly)
+        return false;
     const QString text = textOf(value);
-    return text.isEmpty() || text == QLatin1String("<null>") ||
-        (rule == EmptyRule::AlsoNullWord && text == QLatin1String("(null)"));
+    if (text.isEmpty())
+        return true;
+    if (rule == EmptyRule::NothingOrEmptyText)
+        return false;
+    return text == QLatin1String("<null>") || (rule == EmptyRule::AlsoNullWord && text == QLatin1String("(null)"));
+}
+
+kit::Value valueOr(const kit::Value& value, const QString& placeholder, EmptyRule rule)
+{
+    return isEmpty(value, rule) ? kit::Value(placeholder) : value;
 }
 
 QString changeString(const kit::Value& value, const QString& AddString1, const QString& AddString2, EmptyRule rule)
 {
-    return AddString1 + (isEmpty(value, rule) ? AddString2 : textOf(value));
+    return AddString1 + textOf(valueOr(value, AddString2, rule));
 }
 
 QString changeString_AddPrdfix_AddSuffix(const kit::Value& value, const QString& AddPrdfix, const QString& AddSuffix,

@@ -4,19 +4,27 @@
 
 #include <QString>
 
-// The null-safe text pair that rows and screens show server values with, in one place (the
-// rows that carry `changeString...` of their own hand them on to these). A value counts as empty
-// when it is missing, JSON null, the text "<null>" or the empty text; the unit-type row also
-// counts the text "(null)" as empty (EmptyRule::AlsoNullWord).
+// The one null-safe text that rows and screens show server values with (the rows that carry
+// `changeString...` of their own, `GlobalMethods::changgeStr` and `CustomTool::getNotNullString`
+// hand them on to these). What counts as empty is the rule's: the rows' standard rule is a missing
+// value, JSON null, the text "<null>" or the empty text.
 namespace CellText {
 
-enum class EmptyRule { Standard, AlsoNullWord };
+enum class EmptyRule {
+    Standard,  // missing, JSON null, the text "<null>" or the empty text
+    AlsoNullWord,  // the standard rule and the text "(null)": the unit-type row
+    NothingOnly,  // missing or JSON null alone: `CustomTool::getNotNullString`
+    NothingOrEmptyText  // missing, JSON null or the empty text: `GlobalMethods::changgeStr`
+};
 
 // The value's text as the server sent it: a text as it is, anything else as its description
 // ("<null>" for JSON null, "(null)" for a missing value).
 QString textOf(const kit::Value& value);
 
 bool isEmpty(const kit::Value& value, EmptyRule rule = EmptyRule::Standard);
+
+// The value itself, or the placeholder text in its place when it counts as empty.
+kit::Value valueOr(const kit::Value& value, const QString& placeholder, EmptyRule rule = EmptyRule::Standard);
 
 // The prefix followed by the value's text, or by the fallback when the value counts as empty.
 // With neither, the value's text or the empty text.

@@ -1,5 +1,7 @@
 #include "CustomTool.h"
 
+#include "CellText.h"
+
 #include "AppShell/Style/AppStyle.h"
 
 #include "AppShell/Stores/UserDefaults.h"
@@ -10,9 +12,7 @@
 
 kit::Value CustomTool::getNotNullString(const kit::Value& value)
 {
-    if (value.isNothing())
-        return kit::Value(QStringLiteral(""));
-    return value;
+    return CellText::valueOr(value, QStringLiteral(""), CellText::EmptyRule::NothingOnly);
 }
 
 QString CustomTool::getAdviserName(const kit::Value& value)

@@ -1,12 +1,12 @@
 #include "GlobalMethods.h"
 
+#include "CellText.h"
+
 #include "Network/ApiConfig.h"
 
 kit::Value GlobalMethods::changgeStr(const kit::Value& value)
 {
-    if (value.isNothing() || (value.isString() && value.toString().isEmpty()))
-        return kit::Value(QStringLiteral(""));
-    return value;
+    return CellText::valueOr(value, QStringLiteral(""), CellText::EmptyRule::NothingOrEmptyText);
 }
 
 QString GlobalMethods::imageUrlString(const kit::Value& path)

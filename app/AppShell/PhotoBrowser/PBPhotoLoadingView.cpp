@@ -5,6 +5,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/TextMeasurer.h"
 #include "kit/ui/Window.h"
+#include "AppShell/PhotoBrowser/PhotoBrowserStyle.h"
 
 #include <algorithm>
 
@@ -61,8 +62,8 @@ void PBPhotoLoadingView::showFailure()
         failureLabel_ = new kit::Label(QRectF(0, 0, bounds().width(), 44));
         failureLabel_->setCenter(bounds().center());
         failureLabel_->setText(kFailureText);
-        failureLabel_->setFont(AppStyle::Font::strong(20));
-        failureLabel_->setTextColor(AppStyle::Colour::white);
+        failureLabel_->setFont(PhotoBrowserStyle::loadFailed().font);
+        failureLabel_->setTextColor(PhotoBrowserStyle::loadFailed().colour);
         failureLabel_->setBackgroundColor(AppStyle::Colour::clear);
         failureLabel_->setTextAlignment(Qt::AlignCenter);
         failureLabel_->setAutoresizingMask(FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin);

@@ -12,6 +12,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Window.h"
+#include "AppShell/PhotoBrowser/PhotoBrowserStyle.h"
 
 #include <climits>
 
@@ -35,9 +36,9 @@ void PBPhotoToolbar::setPhotos(const std::vector<std::shared_ptr<PBPhoto>>& phot
     const double screenWidth = kit::Window::screenSize().width();
     if (photos_.size() > 1 && !indexLabel_) {
         indexLabel_ = new kit::Label(QRectF(0, 10, screenWidth - 10, 20));
-        indexLabel_->setFont(AppStyle::Font::body(18));
+        indexLabel_->setFont(PhotoBrowserStyle::pictureIndex().font);
         indexLabel_->setBackgroundColor(AppStyle::Colour::clear);
-        indexLabel_->setTextColor(AppStyle::Colour::white);
+        indexLabel_->setTextColor(PhotoBrowserStyle::pictureIndex().colour);
         indexLabel_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         indexLabel_->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
         addSubview(indexLabel_);
@@ -79,7 +80,8 @@ void PBPhotoToolbar::setPhotoTypes(const kit::Value& photoTypes)
         const kit::Value name = photoTypes_.at(i)["tname"];
         auto* button = new kit::Button(QRectF(PBPhotoBrowserModel::kGroupButtonWidth * static_cast<double>(i), 0,
                                               PBPhotoBrowserModel::kGroupButtonWidth, 40));
-        AppStyle::buttonTitle(button, AppStyle::Font::button(14), i == 0 ? kHighlightColor : AppStyle::Colour::white);
+        AppStyle::buttonTitle(button, PhotoBrowserStyle::groupButton().font,
+                              i == 0 ? kHighlightColor : PhotoBrowserStyle::groupButton().colour);
         button->setTitle(name.isString() ? name.toString() : name.isNumber() ? name.description() : QString());
         button->setTag(PBPhotoBrowserModel::kGroupTagBase + static_cast<int>(i));
         kit::onTap(button, this, &PBPhotoToolbar::pictureClick);

@@ -2,14 +2,13 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
-#include "kit/ui/Window.h"
 
 void buildMainViewController(MainViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
+    const QRectF page = AppStyle::Page::frame();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::white);
     const double top = AppStyle::Metric::navigationBarBottom + 20;
-    const double width = screen.width() - 40;
+    const double width = page.width() - 40;
 
     auto* field = new kit::TextField(QRectF(20, top, width - 36, 36));
     field->setBorderStyle(kit::TextField::BorderStyle::Line);

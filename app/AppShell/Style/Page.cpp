@@ -1,4 +1,5 @@
 #include "AppShell/Style/Page.h"
+#include "AppShell/Style/PageWidth.h"
 
 #include "AppStyle.h"
 #include "kit/ui/TabBarController.h"
@@ -79,6 +80,11 @@ QRectF frameAbove(double bottomBarHeight)
 QRectF frameAboveTabBar()
 {
     return frameAbove(kit::TabBar::kHeight);
+}
+
+double width()
+{
+    return kit::Window::screenSize().width();
 }
 
 }  // namespace AppStyle::Page

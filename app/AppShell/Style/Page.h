@@ -5,6 +5,7 @@
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/WebView.h"
+#include "PageWidth.h"
 
 #include <QColor>
 #include <QRectF>

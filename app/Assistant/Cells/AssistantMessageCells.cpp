@@ -9,14 +9,14 @@
 #include "Assistant/Cells/MessageCells.h"
 #include "AppShell/Widgets/MessageHead.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
+#include "AppShell/Style/PageWidth.h"
 
 namespace {
 const QString kDefaultAssistant = QStringLiteral("趣小梵");
 
 double screenWidth()
 {
-    return kit::Window::screenSize().width();
+    return AppStyle::Page::width();
 }
 
 // The common set-up of a message cell once its layout is built: the taps of its picture and card.

@@ -1,8 +1,9 @@
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/PageWidth.h"
 #include "Assistant/Cells/AssistantMessageCells.h"
 #include "Assistant/Cells/AssistantMessageModel.h"
 #include "AppShell/Widgets/MessageHead.h"
-#include "kit/ui/Window.h"
+#include "Assistant/Cells/CellsStyle.h"
 
 namespace {
 constexpr double kFirstHeight = 240;
@@ -39,7 +40,7 @@ kit::TableView* makeInnerTable(kit::View* parent, const QRectF& frame)
 void buildAssistantMessageCell(AssistantMessageCell* cell)
 {
     using namespace AssistantMessageModel;
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     cell->setFrame(QRectF(0, 0, width, kFirstHeight));
     cell->setBackgroundColor(AppStyle::Colour::page);
     cell->layoutIfNeeded();
@@ -53,7 +54,7 @@ void buildAssistantMessageCell(AssistantMessageCell* cell)
     marker->setUserInteractionEnabled(false);
     c->addSubview(marker);
     cell->markerV = marker;
-    cell->nameLabel = AppStyle::label(c, QRectF(60, 40, width - 70, 18), AppStyle::text(13, AppStyle::Colour::detail));
+    cell->nameLabel = AppStyle::label(c, QRectF(60, 40, width - 70, 18), CellsStyle::senderName());
 
     auto* card = new kit::View(QRectF(60, kCardTop, cardWidth(width), kFirstHeight - kCardTop - kInset));
     card->setBackgroundColor(AppStyle::Colour::white);
@@ -75,7 +76,7 @@ void buildBuyAssistantTypeOneCell(BuyAssistantTypeOneCell* cell)
         card, QRectF(), AppStyle::TextStyle{AssistantMessageModel::cardTextFont(), AppStyle::Colour::body});
     cell->detailLabel->setNumberOfLines(0);
     auto* detail = new kit::Button(QRectF());
-    AppStyle::buttonTitle(detail, AppStyle::Font::button(13), AppStyle::Colour::orange);
+    AppStyle::buttonTitle(detail, CellsStyle::linkButton().font, CellsStyle::linkButton().colour);
     detail->setTitle(QStringLiteral("查看详情 >"));
     detail->setTitleColor(AppStyle::Colour::barButtonPressed, kit::Control::Highlighted);
     card->addSubview(detail);
@@ -111,30 +112,27 @@ void buildBASendReceiveCell(BASendReceiveCell* cell)
 
 void buildBARecomHouseCell(BARecomHouseCell* cell)
 {
-    const double width = AssistantMessageModel::cardWidth(kit::Window::screenSize().width());
+    const double width = AssistantMessageModel::cardWidth(AppStyle::Page::width());
     cell->setFrame(QRectF(0, 0, width, AssistantMessageModel::kProjectRow));
     cell->setBackgroundColor(AppStyle::Colour::clear);
     cell->layoutIfNeeded();
     kit::View* c = cell->contentView();
     cell->imgV = filledPicture(c, QRectF(10, 8, 80, 61));
-    cell->nameLabel = AppStyle::label(c, QRectF(100, 8, width - 110, 20), AppStyle::text(15, AppStyle::Colour::title));
-    cell->addressLabel =
-        AppStyle::label(c, QRectF(100, 31, width - 110, 17), AppStyle::text(12, AppStyle::Colour::detail));
-    cell->priceLabel =
-        AppStyle::label(c, QRectF(100, 51, width - 110, 18), AppStyle::text(14, AppStyle::Colour::price));
+    cell->nameLabel = AppStyle::label(c, QRectF(100, 8, width - 110, 20), CellsStyle::projectName());
+    cell->addressLabel = AppStyle::label(c, QRectF(100, 31, width - 110, 17), CellsStyle::projectAddress());
+    cell->priceLabel = AppStyle::label(c, QRectF(100, 51, width - 110, 18), CellsStyle::projectPrice());
     cell->seperateLineV = rowLine(c, 0, width);
 }
 
 void buildBANewsCell(BANewsCell* cell)
 {
-    const double width = AssistantMessageModel::cardWidth(kit::Window::screenSize().width());
+    const double width = AssistantMessageModel::cardWidth(AppStyle::Page::width());
     cell->setFrame(QRectF(0, 0, width, AssistantMessageModel::kNewsRow));
     cell->setBackgroundColor(AppStyle::Colour::clear);
     cell->layoutIfNeeded();
     kit::View* c = cell->contentView();
     cell->seperateLineV = rowLine(c, 0, width);
     cell->imgV = filledPicture(c, QRectF(10, 8, 80, 54));
-    cell->newsTitleLabel =
-        AppStyle::label(c, QRectF(100, 8, width - 110, 54), AppStyle::text(14, AppStyle::Colour::title));
+    cell->newsTitleLabel = AppStyle::label(c, QRectF(100, 8, width - 110, 54), CellsStyle::newsTitle());
     cell->newsTitleLabel->setNumberOfLines(2);
 }

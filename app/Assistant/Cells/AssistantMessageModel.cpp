@@ -2,9 +2,9 @@
 
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
-#include "Assistant/Cells/BABubbleV.h"
-#include "Assistant/Cells/HABubbleV.h"
+#include "Assistant/Cells/AssistantMeasures.h"
 #include "kit/ui/TextMeasurer.h"
+#include "Assistant/Cells/CellsStyle.h"
 
 namespace AssistantMessageModel {
 
@@ -22,7 +22,7 @@ double cardWidth(double screenWidth)
 
 QFont cardTextFont()
 {
-    return AppStyle::Font::body(14);
+    return CellsStyle::cardText().font;
 }
 
 QString detailText(const kit::Value& message)
@@ -69,7 +69,7 @@ double detailTextHeight(const kit::Value& message, double screenWidth)
 
 double noteBubbleHeight(const QString& text, double screenWidth)
 {
-    return HABubbleV::bubbleVHeightWithString(text, cardWidth(screenWidth) - 2 * kInset);
+    return AssistantMeasures::adviserBubbleHeight(text, cardWidth(screenWidth) - 2 * kInset);
 }
 
 double picturedNewsHeight(double screenWidth)
@@ -123,7 +123,7 @@ double sendReceiveHeight(const kit::Value& message, double screenWidth)
 
 double threadBubbleHeight(const kit::Value& message, double screenWidth)
 {
-    return 40 + BABubbleV::bubbleVSizeWithString(questionOrAnswer(message), screenWidth - 108).height() + kInset;
+    return 40 + AssistantMeasures::bubbleSize(questionOrAnswer(message), screenWidth - 108).height() + kInset;
 }
 
 double focusBuildingHeight(const kit::Value& message)

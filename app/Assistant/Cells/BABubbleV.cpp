@@ -2,12 +2,11 @@
 
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/TextMeasurer.h"
+#include "Assistant/Cells/AssistantMeasures.h"
 
 #include <QPainter>
 
 namespace {
-constexpr double kBubbleLineSpacing = 5;
 constexpr double kCorner = 2;
 
 // A corner of radius 2 around `centre`, turned from `from` to `to` (radians, growing, y down).
@@ -21,7 +20,7 @@ void corner(QPainterPath& path, const QPointF& centre, double from, double to)
 
 QFont BABubbleV::textFont()
 {
-    return AppStyle::Font::body();
+    return AssistantMeasures::bubbleFont();
 }
 
 BABubbleV::BABubbleV(const QRectF& frame, const kit::Value& contentString) : kit::View(frame)
@@ -30,7 +29,7 @@ BABubbleV::BABubbleV(const QRectF& frame, const kit::Value& contentString) : kit
     setUserInteractionEnabled(false);
     textLabel = AppStyle::label(this, QRectF(), AppStyle::TextStyle{BABubbleV::textFont(), AppStyle::Colour::ink});
     textLabel->setNumberOfLines(0);
-    textLabel->setLineSpacing(kBubbleLineSpacing);
+    textLabel->setLineSpacing(AssistantMeasures::kBubbleLineSpacing);
     textLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     setContentStr(contentString);
 }
@@ -67,11 +66,7 @@ void BABubbleV::restyle()
 
 QSizeF BABubbleV::bubbleVSizeWithString(const QString& text, double lineWidth)
 {
-    if (text.isEmpty())
-        return {10, 40};
-    const QSizeF measured = kit::TextMeasurer::boundingSize(CellText::cut(text, CellText::kLongestShownText),
-                                                            BABubbleV::textFont(), lineWidth - 20, kBubbleLineSpacing);
-    return {measured.width() + 25, measured.height() + 20};
+    return AssistantMeasures::bubbleSize(text, lineWidth);
 }
 
 QSizeF BABubbleV::sizeThatFits(const QSizeF&) const

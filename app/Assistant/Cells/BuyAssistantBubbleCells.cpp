@@ -3,9 +3,9 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/PageWidth.h"
 #include "Assistant/Cells/AssistantMessageModel.h"
 #include "AppShell/Widgets/MessageHead.h"
-#include "kit/ui/Window.h"
 
 namespace {
 constexpr double kBubbleTop = 40;
@@ -14,7 +14,7 @@ constexpr double kBeside = 55;  // from the row's edge to the bubble
 
 double bubbleWidth()
 {
-    return kit::Window::screenSize().width() - 108;
+    return AppStyle::Page::width() - 108;
 }
 }  // namespace
 
@@ -29,7 +29,7 @@ BuyAssistantBubbleCell::BuyAssistantBubbleCell(qint64 arrow, const QString& reus
 
 double BuyAssistantBubbleCell::getCellHeightWithModel(const kit::Value& message)
 {
-    return AssistantMessageModel::threadBubbleHeight(message, kit::Window::screenSize().width());
+    return AssistantMessageModel::threadBubbleHeight(message, AppStyle::Page::width());
 }
 
 void BuyAssistantBubbleCell::setModel(const kit::Value& message)
@@ -71,7 +71,7 @@ BuyAssistantReceiveCell::BuyAssistantReceiveCell() : BuyAssistantBubbleCell(BABu
 
 void buildBuyAssistantBubbleCell(BuyAssistantBubbleCell* cell)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     cell->setFrame(QRectF(0, 0, width, 100));
     cell->setBackgroundColor(AppStyle::Colour::page);
     cell->layoutIfNeeded();

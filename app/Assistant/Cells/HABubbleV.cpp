@@ -2,17 +2,13 @@
 
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/TextMeasurer.h"
+#include "Assistant/Cells/AssistantMeasures.h"
 
 #include <QPainter>
 
-namespace {
-constexpr double kLineSpacing = 5;
-}  // namespace
-
 QFont HABubbleV::textFont()
 {
-    return AppStyle::Font::body(13);
+    return AssistantMeasures::adviserBubbleFont();
 }
 
 HABubbleV::HABubbleV(const QRectF& frame, const kit::Value& contentString) : kit::View(frame)
@@ -21,7 +17,7 @@ HABubbleV::HABubbleV(const QRectF& frame, const kit::Value& contentString) : kit
     setUserInteractionEnabled(false);
     textLabel = AppStyle::label(this, QRectF(), AppStyle::TextStyle{HABubbleV::textFont(), AppStyle::Colour::detail});
     textLabel->setNumberOfLines(0);
-    textLabel->setLineSpacing(kLineSpacing);
+    textLabel->setLineSpacing(AssistantMeasures::kAdviserBubbleLineSpacing);
     textLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     setContentStr(contentString);
 }
@@ -37,12 +33,7 @@ void HABubbleV::setContentStr(const kit::Value& text)
 
 double HABubbleV::bubbleVHeightWithString(const QString& text, double lineWidth)
 {
-    if (text.isEmpty())
-        return 0;
-    return kit::TextMeasurer::boundingSize(CellText::cut(text, CellText::kLongestShownText), HABubbleV::textFont(),
-                                           lineWidth - 20, kLineSpacing)
-               .height() +
-        25;
+    return AssistantMeasures::adviserBubbleHeight(text, lineWidth);
 }
 
 QSizeF HABubbleV::sizeThatFits(const QSizeF& size) const

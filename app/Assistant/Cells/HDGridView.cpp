@@ -2,24 +2,11 @@
 
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/TextMeasurer.h"
-#include "kit/ui/Window.h"
-
-namespace {
-// A tag's text: drawn and measured in this one font.
-QFont tagFont()
-{
-    return AppStyle::Font::body(15);
-}
-constexpr double kOneLine = 30;
-}  // namespace
+#include "AppShell/Style/PageWidth.h"
 
 ProgressCell::Size ProgressCell::boxSize(const QString& text, double screenWidth)
 {
-    const QSizeF measured = kit::TextMeasurer::boundingSize(text, tagFont(), screenWidth - 50);
-    // A text of more than one line fills the row.
-    const double width = measured.height() > kOneLine ? screenWidth - 40 : measured.width() + 10;
-    return {QSizeF(width, measured.height() + 10), measured};
+    return AssistantMeasures::tagBoxSize(text, screenWidth);
 }
 
 ProgressCell* ProgressCell::initWithTitleHiddenArrow(const kit::Value& title)
@@ -38,7 +25,7 @@ ProgressCell* ProgressCell::initWithTitle(const kit::Value& title)
 
 ProgressCell::ProgressCell(const QString& text, bool fullWidth)
 {
-    const double screenWidth = kit::Window::screenSize().width();
+    const double screenWidth = AppStyle::Page::width();
     Size size = boxSize(text, screenWidth);
     if (fullWidth)
         size.box.setWidth(screenWidth - 40);
@@ -49,7 +36,7 @@ ProgressCell::ProgressCell(const QString& text, bool fullWidth)
     ground->setCornerRadius(4);
     addSubview(ground);
     labelV = AppStyle::label(this, QRectF(QPointF(5, 5), size.text),
-                             AppStyle::TextStyle{tagFont(), AppStyle::Colour::body}, text);
+                             AppStyle::TextStyle{AssistantMeasures::tagFont(), AppStyle::Colour::body}, text);
     labelV->setNumberOfLines(0);
 }
 
@@ -64,15 +51,6 @@ HDGridView::HDGridView(const QRectF& frame, const QStringList& titleArray) : kit
     }
 }
 
-QRectF HDGridView::nextBox(const std::optional<QRectF>& last, const QSizeF& size, double width)
-{
-    if (!last)
-        return QRectF(QPointF(10, 10), size);
-    if (last->right() + size.width() > width - 20)
-        return QRectF(QPointF(10, last->bottom() + 5), size);
-    return QRectF(QPointF(last->right() + 10, last->top()), size);
-}
-
 void HDGridView::addProgressLabelWithString(const kit::Value& text)
 {
     ProgressCell* box = ProgressCell::initWithTitleHiddenArrow(text);
@@ -81,7 +59,7 @@ void HDGridView::addProgressLabelWithString(const kit::Value& text)
     std::optional<QRectF> last;
     if (!cellArray_.empty() && cellArray_.back())
         last = cellArray_.back()->frame();
-    const QRectF placed = nextBox(last, box->frame().size(), frame().width());
+    const QRectF placed = AssistantMeasures::nextTagBox(last, box->frame().size(), frame().width());
     box->setFrame(placed);
     cellArray_.emplace_back(box);
     addSubview(box);
@@ -90,32 +68,15 @@ void HDGridView::addProgressLabelWithString(const kit::Value& text)
 
 HDGridView::Placement HDGridView::place(const QStringList& titles, double width, double startHeight, double screenWidth)
 {
-    std::vector<QSizeF> sizes;
-    for (const QString& title : titles) {
-        if (!title.isEmpty())
-            sizes.push_back(ProgressCell::boxSize(title, screenWidth).box);
-    }
-    return placeSizes(sizes, width, startHeight);
+    return AssistantMeasures::placeTags(titles, width, startHeight, screenWidth);
 }
 
 HDGridView::Placement HDGridView::placeSizes(const std::vector<QSizeF>& sizes, double width, double startHeight)
 {
-    Placement placement;
-    placement.height = startHeight;
-    std::optional<QRectF> last;
-    for (const QSizeF& size : sizes) {
-        const QRectF box = nextBox(last, size, width);
-        placement.boxes.push_back(box);
-        placement.height = box.bottom() + 10;
-        last = box;
-    }
-    return placement;
+    return AssistantMeasures::placeTagSizes(sizes, width, startHeight);
 }
 
 QStringList HDGridView::tagsOf(const kit::Value& tags)
 {
-    // A null is no tags, as a missing value is.
-    if (CellText::isEmpty(tags))
-        return {};
-    return CellText::textOf(tags).split(QLatin1Char(','));
+    return AssistantMeasures::tagsOf(tags);
 }

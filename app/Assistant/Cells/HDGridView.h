@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Assistant/Cells/AssistantMeasures.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"
@@ -22,10 +23,7 @@ public:
     static ProgressCell* initWithTitle(const kit::Value& title);
 
     // The size of the box of `text` and of the text inside it, on a screen `screenWidth` wide.
-    struct Size {
-        QSizeF box;
-        QSizeF text;
-    };
+    using Size = AssistantMeasures::TagBoxSize;
     static Size boxSize(const QString& text, double screenWidth);
 
     QPointer<kit::Label> labelV;
@@ -48,18 +46,13 @@ public:
 
     // Where the boxes of `titles` go in a grid `width` wide (a box for each text that is not
     // empty), and the grid's height after them; what the rows' heights are computed from.
-    struct Placement {
-        std::vector<QRectF> boxes;
-        double height = 0;
-    };
+    using Placement = AssistantMeasures::TagPlacement;
     static Placement place(const QStringList& titles, double width, double startHeight, double screenWidth);
     static Placement placeSizes(const std::vector<QSizeF>& sizes, double width, double startHeight);
     // The parts of a delegation's `tags` ("东三环,地铁房"); nothing for a missing or null value.
     static QStringList tagsOf(const kit::Value& tags);
 
 private:
-    static QRectF nextBox(const std::optional<QRectF>& last, const QSizeF& size, double width);
-
     QStringList progressArray_;
     std::vector<QPointer<ProgressCell>> cellArray_;
 };

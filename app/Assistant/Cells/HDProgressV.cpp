@@ -1,6 +1,7 @@
 #include "Assistant/Cells/HDProgressV.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "Assistant/Cells/CellsStyle.h"
 
 #include <QPainter>
 
@@ -61,7 +62,7 @@ void HDProgressV::drawRect(QPainter& painter, const QRectF&)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const auto all = steps(frame().width(), titleCount(), stepNum_);
-    const QFont font = AppStyle::Font::caption(13);
+    const QFont font = CellsStyle::progressStep().font;
     for (size_t i = 0; i < all.size(); ++i) {
         const Step& step = all[i];
         // Each circle is drawn after the segment that leaves it, so it covers the segment's end.

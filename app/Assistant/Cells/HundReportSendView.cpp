@@ -3,12 +3,13 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/PageWidth.h"
 #include "Assistant/Cells/HuntDelegationModel.h"
 #include "AppShell/Widgets/MessageHead.h"
 #include "Assistant/Cells/RecomHouseCell.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/ImageView.h"
-#include "kit/ui/Window.h"
+#include "Assistant/Cells/CellsStyle.h"
 
 namespace {
 const QString kFirstTitleCell = QStringLiteral("FirstTitleCell");
@@ -74,7 +75,7 @@ kit::TableViewCell* HundReportSendView::cellForRowAtIndexPath(kit::TableView& ta
                                                               const kit::IndexPath& indexPath)
 {
     const double width = frame().width();
-    const double screenWidth = kit::Window::screenSize().width();
+    const double screenWidth = AppStyle::Page::width();
     switch (indexPath.row) {
     case 0: {
         auto* cell = tableView.dequeueReusableCellWithIdentifier(kFirstTitleCell);
@@ -82,8 +83,8 @@ kit::TableViewCell* HundReportSendView::cellForRowAtIndexPath(kit::TableView& ta
             cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, kFirstTitleCell);
             cell->setBackgroundColor(AppStyle::Colour::clear);
             cell->setFrame(QRectF(0, 0, width, 50));
-            AppStyle::label(cell->contentView(), QRectF(10, 0, width, 50),
-                            AppStyle::text(15, AppStyle::Colour::reportTitle), QStringLiteral("找房报告详情"));
+            AppStyle::label(cell->contentView(), QRectF(10, 0, width, 50), CellsStyle::reportTitle(),
+                            QStringLiteral("找房报告详情"));
             cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
             cell->setSelectedBackgroundView(selectedGround(cell->bounds()));
         }
@@ -116,8 +117,8 @@ kit::TableViewCell* HundReportSendView::cellForRowAtIndexPath(kit::TableView& ta
             cell->setFrame(QRectF(0, 0, width, 30));
             cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
             cell->setClipsToBounds(true);
-            AppStyle::label(cell->contentView(), QRectF(10, 0, width, 30),
-                            AppStyle::text(14, AppStyle::Colour::recommendTitle), QStringLiteral("最适合您的楼盘推荐"));
+            AppStyle::label(cell->contentView(), QRectF(10, 0, width, 30), CellsStyle::recommendHeading(),
+                            QStringLiteral("最适合您的楼盘推荐"));
         }
         return cell;
     }

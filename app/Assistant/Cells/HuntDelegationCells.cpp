@@ -6,12 +6,12 @@
 #include "Assistant/Cells/HuntDelegationModel.h"
 #include "AppShell/Widgets/MessageHead.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
+#include "AppShell/Style/PageWidth.h"
 
 namespace {
 double delegationScreenWidth()
 {
-    return kit::Window::screenSize().width();
+    return AppStyle::Page::width();
 }
 
 template <class Cell>

@@ -1,8 +1,9 @@
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/PageWidth.h"
 #include "Assistant/Cells/HuntDelegationCells.h"
 #include "Assistant/Cells/HuntDelegationModel.h"
 #include "AppShell/Widgets/MessageHead.h"
-#include "kit/ui/Window.h"
+#include "Assistant/Cells/CellsStyle.h"
 
 namespace {
 // The card's foot: the line, the 67-point bar and 10 points under it.
@@ -13,7 +14,7 @@ constexpr double kDelegationFirstHeight = 300;
 
 void buildHuntDelegationCell(HuntDelegationCell* cell)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     const int type = cell->type();
     cell->setFrame(QRectF(0, 0, width, kDelegationFirstHeight));
     // The content view takes the cell's size now, so that what follows it grows from there.
@@ -32,26 +33,24 @@ void buildHuntDelegationCell(HuntDelegationCell* cell)
     const double cardWidth = card->frame().width();
 
     auto* top = new kit::Button(QRectF(cardWidth - 90, 10, 80, 30));
-    AppStyle::buttonTitle(top, AppStyle::Font::button(13), AppStyle::Colour::orange);
+    AppStyle::buttonTitle(top, CellsStyle::linkButton().font, CellsStyle::linkButton().colour);
     top->setTitle(QStringLiteral("全部委托 >"));
     top->setTitleColor(AppStyle::Colour::barButtonPressed, kit::Control::Highlighted);
     card->addSubview(top);
     cell->topBtn = top;
 
     if (type == HuntDelegSuccessCell::kType) {
-        cell->titleLabel =
-            AppStyle::label(card, QRectF(10, 0, cardWidth - 110, 50), AppStyle::text(15, AppStyle::Colour::title),
-                            QStringLiteral("委托成功，正在安排顾问"));
+        cell->titleLabel = AppStyle::label(card, QRectF(10, 0, cardWidth - 110, 50), CellsStyle::delegationHeading(),
+                                           QStringLiteral("委托成功，正在安排顾问"));
         auto* line = new kit::View(QRectF(0, 50, cardWidth, 1));
         line->setBackgroundColor(AppStyle::Colour::hairline);
         card->addSubview(line);
         cell->topLineV = line;
-        AppStyle::label(card, QRectF(10, 51, cardWidth - 20, 29), AppStyle::text(14, AppStyle::Colour::detail),
+        AppStyle::label(card, QRectF(10, 51, cardWidth - 20, 29), CellsStyle::delegationNeeds(),
                         QStringLiteral("您的找房需求："));
     } else {
         cell->headImgV = MessageHead::makeHeadPicture(card, QRectF(10, 10, 36, 36));
-        cell->nameLabel =
-            AppStyle::label(card, QRectF(54, 10, cardWidth - 150, 36), AppStyle::text(14, AppStyle::Colour::title));
+        cell->nameLabel = AppStyle::label(card, QRectF(54, 10, cardWidth - 150, 36), CellsStyle::adviserName());
         auto* bubble = new HABubbleV(QRectF(10, 55, width - 40, 25));
         card->addSubview(bubble);
         cell->bubbleV = bubble;

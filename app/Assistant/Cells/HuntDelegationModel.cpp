@@ -2,8 +2,7 @@
 
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/CustomTool.h"
-#include "Assistant/Cells/HABubbleV.h"
-#include "Assistant/Cells/HDGridView.h"
+#include "Assistant/Cells/AssistantMeasures.h"
 
 namespace HuntDelegationModel {
 
@@ -29,7 +28,7 @@ QString greeting(int type, const kit::Value& displayName)
 
 QStringList tags(const kit::Value& message)
 {
-    return HDGridView::tagsOf(message[QStringLiteral("tags")]);
+    return AssistantMeasures::tagsOf(message[QStringLiteral("tags")]);
 }
 
 int recommendCount(const kit::Value& message)
@@ -40,7 +39,7 @@ int recommendCount(const kit::Value& message)
 
 double gridHeight(const kit::Value& message, double screenWidth)
 {
-    return HDGridView::place(tags(message), screenWidth - 20, 10, screenWidth).height;
+    return AssistantMeasures::placeTags(tags(message), screenWidth - 20, 10, screenWidth).height;
 }
 
 double needsHeight(const kit::Value& message, double screenWidth)
@@ -48,13 +47,13 @@ double needsHeight(const kit::Value& message, double screenWidth)
     const kit::Value needs = message[QStringLiteral("otherneeds")];
     if (CellText::isEmpty(needs))
         return 0;
-    return ProgressCell::boxSize(CellText::textOf(needs), screenWidth).box.height();
+    return AssistantMeasures::tagBoxSize(CellText::textOf(needs), screenWidth).box.height();
 }
 
 double greetingHeight(int type, const kit::Value& message, double screenWidth)
 {
     const QString name = CustomTool::getAdviserName(message[QStringLiteral("name")]);
-    return HABubbleV::bubbleVHeightWithString(greeting(type, kit::Value(name)), screenWidth - 40);
+    return AssistantMeasures::adviserBubbleHeight(greeting(type, kit::Value(name)), screenWidth - 40);
 }
 
 double heightForRecommendNum(int count)
@@ -77,6 +76,11 @@ double heightForModel(const kit::Value& message, double screenWidth)
     case Sent: return greetingHeight(type, message, screenWidth) + heightForRecommendNum(recommendCount(message)) + 204;
     default: return 0;
     }
+}
+
+double rowHeight(const kit::Value& message, double screenWidth)
+{
+    return message[QStringLiteral("type")].intValue() == Prompt ? kPromptHeight : heightForModel(message, screenWidth);
 }
 
 }  // namespace HuntDelegationModel

@@ -36,5 +36,9 @@ double greetingHeight(int type, const kit::Value& message, double screenWidth); 
 double heightForRecommendNum(int count);
 // The row of a message of type 1 to 3 (0 for any other).
 double heightForModel(const kit::Value& message, double screenWidth);
+// The prompt to delegate (type 4) is a fixed card.
+inline constexpr double kPromptHeight = 379;
+// The row of any delegation message: types 1 to 3 as measured, the prompt's, 0 for any other.
+double rowHeight(const kit::Value& message, double screenWidth);
 
 }  // namespace HuntDelegationModel

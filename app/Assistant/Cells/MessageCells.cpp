@@ -1,11 +1,13 @@
 #include "Assistant/Cells/MessageCells.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/PageWidth.h"
 #include "Assistant/Cells/AssistantMessageCells.h"
 #include "Assistant/Cells/AssistantMessageModel.h"
 #include "Assistant/Cells/BuyAssistantBubbleCells.h"
 #include "Assistant/Cells/FocusBuildingCell.h"
 #include "Assistant/Cells/HuntDelegationCells.h"
+#include "Assistant/Cells/HuntDelegationModel.h"
 #include "Assistant/Delegation/HouseDelegateDefaultMsgCell.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/ImageView.h"
@@ -130,13 +132,7 @@ kit::TableViewCell* huntCell(kit::TableView& table, const kit::Value& message, T
 
 double huntHeight(const kit::Value& message)
 {
-    switch (message["type"].intValue()) {
-    case HuntDelegSuccessCell::kType: return HuntDelegSuccessCell::heightForModel(message);
-    case HuntReportCell::kType: return HuntReportCell::heightForModel(message);
-    case HuntReportSendCell::kType: return HuntReportSendCell::heightForModel(message);
-    case HouseDelegateDefaultMsgCell::kType: return HouseDelegateDefaultMsgCell::kHeight;
-    default: return 0;
-    }
+    return HuntDelegationModel::rowHeight(message, AppStyle::Page::width());
 }
 
 }  // namespace MessageCells

@@ -1,10 +1,11 @@
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/PageWidth.h"
 #include "Assistant/Cells/ProjectFollowRow.h"
-#include "kit/ui/Window.h"
+#include "Assistant/Cells/CellsStyle.h"
 
 void buildProjectFollowRow(ProjectFollowRow* cell)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     cell->setFrame(QRectF(0, 0, width, ProjectFollowRow::kRowHeight));
     cell->setBackgroundColor(AppStyle::Colour::white);
     cell->setClipsToBounds(true);
@@ -15,13 +16,11 @@ void buildProjectFollowRow(ProjectFollowRow* cell)
     picture->setClipsToBounds(true);
     c->addSubview(picture);
     cell->imgV = picture;
-    cell->nameLabel = AppStyle::label(c, QRectF(120, 10, width - 130, 22), AppStyle::text(16, AppStyle::Colour::title));
-    cell->addressLabel =
-        AppStyle::label(c, QRectF(120, 38, width - 130, 18), AppStyle::text(13, AppStyle::Colour::detail));
-    cell->priceLabel =
-        AppStyle::label(c, QRectF(120, 64, width - 210, 20), AppStyle::text(14, AppStyle::Colour::price));
+    cell->nameLabel = AppStyle::label(c, QRectF(120, 10, width - 130, 22), CellsStyle::followedName());
+    cell->addressLabel = AppStyle::label(c, QRectF(120, 38, width - 130, 18), CellsStyle::followedAddress());
+    cell->priceLabel = AppStyle::label(c, QRectF(120, 64, width - 210, 20), CellsStyle::projectPrice());
     auto* button = new kit::Button(QRectF(width - 84, 58, 74, 28));
-    AppStyle::buttonTitle(button, AppStyle::Font::button(13), AppStyle::Colour::orange);
+    AppStyle::buttonTitle(button, CellsStyle::linkButton().font, CellsStyle::linkButton().colour);
     button->setTitleColor(AppStyle::Colour::barButtonPressed, kit::Control::Highlighted);
     button->setBorder(1, AppStyle::Colour::orange);
     button->setCornerRadius(2);

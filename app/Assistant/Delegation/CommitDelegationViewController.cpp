@@ -19,7 +19,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/TextMeasurer.h"
-#include "kit/ui/Window.h"
+#include "AppShell/Style/PageWidth.h"
 
 using kit::Value;
 using Callback = QVHttpClientDlegate::Callback;
@@ -132,7 +132,7 @@ void CommitDelegationViewController::initTags()
         }
     }
     tagButtons_.clear();
-    const double screenWidth = kit::Window::screenSize().width();
+    const double screenWidth = AppStyle::Page::width();
     const QFont font = delegationTagFont();
     std::vector<double> widths;
     for (const QString& tag : model_.tags())

@@ -3,7 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
-#include "kit/ui/Window.h"
+#include "Assistant/Delegation/DelegationStyle.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr double kTextHeight = 120;
 
 QFont delegationTagFont()
 {
-    return AppStyle::Font::button(12);
+    return DelegationStyle::wishTag().font;
 }
 
 kit::Button* makeDelegationTagButton(const QString& tag, const QRectF& frame)
@@ -37,7 +37,7 @@ kit::Button* makeDelegationTagButton(const QString& tag, const QRectF& frame)
 
 void buildCommitDelegationViewController(CommitDelegationViewController* controller)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
 
     kit::ScrollView* scroll = AppStyle::Page::scroll(root);
@@ -50,14 +50,12 @@ void buildCommitDelegationViewController(CommitDelegationViewController* control
     login->setCornerRadius(4);
     scroll->addSubview(login);
     controller->view_login = login;
-    auto* prompt =
-        AppStyle::label(login, QRectF(8, 6, login->frame().width() - 16, 38),
-                        AppStyle::text(12, AppStyle::Colour::body), CommitDelegationViewController::kSignInPrompt);
+    auto* prompt = AppStyle::label(login, QRectF(8, 6, login->frame().width() - 16, 38),
+                                   DelegationStyle::signInPrompt(), CommitDelegationViewController::kSignInPrompt);
     prompt->setNumberOfLines(2);
     prompt->setLineSpacing(2);
     controller->label_login = prompt;
-    AppStyle::label(login, QRectF(login->frame().width() - 76, 40, 68, 20),
-                    AppStyle::text(12, AppStyle::Colour::red, Qt::AlignRight | Qt::AlignVCenter),
+    AppStyle::label(login, QRectF(login->frame().width() - 76, 40, 68, 20), DelegationStyle::signInLink(),
                     QStringLiteral("立即登录"));
     // The whole box takes the tap, not only its last words.
     auto* signIn = new kit::Button(login->bounds());
@@ -74,7 +72,7 @@ void buildCommitDelegationViewController(CommitDelegationViewController* control
     auto* input = new kit::View(QRectF(0, controller->label_show->frame().y() + 40, width, kInputHeight));
     scroll->addSubview(input);
     controller->view_input = input;
-    AppStyle::label(input, QRectF(kFormMargin + 5, 0, width - 30, 20), AppStyle::text(15, AppStyle::Colour::title),
+    AppStyle::label(input, QRectF(kFormMargin + 5, 0, width - 30, 20), DelegationStyle::otherNeeds(),
                     QStringLiteral("其他需求"));
     auto* text = new kit::TextView(QRectF(kFormMargin, 28, width - 2 * kFormMargin, kTextHeight));
     text->setFont(AppStyle::Font::body());
@@ -85,10 +83,10 @@ void buildCommitDelegationViewController(CommitDelegationViewController* control
     controller->textView_input = text;
     auto* placeholder =
         AppStyle::label(input, QRectF(kFormMargin + 6, 34, width - 2 * kFormMargin - 12, 20),
-                        AppStyle::text(14, AppStyle::Colour::formHint), QStringLiteral("如：离地铁近，预算200万以内"));
+                        DelegationStyle::needsPlaceholder(), QStringLiteral("如：离地铁近，预算200万以内"));
     controller->label_default = placeholder;
     auto* submit = new kit::Button(QRectF(kFormMargin, 28 + kTextHeight + 16, width - 2 * kFormMargin, 40));
-    AppStyle::buttonTitle(submit, AppStyle::Font::button(17), AppStyle::Colour::white);
+    AppStyle::buttonTitle(submit, DelegationStyle::submitButton().font, DelegationStyle::submitButton().colour);
     submit->setTitle(QStringLiteral("提交委托"));
     submit->setBackgroundColor(AppStyle::Colour::action);
     submit->setCornerRadius(4);

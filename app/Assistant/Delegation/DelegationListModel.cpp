@@ -1,7 +1,8 @@
 #include "Assistant/Delegation/DelegationListModel.h"
 
-#include "Assistant/Cells/MessageCells.h"
 #include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/PageWidth.h"
+#include "Assistant/Cells/HuntDelegationModel.h"
 #include "kit/foundation/Format.h"
 
 #include <QUrl>
@@ -42,5 +43,5 @@ kit::Value DelegationListModel::recommendedProject(const kit::Value& message, in
 
 double DelegationListModel::rowHeight(const kit::Value& message)
 {
-    return MessageCells::huntHeight(message);
+    return HuntDelegationModel::rowHeight(message, AppStyle::Page::width());
 }

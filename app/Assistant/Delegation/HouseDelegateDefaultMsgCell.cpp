@@ -6,7 +6,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/ViewController.h"
-#include "kit/ui/Window.h"
+#include "AppShell/Style/PageWidth.h"
 
 HouseDelegateDefaultMsgCell::HouseDelegateDefaultMsgCell() : kit::TableViewCell(Style::Default, kReuseIdentifier)
 {
@@ -20,7 +20,7 @@ HouseDelegateDefaultMsgCell::HouseDelegateDefaultMsgCell() : kit::TableViewCell(
 void HouseDelegateDefaultMsgCell::setModel(const kit::Value& message)
 {
     if (timeLabel)
-        MessageHead::showTime(timeLabel, message[QStringLiteral("datetime")], kit::Window::screenSize().width());
+        MessageHead::showTime(timeLabel, message[QStringLiteral("datetime")], AppStyle::Page::width());
 }
 
 void HouseDelegateDefaultMsgCell::initCustomCell()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Assistant/Cells/HuntDelegationModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -16,7 +17,7 @@ class HouseDelegateDefaultMsgCell : public kit::TableViewCell {
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("HouseDelegateDefaultMsgCell");
     static constexpr int kType = 4;  // the delegation message it shows
-    static constexpr double kHeight = 379;
+    static constexpr double kHeight = HuntDelegationModel::kPromptHeight;
 
     HouseDelegateDefaultMsgCell();
     static HouseDelegateDefaultMsgCell* loadFromNib() { return new HouseDelegateDefaultMsgCell(); }

@@ -4,11 +4,12 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/UIImageExtensions.h"
 #include "kit/ui/ImageView.h"
-#include "kit/ui/Window.h"
+#include "Assistant/Delegation/DelegationStyle.h"
+#include "AppShell/Style/PageWidth.h"
 
 void buildHouseDelegateDefaultMsgCell(HouseDelegateDefaultMsgCell* cell)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
     cell->setBackgroundColor(AppStyle::Colour::clear);
     kit::View* content = cell->contentView();
@@ -36,8 +37,7 @@ void buildHouseDelegateDefaultMsgCell(HouseDelegateDefaultMsgCell* cell)
     auto* picture = new kit::ImageView(QRectF((card->frame().width() - 64) / 2, 72, 64, 64));
     picture->setImage(kit::Image::named(QStringLiteral("search_house_delegation_person_n")));
     card->addSubview(picture);
-    auto* prompt = AppStyle::label(card, QRectF(20, 152, card->frame().width() - 40, 90),
-                                   AppStyle::text(15, AppStyle::Colour::body, Qt::AlignCenter),
+    auto* prompt = AppStyle::label(card, QRectF(20, 152, card->frame().width() - 40, 90), DelegationStyle::promptText(),
                                    QStringLiteral("告诉我们您的购房需求，楼盘分析师将为您筛选楼盘，"
                                                   "并送上一份专属的找房报告。"));
     prompt->setNumberOfLines(0);
@@ -45,7 +45,7 @@ void buildHouseDelegateDefaultMsgCell(HouseDelegateDefaultMsgCell* cell)
     cell->label_houseDelegation = prompt;
 
     auto* delegate = new kit::Button(QRectF(20, card->frame().height() - 70, card->frame().width() - 40, 42));
-    AppStyle::buttonTitle(delegate, AppStyle::Font::button(16), AppStyle::Colour::white);
+    AppStyle::buttonTitle(delegate, DelegationStyle::promptButton().font, DelegationStyle::promptButton().colour);
     delegate->setTitle(QStringLiteral("立即委托找房"));
     delegate->setBackgroundColor(AppStyle::Colour::action);
     delegate->setCornerRadius(4);

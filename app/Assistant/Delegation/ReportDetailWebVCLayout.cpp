@@ -2,7 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
+#include "Assistant/Delegation/DelegationStyle.h"
 
 namespace {
 
@@ -12,9 +12,8 @@ constexpr double kShareStripHeight = 44;
 
 void buildReportDetailWebVC(ReportDetailWebVC* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
     const QRectF page = AppStyle::Page::frame();
+    const double width = page.width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::white);
 
     auto* web = new kit::WebView(AppStyle::Page::frameAbove(kShareStripHeight));
@@ -23,7 +22,7 @@ void buildReportDetailWebVC(ReportDetailWebVC* controller)
     root->addSubview(web);
     controller->webView = web;
 
-    auto* share = new kit::Button(QRectF(0, screen.height() - kShareStripHeight, width, kShareStripHeight));
+    auto* share = new kit::Button(QRectF(0, page.bottom() - kShareStripHeight, width, kShareStripHeight));
     share->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleTopMargin);
     AppStyle::buttonTitle(share, AppStyle::Font::button(), AppStyle::Colour::white);
     share->setTitle(QStringLiteral("发送给亲朋帮我选"));
@@ -35,8 +34,7 @@ void buildReportDetailWebVC(ReportDetailWebVC* controller)
     failed->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     failed->setBackgroundColor(AppStyle::Colour::body);
     failed->setHidden(true);
-    AppStyle::label(failed, QRectF(0, 0, width, failed->frame().height()),
-                    AppStyle::text(18, AppStyle::Colour::border, Qt::AlignCenter),
+    AppStyle::label(failed, QRectF(0, 0, width, failed->frame().height()), DelegationStyle::failedPage(),
                     ReportDetailWebVCModel::kFailedPageText);
     root->addSubview(failed);
     controller->failedView = failed;

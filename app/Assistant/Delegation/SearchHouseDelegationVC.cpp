@@ -26,7 +26,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/RefreshFooter.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
+#include "AppShell/Style/PageWidth.h"
 
 using kit::Value;
 
@@ -191,7 +191,7 @@ void SearchHouseDelegationVC::slideBanner()
 {
     if (!label_redPacket)
         return;
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     const bool shows = model_.showsBanner();
     if (shows) {
         label_redPacket->setText(QStringLiteral("红包活动进行中：%1  点击查看 >").arg(model_.redPacketTitle()));

@@ -3,7 +3,7 @@
 #include "Assistant/Threads/AssistantThreadScreen.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
+#include "Assistant/Delegation/DelegationStyle.h"
 
 namespace {
 
@@ -13,12 +13,11 @@ constexpr double kListBarHeight = 44;
 
 void buildSearchHouseDelegationVC(SearchHouseDelegationVC* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
+    const QRectF page = AppStyle::Page::frameAbove(kListBarHeight);
+    const double width = page.width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::toolbar);
 
-    auto* table = new kit::TableView(QRectF(0, top, width, screen.height() - top - kListBarHeight));
+    auto* table = new kit::TableView(page);
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     table->setBackgroundColor(AppStyle::Colour::toolbar);
     table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
@@ -29,8 +28,7 @@ void buildSearchHouseDelegationVC(SearchHouseDelegationVC* controller)
     controller->consultButton = buildConsultBar(root, &bar);
     controller->bottomBar = bar;
 
-    auto* banner =
-        AppStyle::label(root, QRectF(0, 0, width, 44), AppStyle::text(14, AppStyle::Colour::orange, Qt::AlignCenter));
+    auto* banner = AppStyle::label(root, QRectF(0, 0, width, 44), DelegationStyle::banner());
     banner->setBackgroundColor(AppStyle::Colour::bannerGround);
     banner->setHidden(true);
     controller->label_redPacket = banner;

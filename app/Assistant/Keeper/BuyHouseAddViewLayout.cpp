@@ -3,6 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
+#include "Assistant/Keeper/KeeperStyle.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ kit::Button* menuEntry(kit::View* menu, double y, const QString& picture, const 
     mark->setImage(kit::Image::named(picture));
     mark->setUserInteractionEnabled(false);
     entry->addSubview(mark);
-    auto* caption = AppStyle::label(entry, QRectF(48, 0, kMenuWidth - 56, kEntryHeight),
-                                    AppStyle::text(15, AppStyle::Colour::body), title);
+    auto* caption =
+        AppStyle::label(entry, QRectF(48, 0, kMenuWidth - 56, kEntryHeight), KeeperStyle::menuEntry(), title);
     caption->setUserInteractionEnabled(false);
     return entry;
 }

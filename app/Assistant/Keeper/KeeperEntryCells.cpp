@@ -1,6 +1,7 @@
 #include "Assistant/Keeper/KeeperEntryCells.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/PageWidth.h"
 #include "Assistant/Keeper/BuyHouseKeeperVC.h"
 #include "Assistant/Keeper/KeeperScreens.h"
 #include "User/Account/LoginViewController.h"
@@ -8,7 +9,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ void BuyHouseLoginTableViewCell::initCustomCell()
     btn_nowLogin->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::keeperAction);
     btn_nowLogin->setClipsToBounds(true);
 
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     QRectF back = view_back->frame();
     back.setWidth(width - 20);
     view_back->setFrame(back);

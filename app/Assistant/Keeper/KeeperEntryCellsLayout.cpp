@@ -1,7 +1,8 @@
 #include "Assistant/Keeper/KeeperEntryCells.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Window.h"
+#include "AppShell/Style/PageWidth.h"
+#include "Assistant/Keeper/KeeperStyle.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr double kTextInset = 12;
 // A white card inside the row, `height` high, on the feed's ground.
 kit::View* entryCard(kit::TableViewCell* cell, double rowHeight)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     cell->setFrame(QRectF(0, 0, width, rowHeight));
     cell->setBackgroundColor(AppStyle::Colour::keeperGround);
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
@@ -33,15 +34,14 @@ void entryBanner(kit::View* card, const QColor& colour, const QString& picture, 
     auto* mark = new kit::ImageView(QRectF((width - 72) / 2, 24, 72, 72));
     mark->setImage(kit::Image::named(picture));
     band->addSubview(mark);
-    AppStyle::label(band, QRectF(0, 104, width, 26),
-                    AppStyle::TextStyle{AppStyle::Font::title(18), AppStyle::Colour::white, Qt::AlignCenter}, words);
+    AppStyle::label(band, QRectF(0, 104, width, 26), KeeperStyle::bannerWords(), words);
 }
 
 // The pill caption under a banner.
 kit::Label* entryCaption(kit::View* card, const QString& text)
 {
-    auto* caption = AppStyle::label(card, QRectF(kTextInset, kBannerHeight + 12, 84, 22),
-                                    AppStyle::text(12, AppStyle::Colour::keeperAction, Qt::AlignCenter), text);
+    auto* caption =
+        AppStyle::label(card, QRectF(kTextInset, kBannerHeight + 12, 84, 22), KeeperStyle::entryCaption(), text);
     caption->setBackgroundColor(AppStyle::Colour::page);
     return caption;
 }
@@ -49,7 +49,7 @@ kit::Label* entryCaption(kit::View* card, const QString& text)
 kit::Label* entryText(kit::View* card, double y, double height, const QString& text)
 {
     auto* label = AppStyle::label(card, QRectF(kTextInset, y, card->frame().width() - 2 * kTextInset, height),
-                                  AppStyle::text(13, AppStyle::Colour::detail), text);
+                                  KeeperStyle::entryText(), text);
     label->setNumberOfLines(0);
     label->setLineSpacing(3);
     return label;
@@ -75,7 +75,7 @@ kit::View* loginEntry(kit::View* card, double x, const QString& picture, const Q
     mark->setImage(kit::Image::named(picture));
     entry->addSubview(mark);
     *label = AppStyle::label(entry, QRectF(0, 40, BuyHouseLoginTableViewCell::kEntryWidth, 18),
-                             AppStyle::text(12, AppStyle::Colour::title, Qt::AlignCenter), caption);
+                             KeeperStyle::serviceCaption(), caption);
     return entry;
 }
 
@@ -99,7 +99,7 @@ void buildBuyHouseLoginTableViewCell(BuyHouseLoginTableViewCell* cell)
                         QStringLiteral("登录后享受一对一买房服务"));
     auto* login = new kit::Button(QRectF((width - 110) / 2, 42, 110, 30));
     login->setTitle(QStringLiteral("立即登录"));
-    AppStyle::buttonTitle(login, AppStyle::Font::button(14));
+    AppStyle::buttonTitle(login, KeeperStyle::signInButton().font);
     login->setBackgroundColor(AppStyle::Colour::white);
     card->addSubview(login);
     cell->btn_nowLogin = login;
@@ -158,8 +158,8 @@ void buildHouseTestCommentCell(HouseTestCommentCell* cell)
     entryCaption(card, QStringLiteral("专业测评"));
     entryText(card, kBannerHeight + 44, 80,
               QStringLiteral("测评团队实地走访，从地段、配套、户型和建筑品质为新房打分，帮您避开买房陷阱。"));
-    AppStyle::label(card, QRectF(kTextInset, 290, card->frame().width() - 2 * kTextInset, 20),
-                    AppStyle::text(12, AppStyle::Colour::muted), QStringLiteral("测评报告陆续上线，敬请期待"));
+    AppStyle::label(card, QRectF(kTextInset, 290, card->frame().width() - 2 * kTextInset, 20), KeeperStyle::entryNote(),
+                    QStringLiteral("测评报告陆续上线，敬请期待"));
 }
 
 void buildBuyHouseAssisantDefaultCell(BuyHouseAssisantDefaultCell* cell)

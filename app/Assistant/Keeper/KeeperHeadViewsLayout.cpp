@@ -1,8 +1,9 @@
 #include "Assistant/Keeper/KeeperHeadViews.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/PageWidth.h"
 #include "kit/ui/ImageView.h"
-#include "kit/ui/Window.h"
+#include "Assistant/Keeper/KeeperStyle.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr double kAddSize = 30;
 void buildKeeperHeadView(KeeperHeadView* header, double height, const QString& mark, const QString& title,
                          const QString& subtitle)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     header->setFrame(QRectF(0, 0, width, height));
     header->setBackgroundColor(AppStyle::Colour::keeperGround);
 
@@ -35,17 +36,15 @@ void buildKeeperHeadView(KeeperHeadView* header, double height, const QString& m
     header->label_title =
         AppStyle::label(box, QRectF(textX, boxHeight / 2 - 19, textWidth, 20),
                         AppStyle::TextStyle{AppStyle::Font::heading(), AppStyle::Colour::title}, title);
-    AppStyle::label(box, QRectF(textX, boxHeight / 2 + 1, textWidth, 17), AppStyle::text(12, AppStyle::Colour::muted),
-                    subtitle);
+    AppStyle::label(box, QRectF(textX, boxHeight / 2 + 1, textWidth, 17), KeeperStyle::headSubtitle(), subtitle);
 
     // Under the add button and the count, so that a tap anywhere else in the box is the header's.
     header->btn_whole = new kit::Button(QRectF(0, 0, box->frame().width(), boxHeight));
     box->addSubview(header->btn_whole);
 
     const double size = KeeperHeadView::kCountSize;
-    header->label_count =
-        AppStyle::label(box, QRectF(box->frame().width() - 12 - size, (boxHeight - size) / 2, size, size),
-                        AppStyle::text(11, AppStyle::Colour::white, Qt::AlignCenter));
+    header->label_count = AppStyle::label(
+        box, QRectF(box->frame().width() - 12 - size, (boxHeight - size) / 2, size, size), KeeperStyle::countBadge());
     header->label_count->setBackgroundColor(AppStyle::Colour::keeperCount);
     header->label_count->setCornerRadius(size / 2);
     header->label_count->setClipsToBounds(true);

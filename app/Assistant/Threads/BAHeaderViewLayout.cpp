@@ -3,6 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/GestureRecognizer.h"
+#include "Assistant/Threads/ThreadsStyle.h"
 
 void buildBAHeaderView(BAHeaderView* view, double width)
 {
@@ -11,7 +12,7 @@ void buildBAHeaderView(BAHeaderView* view, double width)
     ground->setBackgroundColor(AppStyle::Colour::white);
     view->addSubview(ground);
     view->bgView = ground;
-    AppStyle::label(ground, QRectF(15, 10, width - 30, 22), AppStyle::text(15, AppStyle::Colour::title),
+    AppStyle::label(ground, QRectF(15, 10, width - 30, 22), ThreadsStyle::advisersHeading(),
                     QStringLiteral("请选择您的购房顾问"));
     auto* slots = new kit::View(QRectF(0, 40, width, 96));
     slots->setTag(9);
@@ -29,8 +30,7 @@ void buildBAHeaderView(BAHeaderView* view, double width)
             kit::guarded(view, [view, i](kit::GestureRecognizer&) { view->imgVTouched(i); })));
         slots->addSubview(picture);
         view->headImgV[i] = picture;
-        auto* name = AppStyle::label(slots, QRectF(slotWidth * i, 66, slotWidth, 20),
-                                     AppStyle::text(13, AppStyle::Colour::body, Qt::AlignCenter));
+        auto* name = AppStyle::label(slots, QRectF(slotWidth * i, 66, slotWidth, 20), ThreadsStyle::adviserName());
         name->setTag(20 + i);
         name->setHidden(true);
         view->nameLabel[i] = name;

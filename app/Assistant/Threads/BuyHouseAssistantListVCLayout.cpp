@@ -3,7 +3,6 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
-#include "kit/ui/Window.h"
 
 namespace {
 
@@ -13,13 +12,13 @@ constexpr double kThreadBarHeight = 44;
 
 void buildAssistantThreadTable(AssistantThreadScreen* controller, kit::View* root, double bottom)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top - bottom));
+    const QRectF page = AppStyle::Page::frame();
+    const double top = page.top();
+    auto* table = new kit::TableView(QRectF(0, top, page.width(), page.bottom() - top - bottom));
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     table->setBackgroundColor(AppStyle::Colour::clear);
     table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
-    table->setTableFooterView(new kit::View(QRectF(0, 0, screen.width(), 10)));
+    table->setTableFooterView(new kit::View(QRectF(0, 0, page.width(), 10)));
     root->addSubview(table);
     controller->myTableView = table;
     auto* refresh = new kit::RefreshControl();
@@ -30,9 +29,9 @@ void buildAssistantThreadTable(AssistantThreadScreen* controller, kit::View* roo
 
 kit::Button* buildConsultBar(kit::View* root, kit::View** bar)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
-    auto* ground = new kit::View(QRectF(0, screen.height() - kThreadBarHeight, width, kThreadBarHeight));
+    const QRectF page = AppStyle::Page::frame();
+    const double width = page.width();
+    auto* ground = new kit::View(QRectF(0, page.bottom() - kThreadBarHeight, width, kThreadBarHeight));
     ground->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleTopMargin);
     ground->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(ground);

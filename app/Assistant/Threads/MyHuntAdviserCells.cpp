@@ -4,7 +4,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "Network/ApiConfig.h"
 #include "kit/ui/ImageViewLoading.h"
-#include "kit/ui/Window.h"
+#include "AppShell/Style/PageWidth.h"
 
 #include <QUrl>
 
@@ -39,7 +39,7 @@ void MyHAHeadCell::setModel(const kit::Value& dataDic)
 
 double MyHAHeadCell::cellHeightWithMutableLabelStr(const QString& explain)
 {
-    return MyHuntAdviserModel::headHeight(explain, kit::Window::screenSize().width() - 30);
+    return MyHuntAdviserModel::headHeight(explain, AppStyle::Page::width() - 30);
 }
 
 HADetailCell::HADetailCell() : kit::TableViewCell(Style::Default, kReuseIdentifier)

@@ -1,8 +1,9 @@
 #include "Assistant/Threads/MyHuntAdviserCells.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/PageWidth.h"
 #include "Assistant/Threads/MyHuntAdviserModel.h"
-#include "kit/ui/Window.h"
+#include "Assistant/Threads/ThreadsStyle.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr double kExplainTop = 105;
 
 void buildMyHAHeadCell(MyHAHeadCell* cell)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* content = cell->contentView();
@@ -30,8 +31,7 @@ void buildMyHAHeadCell(MyHAHeadCell* cell)
     const double textX = 15 + kPicture + 12;
     cell->nameLabel = AppStyle::label(content, QRectF(textX, 22, width - textX - 15, 22),
                                       AppStyle::TextStyle{AppStyle::Font::title(), AppStyle::Colour::title});
-    cell->sigLabel = AppStyle::label(content, QRectF(textX, 50, width - textX - 15, 20),
-                                     AppStyle::text(13, AppStyle::Colour::muted));
+    cell->sigLabel = AppStyle::label(content, QRectF(textX, 50, width - textX - 15, 20), ThreadsStyle::signature());
     auto* line = new kit::View(QRectF(15, 92, width - 30, AppStyle::Metric::hairline));
     line->setBackgroundColor(AppStyle::Colour::border);
     content->addSubview(line);
@@ -45,10 +45,9 @@ void buildMyHAHeadCell(MyHAHeadCell* cell)
 
 void buildHADetailCell(HADetailCell* cell)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
     cell->setBackgroundColor(AppStyle::Colour::white);
     cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
-    cell->titleLabel =
-        AppStyle::label(cell->contentView(), QRectF(15, 0, width - 50, 46), AppStyle::text(15, AppStyle::Colour::body));
+    cell->titleLabel = AppStyle::label(cell->contentView(), QRectF(15, 0, width - 50, 46), ThreadsStyle::detailRow());
 }

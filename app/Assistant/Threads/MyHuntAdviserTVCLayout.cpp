@@ -2,7 +2,6 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
 
 namespace {
 
@@ -26,10 +25,10 @@ kit::Button* adviserPageButton(kit::View* parent, const QRectF& frame, const QSt
 
 void buildMyHuntAdviserTVC(MyHuntAdviserTVC* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
-    const double height = screen.height();
-    const double top = AppStyle::Metric::navigationBarBottom;
+    const QRectF page = AppStyle::Page::frame();
+    const double width = page.width();
+    const double height = page.bottom();
+    const double top = page.top();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::toolbar);
 
     auto* table = new kit::TableView(QRectF(0, top, width, height - top));

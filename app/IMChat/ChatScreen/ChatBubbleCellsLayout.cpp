@@ -1,7 +1,9 @@
 #include "IMChat/ChatScreen/ChatBubbleCells.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/PageWidth.h"
 #include "kit/ui/Window.h"
+#include "IMChat/ChatScreen/ChatScreenStyle.h"
 
 namespace {
 
@@ -12,7 +14,7 @@ constexpr double kHeadEdge = 14;
 
 void buildChatBubbleCell(ChatBubbleCell* cell)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     cell->setFrame(QRectF(0, 0, width, 90));
     cell->setBackgroundColor(AppStyle::Colour::clear);
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
@@ -21,8 +23,7 @@ void buildChatBubbleCell(ChatBubbleCell* cell)
     const bool me = cell->side() == ChatBubbleCell::Side::Me;
 
     // Rows of a long chat pass by many times: what they draw is kept rather than drawn again.
-    cell->timeLab = AppStyle::label(content, QRectF(0, 8, width, 18),
-                                    AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignHCenter | Qt::AlignVCenter));
+    cell->timeLab = AppStyle::label(content, QRectF(0, 8, width, 18), ChatScreenStyle::messageTime());
     cell->timeLab->setCachesDrawnText(true);
 
     auto* head = new kit::ImageView(
@@ -55,9 +56,7 @@ void buildChatBubbleCell(ChatBubbleCell* cell)
     cell->lineImage = line;
 
     if (me) {
-        cell->notSentLab = AppStyle::label(
-            content, QRectF(), AppStyle::text(12, AppStyle::Colour::notSent, Qt::AlignRight | Qt::AlignVCenter),
-            ChatBubbleCell::kNotSentText);
+        cell->notSentLab = AppStyle::label(content, QRectF(), ChatScreenStyle::notSent(), ChatBubbleCell::kNotSentText);
         cell->notSentLab->setHidden(true);
     }
 }

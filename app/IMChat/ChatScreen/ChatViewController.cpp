@@ -16,6 +16,7 @@
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Tap.h"
+#include "IMChat/ChatScreen/ChatScreenStyle.h"
 
 const QString ChatViewController::kPlaceholder = QStringLiteral("请输入文字");
 const QString ChatViewController::kSendTitle = QStringLiteral("发送");
@@ -59,7 +60,7 @@ void ChatViewController::viewDidLoad()
     if (txtField) {
         txtField->setDelegate(this);
         txtField->setPlaceholder(kPlaceholder);
-        txtField->setFont(AppStyle::Font::body(15));
+        txtField->setFont(ChatScreenStyle::messageField().font);
         txtField->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
         txtField->setEnablesReturnKeyAutomatically(true);
         auto* inset = new kit::View(QRectF(0, 0, 8, 1));

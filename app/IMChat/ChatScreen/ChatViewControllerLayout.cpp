@@ -2,17 +2,16 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
 
 void buildChatViewController(ChatViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
+    const QRectF page = AppStyle::Page::frame();
     const double barHeight = ChatViewController::kBarHeight;
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::chatGround);
 
     // Between the navigation bar and the talk bar, so no bubble sits under either.
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top - barHeight));
+    const double top = page.top();
+    auto* table = new kit::TableView(QRectF(0, top, page.width(), page.bottom() - top - barHeight));
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     table->setBackgroundColor(AppStyle::Colour::chatGround);
     table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
@@ -20,10 +19,10 @@ void buildChatViewController(ChatViewController* controller)
     root->addSubview(table);
     controller->mainTable = table;
 
-    auto* bar = new kit::View(QRectF(0, screen.height() - barHeight, screen.width(), barHeight));
+    auto* bar = new kit::View(QRectF(0, page.bottom() - barHeight, page.width(), barHeight));
     bar->setBackgroundColor(AppStyle::Colour::toolbar);
     bar->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleTopMargin);
-    auto* line = new kit::View(QRectF(0, 0, screen.width(), AppStyle::Metric::hairline));
+    auto* line = new kit::View(QRectF(0, 0, page.width(), AppStyle::Metric::hairline));
     line->setBackgroundColor(AppStyle::Colour::toolbarLine);
     bar->addSubview(line);
     root->addSubview(bar);
@@ -35,14 +34,14 @@ void buildChatViewController(ChatViewController* controller)
     controller->faceBtn = face;
 
     constexpr double kSendWidth = 52;
-    auto* field = new kit::TextField(QRectF(46, 8, screen.width() - 46 - kSendWidth - 14, 34));
+    auto* field = new kit::TextField(QRectF(46, 8, page.width() - 46 - kSendWidth - 14, 34));
     field->setBackgroundColor(AppStyle::Colour::white);
     field->setBorder(1, AppStyle::Colour::inputBorder());
     field->setCornerRadius(5);
     bar->addSubview(field);
     controller->txtField = field;
 
-    auto* send = new kit::Button(QRectF(screen.width() - kSendWidth - 6, 8, kSendWidth, 34));
+    auto* send = new kit::Button(QRectF(page.width() - kSendWidth - 6, 8, kSendWidth, 34));
     send->setTitle(ChatViewController::kSendTitle);
     send->setTitleColor(AppStyle::Colour::white);
     AppStyle::buttonTitle(send, AppStyle::Font::button());

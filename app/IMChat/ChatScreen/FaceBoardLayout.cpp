@@ -4,10 +4,11 @@
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Window.h"
+#include "AppShell/Style/PageWidth.h"
 
 void buildFaceBoard(FaceBoard* board)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     board->setFrame(QRectF(0, 0, width, FaceBoard::kHeight));
     board->setBackgroundColor(AppStyle::Colour::faceBoard);
     board->setOpaque(true);

@@ -1,11 +1,13 @@
 #include "IMChat/Conversations/ChatMessageCell.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/PageWidth.h"
 #include "kit/ui/Window.h"
+#include "IMChat/Conversations/ConversationsStyle.h"
 
 void buildChatMessageCell(ChatMessageCell* cell)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     cell->setFrame(QRectF(0, 0, width, ChatMessageCell::kRowHeight));
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* content = cell->contentView();
@@ -21,10 +23,10 @@ void buildChatMessageCell(ChatMessageCell* cell)
     cell->headImageView = head;
 
     cell->nameLab = AppStyle::label(content, QRectF(kTextX, 11, width - kTextX - kTimeWidth - 14, 22),
-                                    {AppStyle::Font::body(15), AppStyle::Colour::title});
-    cell->timeLab = AppStyle::label(content, QRectF(width - kTimeWidth - 10, 11, kTimeWidth, 20),
-                                    AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignRight | Qt::AlignVCenter));
-    cell->contentLab = AppStyle::label(content, QRectF(kTextX, 35, width - kTextX - 10, 20),
-                                       AppStyle::text(13, AppStyle::Colour::detail));
+                                    ConversationsStyle::peerName());
+    cell->timeLab =
+        AppStyle::label(content, QRectF(width - kTimeWidth - 10, 11, kTimeWidth, 20), ConversationsStyle::lastTime());
+    cell->contentLab =
+        AppStyle::label(content, QRectF(kTextX, 35, width - kTextX - 10, 20), ConversationsStyle::lastMessage());
     cell->contentLab->setLineBreakMode(kit::Label::LineBreakMode::TruncateTail);
 }

@@ -2,15 +2,14 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
 
 void buildFirendsViewController(FirendsViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
+    const QRectF page = AppStyle::Page::frame();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
 
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top));
+    const double top = page.top();
+    auto* table = new kit::TableView(QRectF(0, top, page.width(), page.bottom() - top));
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     table->setBackgroundColor(AppStyle::Colour::page);
     // No separators under the last row.
@@ -22,10 +21,10 @@ void buildFirendsViewController(FirendsViewController* controller)
 
     // The search bar, the table's header: the name field, and "取消" while a search is edited.
     const double barHeight = FirendsViewController::kSearchBarHeight;
-    auto* bar = new kit::View(QRectF(0, 0, screen.width(), barHeight));
+    auto* bar = new kit::View(QRectF(0, 0, page.width(), barHeight));
     bar->setBackgroundColor(AppStyle::Colour::toolbar);
     constexpr double kCancelWidth = 50;
-    auto* field = new kit::TextField(QRectF(8, 6, screen.width() - 16 - kCancelWidth, barHeight - 12));
+    auto* field = new kit::TextField(QRectF(8, 6, page.width() - 16 - kCancelWidth, barHeight - 12));
     field->setBackgroundColor(AppStyle::Colour::white);
     field->setBorder(1, AppStyle::Colour::border);
     field->setCornerRadius(5);
@@ -36,7 +35,7 @@ void buildFirendsViewController(FirendsViewController* controller)
     field->setLeftViewMode(kit::TextField::ViewMode::Always);
     bar->addSubview(field);
     controller->searchField = field;
-    auto* cancel = new kit::Button(QRectF(screen.width() - kCancelWidth - 4, 6, kCancelWidth, barHeight - 12));
+    auto* cancel = new kit::Button(QRectF(page.width() - kCancelWidth - 4, 6, kCancelWidth, barHeight - 12));
     cancel->setTitle(FirendsViewController::kCancelTitle);
     cancel->setTitleColor(AppStyle::Colour::body);
     AppStyle::buttonTitle(cancel, AppStyle::Font::button());

@@ -9,6 +9,7 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Window.h"
+#include "AppShell/Style/PageWidth.h"
 
 const QString MessageCell::kReuseIdentifier = QStringLiteral("cell");
 const QString QVChatViewController::kTitle = QStringLiteral("所有用户列表");
@@ -36,7 +37,7 @@ void MessageCell::setCellFrame(const CellFrameModel& frame)
     textLabel->setText(message.text);
 }
 
-QVChatViewController::QVChatViewController() : conversation_(kit::Window::screenSize().width()) {}
+QVChatViewController::QVChatViewController() : conversation_(AppStyle::Page::width()) {}
 
 QVChatViewController::~QVChatViewController()
 {

@@ -3,23 +3,23 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
-#include "kit/ui/Window.h"
+#include "IMChat/Sample/SampleStyle.h"
 
 void buildQVChatViewController(QVChatViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
+    const QRectF page = AppStyle::Page::frame();
     const double barHeight = QVChatViewController::kBarHeight;
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::toolbar);
 
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top - barHeight));
+    const double top = page.top();
+    auto* table = new kit::TableView(QRectF(0, top, page.width(), page.bottom() - top - barHeight));
     table->setBackgroundColor(AppStyle::Colour::toolbar);
     table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     table->setAllowsSelection(false);
     root->addSubview(table);
     controller->tableView = table;
 
-    auto* bar = new kit::ImageView(QRectF(0, screen.height() - barHeight, screen.width(), barHeight));
+    auto* bar = new kit::ImageView(QRectF(0, page.bottom() - barHeight, page.width(), barHeight));
     bar->setImage(kit::Image::named(QStringLiteral("chat_bottom_bg")));
     bar->setUserInteractionEnabled(true);
     root->addSubview(bar);
@@ -32,15 +32,15 @@ void buildQVChatViewController(QVChatViewController* controller)
     };
     // The three buttons are the sample's look only: they do nothing.
     controller->voiceButton = barButton(0, QStringLiteral("chat_bottom_voice_nor"));
-    controller->upButton = barButton(screen.width() - 44, QStringLiteral("chat_bottom_up_nor"));
-    controller->smileButton = barButton(screen.width() - 88, QStringLiteral("chat_bottom_smile_nor"));
+    controller->upButton = barButton(page.width() - 44, QStringLiteral("chat_bottom_up_nor"));
+    controller->smileButton = barButton(page.width() - 88, QStringLiteral("chat_bottom_smile_nor"));
 
-    auto* fieldGround = new kit::ImageView(QRectF(44, 7, screen.width() - 132, 30));
+    auto* fieldGround = new kit::ImageView(QRectF(44, 7, page.width() - 132, 30));
     const kit::Image ground = kit::Image::named(QStringLiteral("chat_bottom_textfield"));
     fieldGround->setImage(ground.stretchableImageWithLeftCapWidth(static_cast<int>(ground.size().width() / 2),
                                                                   static_cast<int>(ground.size().height() / 2)));
     bar->addSubview(fieldGround);
-    auto* field = new kit::TextField(QRectF(44, 7, screen.width() - 132, 30));
+    auto* field = new kit::TextField(QRectF(44, 7, page.width() - 132, 30));
     field->setBackgroundColor(AppStyle::Colour::clear);
     field->setFont(AppStyle::Font::body());
     auto* inset = new kit::View(QRectF(0, 0, 8, 1));
@@ -61,7 +61,7 @@ void buildMessageCell(MessageCell* cell)
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
     kit::View* content = cell->contentView();
     content->setBackgroundColor(AppStyle::Colour::clear);
-    cell->timeLabel = AppStyle::label(content, QRectF(), AppStyle::text(14, AppStyle::Colour::muted, Qt::AlignCenter));
+    cell->timeLabel = AppStyle::label(content, QRectF(), SampleStyle::messageTime());
     cell->iconView = new kit::ImageView(QRectF());
     cell->iconView->setCornerRadius(CellFrameModel::kIconSize / 2);
     cell->iconView->setClipsToBounds(true);

@@ -3,7 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/Window.h"
+#include "User/Account/AccountStyle.h"
 
 namespace AccountFormLayout {
 
@@ -36,8 +36,8 @@ kit::TextField* field(kit::View* parent, const QRectF& frame, const QString& pla
 {
     auto* input = new kit::TextField(frame);
     input->setPlaceholder(placeholder);
-    input->setFont(AppStyle::Font::body(15));
-    input->setTextColor(AppStyle::Colour::body);
+    input->setFont(AccountStyle::field().font);
+    input->setTextColor(AccountStyle::field().colour);
     input->setPlaceholderColor(AppStyle::Colour::placeholderText);
     input->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
     input->setReturnKeyType(kit::ReturnKeyType::Done);
@@ -65,7 +65,7 @@ kit::Button* actionButton(kit::View* parent, double y, double width, const QStri
 {
     auto* button = new kit::Button(QRectF(kMargin, y, width - 2 * kMargin, kRowHeight));
     button->setTitle(title);
-    AppStyle::buttonTitle(button, AppStyle::Font::button(18), AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, AccountStyle::actionButton().font, AccountStyle::actionButton().colour);
     button->setBackgroundColor(AppStyle::Colour::action);
     button->setCornerRadius(4);
     button->setClipsToBounds(true);
@@ -75,10 +75,10 @@ kit::Button* actionButton(kit::View* parent, double y, double width, const QStri
 
 PageForm pageForm(kit::ViewController* screen, int rows, const QString& title)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
     PageForm form;
-    form.box = framedBox(root, AppStyle::Metric::navigationBarBottom + 20, width, rows);
+    form.box = framedBox(root, AppStyle::Page::frame().top() + 20, width, rows);
     form.action = actionButton(root, form.box->frame().bottom() + 30, width, title);
     screen->setView(root);
     return form;

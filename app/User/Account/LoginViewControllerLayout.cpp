@@ -4,7 +4,7 @@
 #include "User/Account/AccountFormLayout.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/Window.h"
+#include "User/Account/AccountStyle.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ kit::Button* loginLink(kit::View* parent, const QRectF& frame, const QString& ti
 {
     auto* link = new kit::Button(frame);
     link->setTitle(title);
-    AppStyle::buttonTitle(link, AppStyle::Font::button(14), AppStyle::Colour::faint);
+    AppStyle::buttonTitle(link, AccountStyle::signInLink().font, AccountStyle::signInLink().colour);
     link->contentHorizontalAlignment = alignment;
     parent->addSubview(link);
     return link;
@@ -26,12 +26,11 @@ kit::Button* loginLink(kit::View* parent, const QRectF& frame, const QString& ti
 void buildLoginViewController(LoginViewController* controller)
 {
     namespace F = AccountFormLayout;
-    const QSizeF screen = kit::Window::screenSize();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
     kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     controller->mainScroll = scroll;
 
-    const double width = screen.width();
+    const double width = AppStyle::Page::frame().width();
     auto* form = F::framedBox(scroll, 20, width, 2);
     controller->mainView = form;
     const double inner = form->frame().width() - 20;

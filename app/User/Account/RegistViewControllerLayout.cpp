@@ -5,16 +5,15 @@
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ScrollView.h"
-#include "kit/ui/Window.h"
+#include "User/Account/AccountStyle.h"
 
 void buildRegistViewController(RegistViewController* controller)
 {
     namespace F = AccountFormLayout;
-    const QSizeF screen = kit::Window::screenSize();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
     kit::ScrollView* scroll = AppStyle::Page::scroll(root);
 
-    const double width = screen.width();
+    const double width = AppStyle::Page::frame().width();
     auto* main = new kit::View(QRectF(0, 0, width, 330));
     main->setBackgroundColor(AppStyle::Colour::page);
     scroll->addSubview(main);
@@ -36,9 +35,9 @@ void buildRegistViewController(RegistViewController* controller)
                  RegistViewController::kPasswordTag, kit::KeyboardType::Default, true);
 
     const double formWidth = form->frame().width();
-    controller->limitLab = AppStyle::label(main, QRectF(F::kMargin, form->frame().bottom() + 4, formWidth, 20),
-                                           AppStyle::text(12, AppStyle::Colour::muted),
-                                           QStringLiteral("验证码已发送，60秒内请勿重复获取"));
+    controller->limitLab =
+        AppStyle::label(main, QRectF(F::kMargin, form->frame().bottom() + 4, formWidth, 20), AccountStyle::formNote(),
+                        QStringLiteral("验证码已发送，60秒内请勿重复获取"));
 
     const double agreeY = form->frame().bottom() + 28;
     auto* tick = new kit::Button(QRectF(F::kMargin, agreeY, 22, 22));
@@ -46,11 +45,11 @@ void buildRegistViewController(RegistViewController* controller)
     tick->setImage(kit::Image::named(QStringLiteral("choosed")), kit::Control::Selected);
     main->addSubview(tick);
     controller->agreedButton = tick;
-    AppStyle::label(main, QRectF(F::kMargin + 28, agreeY, 100, 22), AppStyle::text(13, AppStyle::Colour::detail),
+    AppStyle::label(main, QRectF(F::kMargin + 28, agreeY, 100, 22), AccountStyle::agreement(),
                     QStringLiteral("我已阅读并同意"));
     auto* link = new kit::Button(QRectF(F::kMargin + 126, agreeY, 160, 22));
     link->setTitle(QStringLiteral("《Quvan网络服务条例》"));
-    AppStyle::buttonTitle(link, AppStyle::Font::button(13), AppStyle::Colour::accent);
+    AppStyle::buttonTitle(link, AccountStyle::agreementLink().font, AccountStyle::agreementLink().colour);
     link->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
     main->addSubview(link);
     controller->agreementLink = link;

@@ -2,18 +2,19 @@
 
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Style/AppStyle.h"
+#include "User/MyLists/MyListsStyle.h"
 
 void buildFavouriteRowCell(FavouriteRowCell* cell, double rowHeight, double discountLineY)
 {
     cell->setFrame(QRectF(0, 0, 320, rowHeight));
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* c = cell->contentView();
-    const auto muted = AppStyle::text(12, AppStyle::Colour::muted);
-    const auto body = AppStyle::text(12, AppStyle::Colour::body);
-    const auto discount = AppStyle::text(12, AppStyle::Colour::orange);
+    const auto muted = MyListsStyle::factCaption();
+    const auto body = MyListsStyle::fact();
+    const auto discount = MyListsStyle::discount();
     cell->picImage = UnitTypeStrip::picture(c, QRectF(10, 10, 100, 85));
-    cell->nameLab = AppStyle::label(c, QRectF(120, 8, 120, 20), AppStyle::text(15, AppStyle::Colour::title));
-    cell->priceLab = AppStyle::label(c, QRectF(220, 8, 90, 20), AppStyle::text(13, AppStyle::Colour::price));
+    cell->nameLab = AppStyle::label(c, QRectF(120, 8, 120, 20), MyListsStyle::rowName());
+    cell->priceLab = AppStyle::label(c, QRectF(220, 8, 90, 20), MyListsStyle::rowPrice());
     cell->priceLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     AppStyle::label(c, QRectF(120, 32, 34, 18), muted, QStringLiteral("建面"));
     cell->built_areaLab = AppStyle::label(c, QRectF(152, 32, 66, 18), body);

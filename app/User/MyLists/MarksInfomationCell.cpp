@@ -2,6 +2,7 @@
 
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Style/AppStyle.h"
+#include "User/MyLists/MyListsStyle.h"
 
 const QString MarksInfomationCell::kReuseIdentifier = QStringLiteral("MarksInfomationCell");
 
@@ -23,7 +24,7 @@ void buildMarksInfomationCell(MarksInfomationCell* cell)
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* c = cell->contentView();
     cell->picImage = UnitTypeStrip::picture(c, QRectF(10, 10, 100, 85));
-    cell->titleLab = AppStyle::label(c, QRectF(120, 10, 190, 20), AppStyle::text(15, AppStyle::Colour::title));
-    cell->contentLab = AppStyle::label(c, QRectF(120, 36, 190, 60), AppStyle::text(13, AppStyle::Colour::detail));
+    cell->titleLab = AppStyle::label(c, QRectF(120, 10, 190, 20), MyListsStyle::rowName());
+    cell->contentLab = AppStyle::label(c, QRectF(120, 36, 190, 60), MyListsStyle::rowNote());
     cell->contentLab->setNumberOfLines(3);
 }

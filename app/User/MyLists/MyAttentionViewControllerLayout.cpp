@@ -3,6 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Label.h"
 #include "AppShell/Style/Page.h"
+#include "User/MyLists/MyListsStyle.h"
 
 void buildMyAttentionViewController(MyAttentionViewController* controller)
 {
@@ -12,7 +13,7 @@ void buildMyAttentionViewController(MyAttentionViewController* controller)
 kit::View* makeMyAttentionHeader(double width, const QString& text)
 {
     kit::Label* header = AppStyle::label(nullptr, QRectF(0, 0, width, MyAttentionViewController::kHeaderHeight),
-                                         AppStyle::text(14, AppStyle::Colour::muted), text);
+                                         MyListsStyle::sectionHeading(), text);
     header->setBackgroundColor(AppStyle::Colour::footer);
     return header;
 }

@@ -24,6 +24,7 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
+#include "User/MyLists/MyListsStyle.h"
 
 #include <QUrl>
 
@@ -125,7 +126,7 @@ kit::Button* MyInfoViewController::entryButton(MyInfoModel::Entry entry) const
 void MyInfoViewController::addBtnTitle(kit::Button* button, const QString& title)
 {
     if (button)
-        AppStyle::label(button, QRectF(5, 0, 100, 20), AppStyle::text(15, AppStyle::Colour::white), title);
+        AppStyle::label(button, QRectF(5, 0, 100, 20), MyListsStyle::entryTitle(), title);
 }
 
 void MyInfoViewController::nationalMarketingAction(kit::Button* sender)

@@ -3,6 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
+#include "User/MyLists/MyListsStyle.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ kit::Button* infoEntry(kit::View* parent, const QRectF& frame, const QColor& gro
 
 void buildMyInfoViewController(MyInfoViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
+    const QSizeF screen = kit::Window::screenSize();  // the notice is centred on the screen
+    const double width = AppStyle::Page::frame().width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     kit::ScrollView* scroll = AppStyle::Page::scroll(root);
@@ -90,9 +91,8 @@ void buildMyInfoViewController(MyInfoViewController* controller)
                                             QStringLiteral("客服电话"), AppStyle::Colour::action);
 
     // The notice over the grid, hidden at rest.
-    auto* notice =
-        AppStyle::label(root, QRectF((width - 160) / 2, screen.height() / 2 - 20, 160, 40),
-                        AppStyle::text(15, AppStyle::Colour::white, Qt::AlignCenter), QStringLiteral("请先登录"));
+    auto* notice = AppStyle::label(root, QRectF((width - 160) / 2, screen.height() / 2 - 20, 160, 40),
+                                   MyListsStyle::signInNotice(), QStringLiteral("请先登录"));
     notice->setBackgroundColor(AppStyle::Colour::captionGround);
     notice->setHidden(true);
     notice->setAlpha(0);

@@ -2,15 +2,13 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
 
 void buildMyShareViewController(MyShareViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
     // The list starts 10 points under the bar.
-    const double top = AppStyle::Metric::navigationBarBottom + 10;
+    const QRectF page = AppStyle::Page::frame().adjusted(0, 10, 0, 0);
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
-    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top));
+    auto* table = new kit::TableView(page);
     table->setBackgroundColor(AppStyle::Colour::page);
     table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
     root->addSubview(table);

@@ -4,6 +4,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
 #include "User/MyLists/ListPrices.h"
+#include "User/MyLists/MyListsStyle.h"
 
 const QString houseTypeCell::kReuseIdentifier = QStringLiteral("houseTypeCell");
 
@@ -18,17 +19,17 @@ void buildhouseTypeCell(houseTypeCell* cell)
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* c = cell->contentView();
     cell->iamge = picture(c, QRectF(10, 10, 100, 80));
-    cell->name = AppStyle::label(c, QRectF(120, 8, 110, 20), AppStyle::text(15, AppStyle::Colour::title));
-    cell->apartmenttype = AppStyle::label(c, QRectF(230, 8, 80, 20), AppStyle::text(13, AppStyle::Colour::muted));
+    cell->name = AppStyle::label(c, QRectF(120, 8, 110, 20), MyListsStyle::rowName());
+    cell->apartmenttype = AppStyle::label(c, QRectF(230, 8, 80, 20), MyListsStyle::rowKind());
     cell->apartmenttype->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    AppStyle::label(c, QRectF(120, 32, 34, 18), AppStyle::text(12, AppStyle::Colour::muted), QStringLiteral("套内"));
-    cell->area = AppStyle::label(c, QRectF(152, 32, 66, 18), AppStyle::text(12, AppStyle::Colour::body));
-    AppStyle::label(c, QRectF(220, 32, 34, 18), AppStyle::text(12, AppStyle::Colour::muted), QStringLiteral("建面"));
-    cell->buildingarea = AppStyle::label(c, QRectF(252, 32, 66, 18), AppStyle::text(12, AppStyle::Colour::body));
-    AppStyle::label(c, QRectF(120, 52, 34, 18), AppStyle::text(12, AppStyle::Colour::muted), QStringLiteral("均价"));
-    cell->avgprice = AppStyle::label(c, QRectF(152, 52, 160, 18), AppStyle::text(12, AppStyle::Colour::price));
-    cell->allfund = AppStyle::label(c, QRectF(120, 72, 90, 18), AppStyle::text(12, AppStyle::Colour::orange));
-    cell->mortgage = AppStyle::label(c, QRectF(210, 72, 100, 18), AppStyle::text(12, AppStyle::Colour::orange));
+    AppStyle::label(c, QRectF(120, 32, 34, 18), MyListsStyle::factCaption(), QStringLiteral("套内"));
+    cell->area = AppStyle::label(c, QRectF(152, 32, 66, 18), MyListsStyle::fact());
+    AppStyle::label(c, QRectF(220, 32, 34, 18), MyListsStyle::factCaption(), QStringLiteral("建面"));
+    cell->buildingarea = AppStyle::label(c, QRectF(252, 32, 66, 18), MyListsStyle::fact());
+    AppStyle::label(c, QRectF(120, 52, 34, 18), MyListsStyle::factCaption(), QStringLiteral("均价"));
+    cell->avgprice = AppStyle::label(c, QRectF(152, 52, 160, 18), MyListsStyle::factPrice());
+    cell->allfund = AppStyle::label(c, QRectF(120, 72, 90, 18), MyListsStyle::discount());
+    cell->mortgage = AppStyle::label(c, QRectF(210, 72, 100, 18), MyListsStyle::discount());
 }
 
 houseTypeCell* houseTypeCell::loadFromNib(const QString& reuseIdentifier)

@@ -33,6 +33,7 @@
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
+#include "User/MyPages/MyPagesStyle.h"
 
 #include <QUrl>
 
@@ -233,7 +234,7 @@ kit::TableViewCell* MoreViewController::cellForRowAtIndexPath(kit::TableView& ta
     kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(identifier);
     if (!cell) {
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Value1, identifier);
-        cell->textLabel()->setFont(AppStyle::Font::body(15));
+        cell->textLabel()->setFont(MyPagesStyle::settingRow().font);
         if (!pushRow && !pictureRow) {
             auto* arrow = new kit::ImageView(QRectF(0, 0, 8, 14));
             arrow->setImage(kit::Image::named(QStringLiteral("more_acc")));

@@ -2,7 +2,6 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
 
 namespace {
 
@@ -23,11 +22,11 @@ kit::Button* moreHeadButton(kit::View* parent, const QRectF& frame, const QStrin
 
 void buildMoreViewController(MoreViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
+    const QRectF page = AppStyle::Page::frame();
+    const double width = page.width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
 
-    const double top = AppStyle::Metric::navigationBarBottom;
+    const double top = page.top();
     auto* head = new kit::View(QRectF(0, top, width, kMoreHeadHeight));
     head->setBackgroundColor(AppStyle::Colour::accent);
     root->addSubview(head);
@@ -50,7 +49,7 @@ void buildMoreViewController(MoreViewController* controller)
 
     const double tableTop = top + kMoreHeadHeight;
     auto* table =
-        new kit::TableView(QRectF(0, tableTop, width, screen.height() - tableTop), kit::TableView::Style::Grouped);
+        new kit::TableView(QRectF(0, tableTop, width, page.bottom() - tableTop), kit::TableView::Style::Grouped);
     table->setBackgroundColor(AppStyle::Colour::page);
     table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);

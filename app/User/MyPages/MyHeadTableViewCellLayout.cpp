@@ -1,7 +1,7 @@
 #include "User/MyPages/MyHeadTableViewCell.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Window.h"
+#include "AppShell/Style/PageWidth.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ kit::Button* myHeadButton(kit::View* parent, const QRectF& frame, const QString&
 
 void buildMyHeadTableViewCell(MyHeadTableViewCell* cell)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     cell->setFrame(QRectF(0, 0, width, MyHeadTableViewCell::kRowHeight));
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* content = cell->contentView();

@@ -15,6 +15,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/TextField.h"
+#include "User/MyPages/MyPagesStyle.h"
 
 using ProfileModel = SettingPersonalInfoModel;
 
@@ -145,7 +146,7 @@ kit::TableViewCell* SettingPersonalInfoViewController::cellForRowAtIndexPath(kit
     kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(identifier);
     if (!cell) {
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Value1, identifier);
-        cell->textLabel()->setFont(AppStyle::Font::body(15));
+        cell->textLabel()->setFont(MyPagesStyle::settingRow().font);
         cell->detailTextLabel()->setFont(AppStyle::Font::body());
         cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
     }

@@ -2,7 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
+#include "User/MyPages/MyPagesStyle.h"
 
 namespace {
 
@@ -16,64 +16,64 @@ constexpr double kFeedbackDoneWidth = 60;
 
 void buildUserFeedbackViewController(UserFeedbackViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
 
-    auto* scroll = new kit::ScrollView(AppStyle::Page::frame());
+    const QRectF page = AppStyle::Page::frame();
+    auto* scroll = new kit::ScrollView(page);
     scroll->setBackgroundColor(AppStyle::Colour::page);
     root->addSubview(scroll);
     controller->mainScrollView = scroll;
 
     // The page moves up while the text is typed, so that the submit button shows above the
     // keyboard and its bar.
-    const double width = screen.width() - 2 * kFeedbackMargin;
-    auto* form = new kit::View(QRectF(0, 0, screen.width(), 290));
+    const double width = page.width() - 2 * kFeedbackMargin;
+    auto* form = new kit::View(QRectF(0, 0, page.width(), 290));
     form->setBackgroundColor(AppStyle::Colour::page);
     scroll->addSubview(form);
-    scroll->setContentSize(QSizeF(screen.width(), form->frame().height()));
+    scroll->setContentSize(QSizeF(page.width(), form->frame().height()));
     controller->mainView = form;
 
-    AppStyle::label(form, QRectF(kFeedbackMargin, 10, width, 20), AppStyle::text(13, AppStyle::Colour::muted),
+    AppStyle::label(form, QRectF(kFeedbackMargin, 10, width, 20), MyPagesStyle::feedbackCaption(),
                     QStringLiteral("联系方式"));
     auto* contact = new kit::TextField(QRectF(kFeedbackMargin, 34, width, kFeedbackFieldHeight));
     contact->setBackgroundColor(AppStyle::Colour::white);
     contact->setBorderStyle(kit::TextField::BorderStyle::RoundedRect);
-    contact->setFont(AppStyle::Font::body(15));
+    contact->setFont(MyPagesStyle::feedbackText().font);
     contact->setPlaceholder(QStringLiteral("请输入邮箱或手机号码"));
     contact->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
     contact->setReturnKeyType(kit::ReturnKeyType::Done);
     form->addSubview(contact);
     controller->enailTextfild = contact;
 
-    AppStyle::label(form, QRectF(kFeedbackMargin, 80, width, 20), AppStyle::text(13, AppStyle::Colour::muted),
+    AppStyle::label(form, QRectF(kFeedbackMargin, 80, width, 20), MyPagesStyle::feedbackCaption(),
                     QStringLiteral("反馈内容"));
     auto* text = new kit::TextView(QRectF(kFeedbackMargin, 102, width, kFeedbackTextHeight));
     text->setBackgroundColor(AppStyle::Colour::white);
     text->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::border);
     text->setCornerRadius(4);
-    text->setFont(AppStyle::Font::body(15));
+    text->setFont(MyPagesStyle::feedbackText().font);
     text->setReturnKeyType(kit::ReturnKeyType::Done);
     form->addSubview(text);
     controller->contentView = text;
 
     // The bar over the text's keyboard: "完成" between two flexible spaces ends the editing.
-    auto* bar = new kit::View(QRectF(0, 0, screen.width(), kFeedbackDoneBarHeight));
+    auto* bar = new kit::View(QRectF(0, 0, page.width(), kFeedbackDoneBarHeight));
     bar->setBackgroundColor(AppStyle::Colour::toolbar);
-    auto* done = new kit::Button(
-        QRectF((screen.width() - kFeedbackDoneWidth) / 2, 0, kFeedbackDoneWidth, kFeedbackDoneBarHeight));
+    auto* done =
+        new kit::Button(QRectF((page.width() - kFeedbackDoneWidth) / 2, 0, kFeedbackDoneWidth, kFeedbackDoneBarHeight));
     // The font before the title, so that the title is laid out in it.
-    AppStyle::buttonTitle(done, AppStyle::Font::boldButton(17), AppStyle::Colour::secondary);
+    AppStyle::buttonTitle(done, MyPagesStyle::keyboardDone().font, MyPagesStyle::keyboardDone().colour);
     done->setTitle(QStringLiteral("完成"));
     bar->addSubview(done);
     text->setInputAccessoryView(bar);
     controller->doneButton = done;
     controller->placeholderLable =
-        AppStyle::label(form, QRectF(kFeedbackMargin + 6, 108, width - 12, 20),
-                        AppStyle::text(15, AppStyle::Colour::placeholderText), QStringLiteral("请输入您的意见或建议"));
+        AppStyle::label(form, QRectF(kFeedbackMargin + 6, 108, width - 12, 20), MyPagesStyle::feedbackPlaceholder(),
+                        QStringLiteral("请输入您的意见或建议"));
 
     auto* commit = new kit::Button(QRectF(kFeedbackMargin, 234, width, 42));
     commit->setTitle(QStringLiteral("提交"));
-    AppStyle::buttonTitle(commit, AppStyle::Font::button(17), AppStyle::Colour::white);
+    AppStyle::buttonTitle(commit, MyPagesStyle::submitButton().font, MyPagesStyle::submitButton().colour);
     commit->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_n")));
     commit->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_p")), kit::Button::Highlighted);
     form->addSubview(commit);

@@ -2,7 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
+#include "User/QrCode/QrCodeStyle.h"
 
 namespace {
 
@@ -14,11 +14,11 @@ constexpr double kMyQRCardTop = 40;
 
 void buildMyQRViewController(MyQRViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
+    const QRectF page = AppStyle::Page::frame();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
-    const double top = AppStyle::Metric::navigationBarBottom + kMyQRCardTop;
-    auto* card = new kit::View(QRectF((screen.width() - kMyQRCardWidth) / 2, top, kMyQRCardWidth, 320));
+    const double top = page.top() + kMyQRCardTop;
+    auto* card = new kit::View(QRectF((page.width() - kMyQRCardWidth) / 2, top, kMyQRCardWidth, 320));
     card->setBackgroundColor(AppStyle::Colour::white);
     card->setCornerRadius(6);
     card->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::cellBorder);
@@ -30,10 +30,10 @@ void buildMyQRViewController(MyQRViewController* controller)
     card->addSubview(code);
     controller->myQRImageView = code;
 
-    controller->nameLabel = AppStyle::label(card, QRectF(10, kMyQRCardWidth, kMyQRCardWidth - 20, 24),
-                                            AppStyle::text(16, AppStyle::Colour::title, Qt::AlignCenter));
-    AppStyle::label(card, QRectF(10, kMyQRCardWidth + 26, kMyQRCardWidth - 20, 20),
-                    AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignCenter), QStringLiteral("扫一扫上面的二维码"));
+    controller->nameLabel =
+        AppStyle::label(card, QRectF(10, kMyQRCardWidth, kMyQRCardWidth - 20, 24), QrCodeStyle::cardName());
+    AppStyle::label(card, QRectF(10, kMyQRCardWidth + 26, kMyQRCardWidth - 20, 20), QrCodeStyle::cardHint(),
+                    QStringLiteral("扫一扫上面的二维码"));
 
     controller->setView(root);
 }

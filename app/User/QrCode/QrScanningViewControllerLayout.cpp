@@ -2,6 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Window.h"
+#include "User/QrCode/QrCodeStyle.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ kit::Button* scanMenuButton(kit::View* menu, double centreX, const QString& icon
     auto* image = new kit::ImageView(kit::Image::named(icon));
     image->setFrame(QRectF((kScanMenuButtonWidth - 30) / 2, 12, 30, 30));
     button->addSubview(image);
-    kit::Label* label = AppStyle::label(button, QRectF(0, 46, kScanMenuButtonWidth, 20),
-                                        AppStyle::text(13, AppStyle::Colour::white, Qt::AlignCenter), caption);
+    kit::Label* label =
+        AppStyle::label(button, QRectF(0, 46, kScanMenuButtonWidth, 20), QrCodeStyle::overCamera(), caption);
     if (iconView)
         *iconView = image;
     if (captionLabel)
@@ -62,12 +63,10 @@ void buildQrScanningViewController(QrScanningViewController* controller, const Q
     controller->line = line;
 
     controller->noCameraLabel =
-        AppStyle::label(root, scanMaskRect, AppStyle::text(15, AppStyle::Colour::secondary, Qt::AlignCenter),
-                        QrScanningViewController::kNoCameraText);
+        AppStyle::label(root, scanMaskRect, QrCodeStyle::noCamera(), QrScanningViewController::kNoCameraText);
     controller->noCameraLabel->setHidden(true);
 
-    AppStyle::label(root, QRectF(0, scanMaskRect.bottom() + 24, screen.width(), 20),
-                    AppStyle::text(13, AppStyle::Colour::white, Qt::AlignCenter),
+    AppStyle::label(root, QRectF(0, scanMaskRect.bottom() + 24, screen.width(), 20), QrCodeStyle::overCamera(),
                     QStringLiteral("将二维码放入框内，即可自动扫描"));
 
     auto* menu = new kit::View(QRectF(0, screen.height() - kScanMenuHeight, screen.width(), kScanMenuHeight));

@@ -12,7 +12,7 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
+#include "AppShell/Style/PageWidth.h"
 
 using kit::Value;
 namespace Owned = MyRedPacketModel;
@@ -30,7 +30,7 @@ void RPCardCell::initCellWithData(const Value& data)
     if (labelMoney)
         labelMoney->setText(Owned::moneyText(data));
     if (labelTime)
-        MessageHead::showTime(labelTime, data[R::kDatetime], kit::Window::screenSize().width());
+        MessageHead::showTime(labelTime, data[R::kDatetime], AppStyle::Page::width());
     setNeedsLayout();
 }
 

@@ -4,7 +4,8 @@
 #include "AppShell/Widgets/MessageHead.h"
 #include "Wallet/RedPacket/MyRedPacketCells.h"
 #include "Wallet/RedPacket/MyRedPacketModel.h"
-#include "kit/ui/Window.h"
+#include "AppShell/Style/PageWidth.h"
+#include "Wallet/RedPacket/RedPacketStyle.h"
 
 namespace Owned = MyRedPacketModel;
 namespace C = AppStyle::Colour;
@@ -16,14 +17,14 @@ constexpr double kOwnedFootHeight = 42;
 
 double ownedCardWidth()
 {
-    return kit::Window::screenSize().width() - 20;
+    return AppStyle::Page::width() - 20;
 }
 
 }  // namespace
 
 void buildRPCardCell(RPCardCell* cell)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::width();
     cell->setFrame(QRectF(0, 0, width, Owned::kRowHeight));
     cell->setBackgroundColor(C::clear);
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
@@ -40,12 +41,9 @@ void buildRPCardCell(RPCardCell* cell)
                                       AppStyle::TextStyle{AppStyle::Font::title(), C::title});
     cell->labelMoney = AppStyle::label(card, QRectF(0, Owned::kMoneyTop, ownedCardWidth(), Owned::kMoneyHeight),
                                        AppStyle::TextStyle{Owned::moneyFont(), C::price, Qt::AlignCenter});
-    cell->labelUnit =
-        AppStyle::label(card, QRectF(0, Owned::kMoneyTop, 20, Owned::kMoneyHeight),
-                        AppStyle::TextStyle{AppStyle::Font::price(16), C::price, Qt::AlignRight | Qt::AlignVCenter},
-                        QStringLiteral("￥"));
-    cell->labelValidDate =
-        AppStyle::label(card, QRectF(15, 98, ownedCardWidth() - 30, 18), AppStyle::text(13, C::muted, Qt::AlignCenter));
+    cell->labelUnit = AppStyle::label(card, QRectF(0, Owned::kMoneyTop, 20, Owned::kMoneyHeight),
+                                      RedPacketStyle::amountUnit(), QStringLiteral("￥"));
+    cell->labelValidDate = AppStyle::label(card, QRectF(15, 98, ownedCardWidth() - 30, 18), RedPacketStyle::validity());
     auto* line = new kit::View(QRectF(15, kOwnedFootTop, ownedCardWidth() - 30, AppStyle::Metric::hairline));
     line->setBackgroundColor(C::border);
     card->addSubview(line);
@@ -55,10 +53,10 @@ void buildRPGeneralCell(RPGeneralCell* cell)
 {
     buildRPCardCell(cell);
     kit::View* card = cell->viewBack;
-    AppStyle::label(card, QRectF(15, kOwnedFootTop, 120, kOwnedFootHeight), AppStyle::text(14, C::detail),
+    AppStyle::label(card, QRectF(15, kOwnedFootTop, 120, kOwnedFootHeight), RedPacketStyle::footCaption(),
                     QStringLiteral("红包状态"));
     cell->labelState = AppStyle::label(card, QRectF(ownedCardWidth() - 135, kOwnedFootTop, 120, kOwnedFootHeight),
-                                       AppStyle::text(15, C::detail, Qt::AlignRight | Qt::AlignVCenter));
+                                       RedPacketStyle::footState());
 }
 
 void buildRPUseCell(RPUseCell* cell)
@@ -66,7 +64,7 @@ void buildRPUseCell(RPUseCell* cell)
     buildRPCardCell(cell);
     kit::View* card = cell->viewBack;
     cell->labelDescribe = AppStyle::label(card, QRectF(15, kOwnedFootTop, 170, kOwnedFootHeight),
-                                          AppStyle::text(13, C::faint), QStringLiteral("可兑换为等额话费"));
+                                          RedPacketStyle::footNote(), QStringLiteral("可兑换为等额话费"));
     auto* use = new kit::Button(QRectF(ownedCardWidth() - 85, kOwnedFootTop + 6, 70, 30));
     AppStyle::buttonTitle(use, AppStyle::Font::button(), C::white);
     use->setTitle(QStringLiteral("使用"));
@@ -82,10 +80,9 @@ void buildRPNotPassCell(RPNotPassCell* cell)
     buildRPCardCell(cell);
     kit::View* card = cell->viewBack;
     cell->labelPrice =
-        AppStyle::label(card, QRectF(15, kOwnedFootTop, 170, kOwnedFootHeight), AppStyle::text(14, C::detail));
-    cell->labelState =
-        AppStyle::label(card, QRectF(ownedCardWidth() - 135, kOwnedFootTop, 120, kOwnedFootHeight),
-                        AppStyle::text(15, C::orange, Qt::AlignRight | Qt::AlignVCenter), QStringLiteral("未通过"));
+        AppStyle::label(card, QRectF(15, kOwnedFootTop, 170, kOwnedFootHeight), RedPacketStyle::footCaption());
+    cell->labelState = AppStyle::label(card, QRectF(ownedCardWidth() - 135, kOwnedFootTop, 120, kOwnedFootHeight),
+                                       RedPacketStyle::refusedState(), QStringLiteral("未通过"));
     auto* box = new kit::View(QRectF(5, Owned::kReasonTop - 10, ownedCardWidth() - 10, 40));
     box->setBackgroundColor(C::redPacketBox);
     box->setCornerRadius(4);

@@ -4,6 +4,7 @@
 #include "Wallet/RedPacket/RedPacketRecords.h"
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/TextMeasurer.h"
+#include "Wallet/RedPacket/RedPacketStyle.h"
 
 #include <cmath>
 
@@ -14,12 +15,12 @@ namespace MyRedPacketModel {
 
 QFont moneyFont()
 {
-    return AppStyle::Font::price(22);
+    return RedPacketStyle::amount().font;
 }
 
 QFont reasonFont()
 {
-    return AppStyle::Font::body(15);
+    return RedPacketStyle::refusalReason().font;
 }
 
 RowKind rowKind(const Value& packet)

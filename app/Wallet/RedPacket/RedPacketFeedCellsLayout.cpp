@@ -8,6 +8,7 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
+#include "Wallet/RedPacket/RedPacketStyle.h"
 
 namespace Feed = RedPacketFeedModel;
 namespace C = AppStyle::Colour;
@@ -41,7 +42,7 @@ kit::Button* feedDetailsBar(kit::View* card)
     line->setBackgroundColor(C::border);
     line->setAutoresizingMask(kit::View::FlexibleWidth);
     bar->addSubview(line);
-    AppStyle::label(bar, QRectF(Feed::kCardInset, 0, 120, Feed::kDetailsBarHeight), AppStyle::text(14, C::detail),
+    AppStyle::label(bar, QRectF(Feed::kCardInset, 0, 120, Feed::kDetailsBarHeight), RedPacketStyle::detailsBar(),
                     QStringLiteral("查看详情"));
     auto* arrow = new kit::ImageView(QRectF(width - Feed::kCardInset - 8, 13, 8, 14));
     arrow->setImage(kit::Image::named(QStringLiteral("more_acc")));
@@ -56,7 +57,7 @@ kit::Button* feedDetailsBar(kit::View* card)
 kit::Button* feedActivityButton(kit::View* parent, const QString& title)
 {
     auto* button = new kit::Button(QRectF(0, 0, Feed::kActivityButtonWidth, 30));
-    AppStyle::buttonTitle(button, AppStyle::Font::button(14), C::white);
+    AppStyle::buttonTitle(button, RedPacketStyle::activityButton().font, RedPacketStyle::activityButton().colour);
     button->setTitle(title);
     button->setTitleColor(C::white, kit::Control::Disabled);
     button->setBackgroundColor(C::redPacket);
@@ -113,7 +114,7 @@ void buildHKRedPacketCell(HKRedPacketCell* cell)
     card->addSubview(table);
     cell->myTableView = table;
     auto* more = new kit::Button(QRectF(0, Feed::kBlockHeadHeight + 60, Feed::cardWidth(), Feed::kMoreButtonHeight));
-    AppStyle::buttonTitle(more, AppStyle::Font::button(14), C::redPacket);
+    AppStyle::buttonTitle(more, RedPacketStyle::moreButton().font, RedPacketStyle::moreButton().colour);
     more->setTitle(QStringLiteral("查看更多红包"));
     more->setTitleColor(C::barButtonPressed, kit::Control::Highlighted);
     auto* line = new kit::View(QRectF(0, 0, Feed::cardWidth(), AppStyle::Metric::hairline));
@@ -141,7 +142,7 @@ void buildRedPacketTypeTwoCell(RedPacketTypeTwoCell* cell)
     cell->titleLabel = feedWrappingLabel(box, QRectF(10, 4, Feed::noticeTitleWidth(), 20),
                                          AppStyle::TextStyle{Feed::titleFont(), C::title});
     cell->houseNameLabel =
-        AppStyle::label(box, QRectF(10, 30, Feed::noticeTitleWidth(), Feed::kLineHeight), AppStyle::text(13, C::muted));
+        AppStyle::label(box, QRectF(10, 30, Feed::noticeTitleWidth(), Feed::kLineHeight), RedPacketStyle::feedNote());
     cell->priceLabel = AppStyle::label(box, QRectF(10, 52, Feed::noticeTitleWidth(), Feed::kPriceHeight),
                                        AppStyle::TextStyle{AppStyle::Font::boldPrice(), C::price});
     cell->bgBtn = feedDetailsBar(cell->card);
@@ -154,7 +155,7 @@ void buildRedPacketNoActivityCell(RedPacketNoActivityCell* cell)
     auto* picture = new kit::ImageView(QRectF((Feed::cardWidth() - 48) / 2, 18, 48, 48));
     picture->setImage(kit::Image::named(QStringLiteral("redpacket_empty")));
     card->addSubview(picture);
-    AppStyle::label(card, QRectF(0, 76, Feed::cardWidth(), 20), AppStyle::text(14, C::muted, Qt::AlignCenter),
+    AppStyle::label(card, QRectF(0, 76, Feed::cardWidth(), 20), RedPacketStyle::emptyNote(),
                     QStringLiteral("暂无红包活动，敬请期待"));
 }
 
@@ -166,7 +167,7 @@ void buildRedPacketChildOneCell(RedPacketChildOneCell* cell)
     cell->titleLabel = feedWrappingLabel(c, QRectF(Feed::kPadding, Feed::kPadding, Feed::activityTitleWidth(), 20),
                                          AppStyle::TextStyle{Feed::titleFont(), C::title});
     cell->houseNameLabel = AppStyle::label(c, QRectF(Feed::kPadding, 38, Feed::activityTitleWidth(), Feed::kLineHeight),
-                                           AppStyle::text(13, C::muted));
+                                           RedPacketStyle::feedNote());
     cell->priceLabel = AppStyle::label(c, QRectF(Feed::kPadding, 60, Feed::activityTitleWidth(), Feed::kPriceHeight),
                                        AppStyle::TextStyle{AppStyle::Font::boldPrice(), C::price});
     cell->operationBtn = feedActivityButton(c, QStringLiteral("申请"));
@@ -181,7 +182,7 @@ void buildRedPacketChildTwoCell(RedPacketChildTwoCell* cell)
     cell->titleLabel = feedWrappingLabel(c, QRectF(Feed::kPadding, Feed::kPadding, Feed::activityTitleWidth(), 20),
                                          AppStyle::TextStyle{Feed::titleFont(), C::title});
     cell->noteLabel = AppStyle::label(c, QRectF(Feed::kPadding, 38, Feed::activityTitleWidth(), Feed::kLineHeight),
-                                      AppStyle::text(13, C::muted), QStringLiteral("现金红包，抢到可兑换话费"));
+                                      RedPacketStyle::feedNote(), QStringLiteral("现金红包，抢到可兑换话费"));
     kit::Button* grab = feedActivityButton(c, QStringLiteral("抢红包"));
     grab->setTitle(QStringLiteral("已抢到"), kit::Control::Disabled);
     cell->operationBtn = grab;
@@ -196,9 +197,9 @@ void buildBuyHouseRedPacketHeadView(BuyHouseRedPacketHeadView* view)
     auto* mark = new kit::ImageView(QRectF(15, 18, 22, 22));
     mark->setImage(kit::Image::named(QStringLiteral("redpacket_mark_red")));
     left->addSubview(mark);
-    AppStyle::label(left, QRectF(45, 0, 80, BuyHouseRedPacketHeadView::kHeight),
-                    AppStyle::TextStyle{AppStyle::Font::title(17), C::title}, QStringLiteral("买房红包"));
-    kit::Label* count = AppStyle::label(left, QRectF(122, 11, 18, 18), AppStyle::text(11, C::white, Qt::AlignCenter));
+    AppStyle::label(left, QRectF(45, 0, 80, BuyHouseRedPacketHeadView::kHeight), RedPacketStyle::blockHeading(),
+                    QStringLiteral("买房红包"));
+    kit::Label* count = AppStyle::label(left, QRectF(122, 11, 18, 18), RedPacketStyle::countBadge());
     count->setBackgroundColor(C::red);
     count->setCornerRadius(9);
     count->setClipsToBounds(true);

@@ -3,8 +3,9 @@
 #include "AppShell/Shell/QVNotifications.h"
 #include "Wallet/RedPacket/RedPacketRecords.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/PageWidth.h"
 #include "kit/ui/TextMeasurer.h"
-#include "kit/ui/Window.h"
+#include "Wallet/RedPacket/RedPacketStyle.h"
 
 #include <algorithm>
 
@@ -25,12 +26,12 @@ QFont contentFont()
 
 QFont titleFont()
 {
-    return AppStyle::Font::body(15);
+    return RedPacketStyle::feedTitle().font;
 }
 
 double rowWidth()
 {
-    return kit::Window::screenSize().width();
+    return AppStyle::Page::width();
 }
 
 double cardWidth()

@@ -18,6 +18,7 @@
 #include "kit/db/WriteQueue.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
+#include "Wallet/RedPacket/RedPacketStyle.h"
 
 using kit::Value;
 namespace Feed = RedPacketFeedModel;
@@ -44,7 +45,7 @@ void RedPacketMessageListVC::viewDidLoad()
     AppStyle::dressPushedScreen(this, QStringLiteral("买房红包"), 120);
     navigationItem().rightBarButtonItems = {CustomBarButtonItem::initBarButtonWithTarget(
         this, QStringLiteral("我的红包"), kit::guarded(this, [this](kit::Button& sender) { MyRedPacket(&sender); }),
-        AppStyle::Font::button(14), AppStyle::Colour::red)};
+        RedPacketStyle::barButton().font, RedPacketStyle::barButton().colour)};
     loadLocalData();
     pager_.attach(myTableView,
                   kit::guarded(this, [this](const PagedList::Request& request) { loadDataWithPageIndex(request); }));

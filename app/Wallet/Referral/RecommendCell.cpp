@@ -6,6 +6,7 @@
 #include "Wallet/WalletLayout.h"
 #include "Wallet/Referral/ReferralModel.h"
 #include "kit/ui/Tap.h"
+#include "Wallet/Referral/ReferralStyle.h"
 
 using kit::Value;
 
@@ -47,10 +48,10 @@ void buildRecommendCell(RecommendCell* cell)
     cell->buildingImage = UnitTypeStrip::picture(c, QRectF(10, 10, 120, 93));
     cell->buildingName =
         AppStyle::label(c, QRectF(140, 10, 170, 22), {AppStyle::Font::title(), AppStyle::Colour::title, Qt::AlignLeft});
-    cell->priceLabel = AppStyle::label(c, QRectF(140, 34, 170, 20), AppStyle::text(13, AppStyle::Colour::price));
-    cell->adressLabel = AppStyle::label(c, QRectF(140, 57, 110, 20), AppStyle::text(13, AppStyle::Colour::detail));
-    AppStyle::label(c, QRectF(140, 82, 40, 20), AppStyle::text(13, AppStyle::Colour::muted), QStringLiteral("佣金："));
-    cell->rewardLabel = AppStyle::label(c, QRectF(180, 82, 130, 20), AppStyle::text(13, AppStyle::Colour::price));
+    cell->priceLabel = AppStyle::label(c, QRectF(140, 34, 170, 20), ReferralStyle::commission());
+    cell->adressLabel = AppStyle::label(c, QRectF(140, 57, 110, 20), ReferralStyle::district());
+    AppStyle::label(c, QRectF(140, 82, 40, 20), ReferralStyle::commissionCaption(), QStringLiteral("佣金："));
+    cell->rewardLabel = AppStyle::label(c, QRectF(180, 82, 130, 20), ReferralStyle::commission());
     // The button beside the district, clear of the reward's line.
     cell->recommendBtn = WalletLayout::framedRowButton(c, QRectF(258, 52, 52, 26), QStringLiteral("推荐"));
 }

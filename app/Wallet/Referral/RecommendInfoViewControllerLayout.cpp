@@ -5,7 +5,7 @@
 #include "Wallet/Referral/ReferralModel.h"
 #include "Wallet/WalletLayout.h"
 #include "kit/ui/Image.h"
-#include "kit/ui/Window.h"
+#include "Wallet/Referral/ReferralStyle.h"
 
 namespace {
 
@@ -16,16 +16,16 @@ kit::Label* factLine(kit::View* content, double y, const QString& caption)
     auto* line = new kit::View(QRectF(0, y, width, 40));
     line->setBackgroundColor(AppStyle::Colour::white);
     content->addSubview(line);
-    AppStyle::label(line, QRectF(15, 0, 80, 40), AppStyle::text(14, AppStyle::Colour::muted), caption);
-    return AppStyle::label(line, QRectF(95, 0, width - 110, 40), AppStyle::text(15, AppStyle::Colour::body));
+    AppStyle::label(line, QRectF(15, 0, 80, 40), ReferralStyle::factCaption(), caption);
+    return AppStyle::label(line, QRectF(95, 0, width - 110, 40), ReferralStyle::factValue());
 }
 
 }  // namespace
 
 void buildRecommendInfoViewController(RecommendInfoViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
+    const QRectF page = AppStyle::Page::frame();
+    const double width = page.width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     scroll->setBackgroundColor(AppStyle::Colour::page);
@@ -48,8 +48,7 @@ void buildRecommendInfoViewController(RecommendInfoViewController* controller)
     auto* progress = new kit::View(QRectF(0, y += 50, width, 110));
     progress->setBackgroundColor(AppStyle::Colour::white);
     content->addSubview(progress);
-    AppStyle::label(progress, QRectF(15, 5, 100, 24), AppStyle::text(14, AppStyle::Colour::muted),
-                    QStringLiteral("客户进度"));
+    AppStyle::label(progress, QRectF(15, 5, 100, 24), ReferralStyle::factCaption(), QStringLiteral("客户进度"));
     const QStringList titles = ReferralModel::stepTitles();
     const double step = width / RecommendInfoViewController::kSteps;
     for (int i = 0; i < RecommendInfoViewController::kSteps; ++i) {
@@ -66,15 +65,14 @@ void buildRecommendInfoViewController(RecommendInfoViewController* controller)
         mark->setUserInteractionEnabled(false);
         progress->addSubview(mark);
         controller->stateBtns[static_cast<size_t>(i)] = mark;
-        AppStyle::label(progress, QRectF(step * i, 62, step, 20),
-                        AppStyle::text(12, AppStyle::Colour::body, Qt::AlignCenter), titles.at(i));
-        controller->stateTimes[static_cast<size_t>(i)] = AppStyle::label(
-            progress, QRectF(step * i, 84, step, 18), AppStyle::text(10, AppStyle::Colour::muted, Qt::AlignCenter));
+        AppStyle::label(progress, QRectF(step * i, 62, step, 20), ReferralStyle::stepName(), titles.at(i));
+        controller->stateTimes[static_cast<size_t>(i)] =
+            AppStyle::label(progress, QRectF(step * i, 84, step, 18), ReferralStyle::stepDate());
     }
 
     const QSizeF button = WalletLayout::redButtonSize();
     controller->callBtn =
-        WalletLayout::redButton(root, QRectF(10, screen.height() - button.height() - 10, width - 20, button.height()),
+        WalletLayout::redButton(root, QRectF(10, page.bottom() - button.height() - 10, width - 20, button.height()),
                                 QStringLiteral("呼叫置业顾问"));
     controller->projectBtn =
         WalletLayout::barButton(QStringLiteral("活动楼盘"), QSizeF(70, 30), AppStyle::Colour::border, 4);

@@ -5,6 +5,7 @@
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Hud.h"
+#include "AppShell/Style/Page.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientReferralEndpoints.h"
@@ -19,7 +20,6 @@
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
 
 using kit::Value;
 
@@ -97,11 +97,11 @@ void RecommendViewController::togglePanel(unsigned pickerType)
         return;
     }
     if (!qvPickerViewCtrl) {
-        const QSizeF screen = kit::Window::screenSize();
+        const QRectF page = AppStyle::Page::frame();
         const double top = pickerType == 1 ? 109 : 115;
         qvPickerViewCtrl = std::make_shared<QVPickerViewController>();
         qvPickerViewCtrl->setDelegate(this);
-        qvPickerViewCtrl->view()->setFrame(QRectF(0, top, screen.width(), screen.height() - top));
+        qvPickerViewCtrl->view()->setFrame(QRectF(0, top, page.width(), page.bottom() - top));
         view()->addSubview(qvPickerViewCtrl->view());
     }
     qvPickerViewCtrl->setQvPickerType(pickerType);

@@ -3,7 +3,6 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "Wallet/WalletLayout.h"
-#include "kit/ui/Window.h"
 
 namespace {
 
@@ -21,16 +20,16 @@ kit::Button* filterButton(kit::View* bar, const QRectF& frame, const QString& ti
 
 void buildRecommendViewController(RecommendViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
+    const QRectF page = AppStyle::Page::frame();
+    const double width = page.width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     const double listTop = 113;
-    kit::TableView* table = WalletLayout::listTable(root, QRectF(0, listTop, width, screen.height() - listTop));
+    kit::TableView* table = WalletLayout::listTable(root, QRectF(0, listTop, width, page.bottom() - listTop));
     controller->mainTable = table;
 
     // The district and kind buttons, halves of a white bar with a line between them and under it.
-    auto* bar = new kit::View(QRectF(0, AppStyle::Metric::navigationBarBottom, width, 49));
+    auto* bar = new kit::View(QRectF(0, page.top(), width, 49));
     bar->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(bar);
     controller->filterBar = bar;

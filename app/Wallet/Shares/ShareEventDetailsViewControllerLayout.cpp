@@ -1,6 +1,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "Wallet/Shares/ShareEventDetailsViewController.h"
+#include "Wallet/Shares/SharesStyle.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ constexpr double kShareButtonBarHeight = 50;
 kit::Button* shareBarButton(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
-    AppStyle::buttonTitle(button, AppStyle::Font::boldButton(16), AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, SharesStyle::shareButton().font, SharesStyle::shareButton().colour);
     button->setTitle(title);
     button->setCornerRadius(2);
     button->setClipsToBounds(true);

@@ -1,6 +1,7 @@
 #include "Wallet/Wallet/MyBillCell.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "Wallet/Wallet/WalletStyle.h"
 
 void buildMyBillCell(MyBillCell* cell)
 {
@@ -8,14 +9,12 @@ void buildMyBillCell(MyBillCell* cell)
     cell->setBackgroundColor(AppStyle::Colour::white);
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
     kit::View* c = cell->contentView();
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    cell->userNane = AppStyle::label(c, QRectF(15, 10, 170, 24), AppStyle::text(16, AppStyle::Colour::title));
-    cell->path = AppStyle::label(c, QRectF(15, 38, 150, 22), AppStyle::text(13, AppStyle::Colour::detail));
-    cell->RUserLab = AppStyle::label(c, QRectF(15, 10, 100, 24), AppStyle::text(16, AppStyle::Colour::title));
-    cell->billYype = AppStyle::label(c, QRectF(185, 10, 36, 24), AppStyle::text(13, AppStyle::Colour::accent));
-    cell->billDate = AppStyle::label(c, QRectF(221, 10, 84, 24), AppStyle::text(13, AppStyle::Colour::detail, right));
-    cell->money =
-        AppStyle::label(c, QRectF(165, 36, 140, 26), {AppStyle::Font::boldPrice(16), AppStyle::Colour::price, right});
+    cell->userNane = AppStyle::label(c, QRectF(15, 10, 170, 24), WalletStyle::rowTitle());
+    cell->path = AppStyle::label(c, QRectF(15, 38, 150, 22), WalletStyle::rowNote());
+    cell->RUserLab = AppStyle::label(c, QRectF(15, 10, 100, 24), WalletStyle::rowTitle());
+    cell->billYype = AppStyle::label(c, QRectF(185, 10, 36, 24), WalletStyle::billKind());
+    cell->billDate = AppStyle::label(c, QRectF(221, 10, 84, 24), WalletStyle::billDate());
+    cell->money = AppStyle::label(c, QRectF(165, 36, 140, 26), WalletStyle::billAmount());
 }
 
 void layoutMyBillCell(MyBillCell* cell, bool record)

@@ -5,6 +5,7 @@
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageViewLoading.h"
+#include "Wallet/Wallet/WalletStyle.h"
 
 #include <QUrl>
 
@@ -46,13 +47,11 @@ void buildMyShareCell(MyShareCell* cell)
     cell->setSelectedBackgroundView(pressed);
     kit::View* c = cell->contentView();
     cell->buildingImage = UnitTypeStrip::picture(c, QRectF(10, 10, 120, 93));
-    cell->buildingName = AppStyle::label(c, QRectF(140, 10, 170, 22), AppStyle::text(16, AppStyle::Colour::title));
-    AppStyle::label(c, QRectF(140, 36, 40, 20), AppStyle::text(13, AppStyle::Colour::muted), QStringLiteral("奖品："));
-    cell->Prize = AppStyle::label(c, QRectF(180, 36, 130, 20), AppStyle::text(13, AppStyle::Colour::price));
-    AppStyle::label(c, QRectF(140, 60, 70, 20), AppStyle::text(13, AppStyle::Colour::muted),
-                    QStringLiteral("转发次数："));
-    cell->forwardingNumber = AppStyle::label(c, QRectF(210, 60, 100, 20), AppStyle::text(13, AppStyle::Colour::body));
-    AppStyle::label(c, QRectF(140, 82, 70, 20), AppStyle::text(13, AppStyle::Colour::muted),
-                    QStringLiteral("浏览次数："));
-    cell->viewedNumber = AppStyle::label(c, QRectF(210, 82, 100, 20), AppStyle::text(13, AppStyle::Colour::body));
+    cell->buildingName = AppStyle::label(c, QRectF(140, 10, 170, 22), WalletStyle::rowTitle());
+    AppStyle::label(c, QRectF(140, 36, 40, 20), WalletStyle::shareFieldName(), QStringLiteral("奖品："));
+    cell->Prize = AppStyle::label(c, QRectF(180, 36, 130, 20), WalletStyle::sharePrize());
+    AppStyle::label(c, QRectF(140, 60, 70, 20), WalletStyle::shareFieldName(), QStringLiteral("转发次数："));
+    cell->forwardingNumber = AppStyle::label(c, QRectF(210, 60, 100, 20), WalletStyle::shareFieldValue());
+    AppStyle::label(c, QRectF(140, 82, 70, 20), WalletStyle::shareFieldName(), QStringLiteral("浏览次数："));
+    cell->viewedNumber = AppStyle::label(c, QRectF(210, 82, 100, 20), WalletStyle::shareFieldValue());
 }

@@ -3,11 +3,11 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "Wallet/WalletLayout.h"
-#include "kit/ui/Window.h"
+#include "Wallet/Wallet/WalletStyle.h"
 
 void buildMyWithdrawalViewController(MyWithdrawalViewController* controller)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     scroll->setBackgroundColor(AppStyle::Colour::page);
@@ -31,12 +31,9 @@ void buildMyWithdrawalViewController(MyWithdrawalViewController* controller)
     controller->totalLine = totalLine;
     totalLine->setBackgroundColor(AppStyle::Colour::white);
     content->addSubview(totalLine);
-    AppStyle::label(totalLine, QRectF(15, 0, 100, 44), AppStyle::text(15, AppStyle::Colour::body),
-                    QStringLiteral("合计（元）"));
-    controller->withdrawalMoney =
-        AppStyle::label(totalLine, QRectF(115, 0, width - 130, 44),
-                        {AppStyle::Font::boldPrice(17), AppStyle::Colour::price, Qt::AlignRight | Qt::AlignVCenter},
-                        QStringLiteral("0.00"));
+    AppStyle::label(totalLine, QRectF(15, 0, 100, 44), WalletStyle::formLabel(), QStringLiteral("合计（元）"));
+    controller->withdrawalMoney = AppStyle::label(totalLine, QRectF(115, 0, width - 130, 44),
+                                                  WalletStyle::withdrawalTotal(), QStringLiteral("0.00"));
 
     const QSizeF button = WalletLayout::redButtonSize();
     controller->withdrawalBtn = WalletLayout::redButton(

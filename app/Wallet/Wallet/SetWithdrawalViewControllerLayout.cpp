@@ -4,31 +4,31 @@
 #include "AppShell/Style/Page.h"
 #include "Wallet/WalletLayout.h"
 #include "kit/ui/Keyboard.h"
-#include "kit/ui/Window.h"
+#include "Wallet/Wallet/WalletStyle.h"
 
 void buildSetWithdrawalViewController(SetWithdrawalViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
+    const QRectF page = AppStyle::Page::frame();
+    const double width = page.width();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     scroll->setBackgroundColor(AppStyle::Colour::page);
-    scroll->setContentSize(QSizeF(width, screen.height() - 44));
+    scroll->setContentSize(QSizeF(width, page.bottom() - 44));
     controller->mainScroll = scroll;
 
     auto* row = new kit::View(QRectF(0, 15, width, 44));
     row->setBackgroundColor(AppStyle::Colour::white);
     scroll->addSubview(row);
-    AppStyle::label(row, QRectF(15, 0, 80, 44), AppStyle::text(15, AppStyle::Colour::body), QStringLiteral("提现账号"));
+    AppStyle::label(row, QRectF(15, 0, 80, 44), WalletStyle::formLabel(), QStringLiteral("提现账号"));
     auto* field = new kit::TextField(QRectF(95, 7, width - 110, 30));
-    field->setFont(AppStyle::Font::body(15));
+    field->setFont(WalletStyle::formLabel().font);
     field->setPlaceholder(QStringLiteral("手机号或邮箱"));
     field->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
     field->setReturnKeyType(kit::ReturnKeyType::Done);
     row->addSubview(field);
     controller->accountText = field;
 
-    auto* note = AppStyle::label(scroll, QRectF(15, 65, width - 30, 40), AppStyle::text(13, AppStyle::Colour::muted),
+    auto* note = AppStyle::label(scroll, QRectF(15, 65, width - 30, 40), WalletStyle::formNote(),
                                  QStringLiteral("提现将转入此支付宝账户，请填写支付宝绑定的手机号或邮箱"));
     note->setNumberOfLines(2);
 

@@ -1,8 +1,9 @@
 #include "Wallet/Wallet/ShareRewardsViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Wallet/WalletLayout.h"
-#include "kit/ui/Window.h"
+#include "Wallet/Wallet/WalletStyle.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ kit::Button* rewardTab(kit::View* parent, const QRectF& frame, const QString& ti
 
 void buildShareRewardsViewController(ShareRewardsViewController* controller)
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     const WalletLayout::ListPage page = WalletLayout::listPage();
     kit::View* root = page.root;
     kit::TableView* table = page.table;
@@ -40,7 +41,7 @@ void buildShareRewardsViewController(ShareRewardsViewController* controller)
     line->setBackgroundColor(AppStyle::Colour::hairline);
     tabs->addSubview(line);
     auto* marker =
-        AppStyle::label(tabs, QRectF(0, ShareRewardsViewController::kTabsHeight - 3, half, 3), AppStyle::text(1));
+        AppStyle::label(tabs, QRectF(0, ShareRewardsViewController::kTabsHeight - 3, half, 3), WalletStyle::noText());
     marker->setBackgroundColor(AppStyle::Colour::accent);
     controller->selectState = marker;
     controller->heardView = header;

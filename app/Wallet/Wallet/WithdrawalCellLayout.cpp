@@ -2,6 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Image.h"
+#include "Wallet/Wallet/WalletStyle.h"
 
 namespace {
 
@@ -32,13 +33,11 @@ void buildWithdrawalCell(WithdrawalCell* cell)
     // where one does not hold it, kept clear of "佣金".
     const double amountX = kWidth - kMargin - kAmountWidth;
     const double kindX = amountX - kGap - kKindWidth;
-    cell->incomemoney = AppStyle::label(c, QRectF(amountX, 0, kAmountWidth, height),
-                                        AppStyle::text(14, AppStyle::Colour::price, Qt::AlignRight | Qt::AlignVCenter));
-    cell->incometype = AppStyle::label(c, QRectF(kindX, 0, kKindWidth, height),
-                                       AppStyle::text(13, AppStyle::Colour::accent, Qt::AlignCenter));
-    cell->business = AppStyle::label(c, QRectF(kChoiceRight, 0, kindX - kGap - kChoiceRight, height),
-                                     AppStyle::text(13, AppStyle::Colour::body));
+    cell->incomemoney = AppStyle::label(c, QRectF(amountX, 0, kAmountWidth, height), WalletStyle::commissionAmount());
+    cell->incometype = AppStyle::label(c, QRectF(kindX, 0, kKindWidth, height), WalletStyle::commissionKind());
+    cell->business =
+        AppStyle::label(c, QRectF(kChoiceRight, 0, kindX - kGap - kChoiceRight, height), WalletStyle::commissionItem());
     cell->business->setNumberOfLines(2);
-    cell->idlabel = AppStyle::label(c, QRectF(0, 0, 0, 0), AppStyle::text(1));
+    cell->idlabel = AppStyle::label(c, QRectF(0, 0, 0, 0), WalletStyle::noText());
     cell->idlabel->setHidden(true);
 }

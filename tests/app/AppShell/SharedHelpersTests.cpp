@@ -1,3 +1,4 @@
+#include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/ClockParts.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Helpers/DataTypeManipulation.h"
@@ -139,6 +140,42 @@ TEST(SharedHelpers, NullSafeTextsAndAdviserName)
     EXPECT_EQ(GlobalMethods::imageUrlString(Value("/upload/a.jpg")), "http://example.test/upload/a.jpg");
     EXPECT_EQ(GlobalMethods::imageUrlString(Value("upload/a.jpg")), "http://example.test/upload/a.jpg");
     EXPECT_EQ(GlobalMethods::imageUrlString(Value::null()), "http://example.test/");
+}
+
+// Each null-safe name keeps its own idea of empty; "*" marks the value given back as it came.
+TEST(SharedHelpers, NullSafeTextsEachKeepTheirEmptyRule)
+{
+    struct Case {
+        Value value;
+        const char* changgeStr;
+        const char* getNotNullString;
+        const char* changeString;  // changeString(value, "<", "?")
+        const char* nullWordRow;  // the same under EmptyRule::AlsoNullWord
+    };
+    const Case cases[] = {
+        {Value(), "", "", "<?", "<?"},
+        {Value::null(), "", "", "<?", "<?"},
+        {Value(""), "", "*", "<?", "<?"},
+        {Value("<null>"), "*", "*", "<?", "<?"},
+        {Value("(null)"), "*", "*", "<(null)", "<?"},
+        {Value(" "), "*", "*", "< ", "< "},
+        {Value("ab"), "*", "*", "<ab", "<ab"},
+        {Value(0), "*", "*", "<0", "<0"},
+        {Value(12.5), "*", "*", "<12.5", "<12.5"},
+        {Value(false), "*", "*", "<0", "<0"},  // a boolean reads as the number it stands for
+    };
+    const auto expected = [](const Value& value, const char* text) { return *text == '*' ? value : Value(text); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.description().toStdString());
+        const Value safe = GlobalMethods::changgeStr(c.value);
+        EXPECT_EQ(safe, expected(c.value, c.changgeStr));
+        EXPECT_EQ(safe.type(), expected(c.value, c.changgeStr).type());
+        const Value notNull = CustomTool::getNotNullString(c.value);
+        EXPECT_EQ(notNull, expected(c.value, c.getNotNullString));
+        EXPECT_EQ(notNull.type(), expected(c.value, c.getNotNullString).type());
+        EXPECT_EQ(CellText::changeString(c.value, "<", "?"), c.changeString);
+        EXPECT_EQ(CellText::changeString(c.value, "<", "?", CellText::EmptyRule::AlsoNullWord), c.nullWordRow);
+    }
 }
 
 TEST(SharedHelpers, JsonTextHelpers)

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "AppShell/Style/AppStyle.h"
+
+// The text styles of the user's lists (followed projects and unit types, history, shares) and of
+// the personal page that opens them.
+namespace MyListsStyle {
+
+// A listed project or unit type: its name and price or kind on the first line, then small facts
+// with their captions ("建面"), and the discounts in orange.
+inline AppStyle::TextStyle rowName()
+{
+    return {AppStyle::Font::body(15), AppStyle::Colour::title};
+}
+inline AppStyle::TextStyle rowPrice()
+{
+    return {AppStyle::Font::body(13), AppStyle::Colour::price};
+}
+inline AppStyle::TextStyle rowKind()
+{
+    return {AppStyle::Font::body(13), AppStyle::Colour::muted};
+}
+inline AppStyle::TextStyle rowNote()
+{
+    return {AppStyle::Font::body(13), AppStyle::Colour::detail};
+}
+inline AppStyle::TextStyle factCaption()
+{
+    return {AppStyle::Font::body(12), AppStyle::Colour::muted};
+}
+inline AppStyle::TextStyle fact()
+{
+    return {AppStyle::Font::body(12), AppStyle::Colour::body};
+}
+inline AppStyle::TextStyle factPrice()
+{
+    return {AppStyle::Font::body(12), AppStyle::Colour::price};
+}
+inline AppStyle::TextStyle discount()
+{
+    return {AppStyle::Font::body(12), AppStyle::Colour::orange};
+}
+
+// The grey heading over a list's section.
+inline AppStyle::TextStyle sectionHeading()
+{
+    return {AppStyle::Font::body(14), AppStyle::Colour::muted};
+}
+
+// The personal page: an entry's title and the notice asking to sign in first.
+inline AppStyle::TextStyle entryTitle()
+{
+    return {AppStyle::Font::body(15), AppStyle::Colour::white};
+}
+inline AppStyle::TextStyle signInNotice()
+{
+    return {AppStyle::Font::body(15), AppStyle::Colour::white, Qt::AlignCenter};
+}
+
+}  // namespace MyListsStyle
