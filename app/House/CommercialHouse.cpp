@@ -1,6 +1,7 @@
 #include "House/CommercialHouse.h"
 
 #include "AppShell/Style/Hud.h"
+#include "House/CommercialHouseModel.h"
 #include "House/FilterTabBar.h"
 #include "House/HouseCell.h"
 #include "House/SearchBoxTitleView.h"
@@ -9,39 +10,28 @@
 #include "Network/QVReplyCheck.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Style/Page.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientScreeningEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Dispatch.h"
-#include "kit/ui/Animation.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 
 const QString CommercialHouse::kLoadingTitle = QStringLiteral("努力加载中...");
 const QString CommercialHouse::kFailureText = QStringLiteral("请求超时");
 
-namespace {
-
-const QString kCommercialListMarker = QStringLiteral("1");
-
-kit::Value keyValue(const std::optional<QString>& key)
-{
-    return key ? kit::Value(*key) : kit::Value();
-}
-
-}  // namespace
-
 CommercialHouse::CommercialHouse()
-    : filters_({kCommercialListMarker,
+    : filters_({CommercialHouseModel::listMarker(),
                 [](unsigned type) {
                     return QRectF(0, 155, kit::Window::screenSize().width(),
                                   type == QVPickerViewController::PricePicker ? 400 : 366);
                 },
                 QString()})
 {
-    filters_.setFeatureType(ProjectKindOffice);
+    filters_.setFeatureType(CommercialHouseModel::kindOf(CommercialHouseModel::Tab::Offices).featureType);
 }
 
 CommercialHouse::~CommercialHouse() = default;
@@ -54,7 +44,6 @@ void CommercialHouse::loadView()
 void CommercialHouse::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    const double width = kit::Window::screenSize().width();
     if (mainTable) {
         mainTable->setDataSource(this);
         mainTable->setDelegate(this);
@@ -66,10 +55,16 @@ void CommercialHouse::viewDidLoad()
         header->setTextAlignment(Qt::AlignCenter);
         mainTable->setTableHeaderView(header);
     }
-    htypes_ = QStringLiteral("3");
     // The list opens on the offices tab, so the feature tags and the search start with offices.
-    filters_.setFeatureType(ProjectKindOffice);
-    showTabSelected();
+    const CommercialHouseModel::Kind offices = CommercialHouseModel::kindOf(CommercialHouseModel::Tab::Offices);
+    htypes_ = offices.htypes;
+    filters_.setFeatureType(offices.featureType);
+    if (businessView) {
+        businessView->choose(0);
+        businessView->onChoose(this, [this](int tab) {
+            tab == 0 ? officebuildingsBtnTouch(officebuildingsBtn) : shopsBtnTouch(shopsBtn);
+        });
+    }
     buildNavigationBar();
 
     pager_.attach(mainTable,
@@ -89,14 +84,12 @@ void CommercialHouse::viewDidLoad()
             pager_.clear();
             pager_.reload();
         });
-    if (line)
-        line->setFrame(QRectF(0, 40, width / 2, 1));
     AppStyle::Hud::loading(view(), kLoadingTitle);
 }
 
 void CommercialHouse::buildNavigationBar()
 {
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     kit::TextField* field = nullptr;
     AppStyle::PushedBar bar;
     bar.titleView = makeSearchBoxTitleView({QRectF(10, 0, width, 30), QRectF(0, 0, width - kSearchBoxInset, 30),
@@ -115,36 +108,24 @@ void CommercialHouse::leftBarBtnAction(kit::Button*)
 
 // Tabs.
 
-void CommercialHouse::switchTab(const QString& htypes, int featureType, double indicatorX)
+void CommercialHouse::switchTab(CommercialHouseModel::Tab tab)
 {
-    htypes_ = htypes;
-    filters_.setFeatureType(featureType);
-    showTabSelected();
+    const CommercialHouseModel::Kind kind = CommercialHouseModel::kindOf(tab);
+    htypes_ = kind.htypes;
+    filters_.setFeatureType(kind.featureType);
+    if (businessView)
+        businessView->choose(tab == CommercialHouseModel::Tab::Offices ? 0 : 1);
     pager_.reload();
-    if (kit::Label* indicator = line) {
-        const double width = kit::Window::screenSize().width() / 2;
-        kit::animate(0.2, [indicator, indicatorX, width] { indicator->setFrame(QRectF(indicatorX, 40, width, 1)); });
-    }
-}
-
-void CommercialHouse::showTabSelected()
-{
-    const QColor selected = AppStyle::Colour::accent;
-    const QColor plain = AppStyle::Colour::listText;
-    if (officebuildingsBtn)
-        officebuildingsBtn->setTitleColor(htypes_ == QStringLiteral("3") ? selected : plain);
-    if (shopsBtn)
-        shopsBtn->setTitleColor(htypes_ == QStringLiteral("2") ? selected : plain);
 }
 
 void CommercialHouse::officebuildingsBtnTouch(kit::Button*)
 {
-    switchTab(QStringLiteral("3"), ProjectKindOffice, 0);
+    switchTab(CommercialHouseModel::Tab::Offices);
 }
 
 void CommercialHouse::shopsBtnTouch(kit::Button*)
 {
-    switchTab(QStringLiteral("2"), ProjectKindShop, kit::Window::screenSize().width() / 2);
+    switchTab(CommercialHouseModel::Tab::Shops);
 }
 
 // Pages.
@@ -169,9 +150,10 @@ void CommercialHouse::loadDataFromHttp(const PagedList::Request& request)
         QVHttpClientDlegate::Callback::getGetBuildingScreening, this,
         [this, ticket](bool status, const kit::Value& result) { getGetBuildingScreening(ticket, status, result); });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
-    client->postGetBuildingScreening(
-        keyValue(filters_.areakey()), keyValue(filters_.pricekey()), keyValue(filters_.featurekey()), request.page,
-        request.pageSize, kit::Value(htypes_), kit::Value(kCommercialListMarker), kit::Value(QStringLiteral("0")));
+    const ScreeningQuery query =
+        CommercialHouseModel::query(filters_.areakey(), filters_.pricekey(), filters_.featurekey(), htypes_);
+    client->postGetBuildingScreening(query.areakey, query.pricekey, query.featurekey, request.page, request.pageSize,
+                                     query.htypes, query.marker, query.ispoop);
 }
 
 void CommercialHouse::getGetBuildingScreening(quint64 ticket, bool status, const kit::Value& result)

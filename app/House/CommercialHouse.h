@@ -1,9 +1,11 @@
 #pragma once
 
+#include "House/CommercialHouseModel.h"
 #include "House/ProjectListFilters.h"
 #include "House/ProjectSummary.h"
 #include "House/QVPickerViewController.h"
 #include "AppShell/Paging/PagedListTable.h"
+#include "AppShell/Widgets/TabStrip.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -81,10 +83,10 @@ public:
 
     // Outlets of the layout.
     QPointer<kit::TableView> mainTable;
-    QPointer<kit::View> businessView;
+    QPointer<TabStrip> businessView;  // offices, then shops
     QPointer<kit::Button> officebuildingsBtn;
     QPointer<kit::Button> shopsBtn;
-    QPointer<kit::Label> line;
+    QPointer<kit::View> line;
     QPointer<kit::Button> regionBtn;
     QPointer<kit::Button> priceBtn;
     QPointer<kit::Button> featuresBtn;
@@ -97,8 +99,7 @@ public:
 
 private:
     void buildNavigationBar();
-    void switchTab(const QString& htypes, int featureType, double indicatorX);
-    void showTabSelected();
+    void switchTab(CommercialHouseModel::Tab tab);
 
     QString htypes_ = QStringLiteral("3");
     PagedListTable pager_{kPageSize};

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "AppShell/Widgets/TabStrip.h"
 #include "AppShell/Widgets/XLSwitchView.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/ViewController.h"
 
 #include <QPointer>
@@ -31,12 +31,17 @@ public:
     kit::Ref<kit::ViewController> switchView(XLSwitchView* view, int withViewOfItem) override;
     void isScroll(int tag) override;
 
+    // Outlets of the layout: the pager, the tabs over its own title strip and their underline.
     QPointer<XLSwitchView> switchView_;
-    QPointer<kit::Label> lineLabel;
+    QPointer<TabStrip> tabs_;
+    QPointer<kit::View> lineLabel;
     // The tab buttons, by tag 1 to 4.
     kit::Button* tabButton(int tag) const;
 
 private:
-    void selectTab(int tag);
     int informationType_ = 0;
 };
+
+// The layout "HouseNewToListVC": the pager under the bar and, over its top, the four tabs with
+// their underline (under the tab of the type the screen opens on).
+void buildHouseNewToListVC(HouseNewToListVC* controller);

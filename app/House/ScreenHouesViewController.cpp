@@ -4,10 +4,12 @@
 #include "House/FilterTabBar.h"
 #include "House/HouseCell.h"
 #include "House/SearchBoxTitleView.h"
+#include "House/ScreenHouesViewControllerModel.h"
 #include "House/SearchVC.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Style/Page.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Map/MapFindHouseViewController.h"
@@ -20,14 +22,8 @@
 
 const QString ScreenHouesViewController::kLoadingTitle = QStringLiteral("努力加载中...");
 
-namespace {
-
-const QString kResidentialListMarker = QStringLiteral("2");
-
-}  // namespace
-
 ScreenHouesViewController::ScreenHouesViewController()
-    : filters_({kResidentialListMarker,
+    : filters_({ScreenHouesViewControllerModel::listMarker(),
                 [](unsigned type) {
                     const QSizeF screen = kit::Window::screenSize();
                     // The feature column reaches the bottom of the screen.
@@ -49,7 +45,7 @@ void ScreenHouesViewController::loadView()
 void ScreenHouesViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    CustomTool::analyticsEvent(ispoop_ == 1 ? QStringLiteral("quvanapp_xinfang") : QStringLiteral("quvanapp_weifang"));
+    CustomTool::analyticsEvent(ScreenHouesViewControllerModel::openingEvent(ispoop_));
 
     if (mainTable) {
         mainTable->setDataSource(this);
@@ -75,8 +71,8 @@ void ScreenHouesViewController::viewDidLoad()
 
 void ScreenHouesViewController::buildNavigationBar()
 {
-    const double width = kit::Window::screenSize().width();
-    const bool withMap = ispoop_ == 1 || ispoop_ == 2;
+    const double width = AppStyle::Page::frame().width();
+    const bool withMap = ScreenHouesViewControllerModel::offersMap(ispoop_);
     kit::TextField* field = nullptr;
     AppStyle::PushedBar bar;
     bar.titleView = makeSearchBoxTitleView({QRectF(20, 0, width, 30), QRectF(5, 0, width - (withMap ? 115 : 50), 30),
@@ -121,11 +117,11 @@ void ScreenHouesViewController::initTestData(const PagedList::Request& request)
     if (request.load == PagedList::Load::First)
         AppStyle::Hud::loading(view(), kLoadingTitle);
     const quint64 ticket = request.ticket;
+    const ScreeningQuery query =
+        ScreenHouesViewControllerModel::query(filters_.areakey(), filters_.pricekey(), filters_.featurekey(), ispoop_);
     BlackGlobalRequest::postGetBuildingScreeningWithAreakey(
-        kit::Value(filters_.areakey().value_or(QStringLiteral("0"))),
-        kit::Value(filters_.pricekey().value_or(QString())), kit::Value(filters_.featurekey().value_or(QString())),
-        request.page, request.pageSize, kit::Value(QStringLiteral("1")), kit::Value(kResidentialListMarker),
-        kit::Value(ispoop_ == 2 ? QStringLiteral("1") : QStringLiteral("0")),
+        query.areakey, query.pricekey, query.featurekey, request.page, request.pageSize, query.htypes, query.marker,
+        query.ispoop,
         kit::guarded(this, [this, ticket](const kit::Value& reply, const std::optional<kit::Error>& error) {
             requestFinished(ticket, reply, error);
         }));
@@ -179,7 +175,7 @@ void ScreenHouesViewController::mapAction()
 {
     CustomTool::analyticsEvent(QStringLiteral("retrieve_map"));
     auto map = std::make_shared<MapFindHouseViewController>();
-    map->setIsNew(ispoop_ - 1);
+    map->setIsNew(ScreenHouesViewControllerModel::mapIsNew(ispoop_));
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(map, true);
 }

@@ -4,18 +4,17 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
 
 void buildScreenHouesViewController(ScreenHouesViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
+    const QRectF page = AppStyle::Page::frame();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     // The three tabs sit under the bar; the panel opens right below them, at 112.
-    auto* bar = new kit::View(QRectF(0, 64, screen.width(), 47.5));
+    auto* bar = new kit::View(QRectF(0, page.top(), page.width(), 47.5));
     bar->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(bar);
-    auto* line = new kit::View(QRectF(0, 111.5, screen.width(), 0.5));
+    auto* line = new kit::View(QRectF(0, 111.5, page.width(), 0.5));
     line->setBackgroundColor(AppStyle::Colour::hairline);
     root->addSubview(line);
 
@@ -36,8 +35,7 @@ void buildScreenHouesViewController(ScreenHouesViewController* controller)
     kit::onTap(controller->priceBtn, controller, &ScreenHouesViewController::priceChooseAction);
     kit::onTap(controller->featuresBtn, controller, &ScreenHouesViewController::featureChooseAction);
 
-    auto* table =
-        new kit::TableView(QRectF(0, 112, screen.width(), screen.height() - 112), kit::TableView::Style::Plain);
+    auto* table = new kit::TableView(page.adjusted(0, 112 - page.top(), 0, 0), kit::TableView::Style::Plain);
     // The root's ground shows through: filling the table with the same grey again would paint
     // every pixel under the rows a second time at each scroll step.
     table->setBackgroundColor(AppStyle::Colour::clear);

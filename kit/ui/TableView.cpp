@@ -840,46 +840,42 @@ void TableView::drawContentBackground(QPainter& painter, const QRectF& rect)
 
 // Updates.
 
-void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, RowAnimation)
+template <typename Key>
+void TableView::queueUpdate(std::set<Key>& into, const std::vector<Key>& items)
 {
-    pending_.reloadedRows.insert(indexPaths.begin(), indexPaths.end());
+    into.insert(items.begin(), items.end());
     if (updateDepth_ == 0)
         applyUpdates();
+}
+
+void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, RowAnimation)
+{
+    queueUpdate(pending_.reloadedRows, indexPaths);
 }
 
 void TableView::reloadSections(const std::vector<int>& sections, RowAnimation)
 {
-    pending_.reloadedSections.insert(sections.begin(), sections.end());
-    if (updateDepth_ == 0)
-        applyUpdates();
+    queueUpdate(pending_.reloadedSections, sections);
 }
 
 void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, RowAnimation)
 {
-    pending_.insertedRows.insert(indexPaths.begin(), indexPaths.end());
-    if (updateDepth_ == 0)
-        applyUpdates();
+    queueUpdate(pending_.insertedRows, indexPaths);
 }
 
 void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, RowAnimation)
 {
-    pending_.deletedRows.insert(indexPaths.begin(), indexPaths.end());
-    if (updateDepth_ == 0)
-        applyUpdates();
+    queueUpdate(pending_.deletedRows, indexPaths);
 }
 
 void TableView::insertSections(const std::vector<int>& sections, RowAnimation)
 {
-    pending_.insertedSections.insert(sections.begin(), sections.end());
-    if (updateDepth_ == 0)
-        applyUpdates();
+    queueUpdate(pending_.insertedSections, sections);
 }
 
 void TableView::deleteSections(const std::vector<int>& sections, RowAnimation)
 {
-    pending_.deletedSections.insert(sections.begin(), sections.end());
-    if (updateDepth_ == 0)
-        applyUpdates();
+    queueUpdate(pending_.deletedSections, sections);
 }
 
 void TableView::beginUpdates()

@@ -274,6 +274,9 @@ private:
     bool rebuildSections(const UpdateMap& map, const std::set<int>& reloadedSections, const std::vector<int>& newRows);
     static void dropSectionView(QPointer<View>& view, bool& asked);
     void applyUpdates();
+    // Adds rows or sections to the pending update; outside beginUpdates/endUpdates it is applied at once.
+    template <typename Key>
+    void queueUpdate(std::set<Key>& into, const std::vector<Key>& items);
     void updateSectionIndex();
     void placeTableViews();
     bool canEdit(const IndexPath& indexPath);

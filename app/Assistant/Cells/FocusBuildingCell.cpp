@@ -74,14 +74,7 @@ void BARecomAttentionCell::focusBtnTouched(kit::Button*)
         return;
     }
     attentionIsFromLogin_ = false;
-    const QString hid = AssistantCellRules::projectId(model_);
-    const auto following = AssistantCellRules::followFlag(model_);
-    if (!following || hid.isEmpty())
-        return;
-    if (*following)
-        cancelAttentionBuildHouse(hid, model_["htype"]);
-    else
-        attentionBuildHouse(hid, model_["htype"]);
+    toggleFollow();
 }
 
 void BARecomAttentionCell::finishLoginAndBack()
@@ -90,27 +83,21 @@ void BARecomAttentionCell::finishLoginAndBack()
         return;
     const QString hid = AssistantCellRules::projectId(model_);
     if (!hid.isEmpty())
-        attentionBuildHouse(hid, model_["htype"]);
+        sendFollow(hid, model_["htype"], true);
 }
 
-void BARecomAttentionCell::attentionBuildHouse(const QString& hid, const kit::Value& htype)
-{
-    auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
-    const auto delegate =
-        QVReplyBlock::make(QVHttpClientDlegate::Callback::getFavoriteHouseWithStatus, this,
-                           [this, hid](bool status, const kit::Value& result) { answered(hid, true, status, result); });
-    client->setDelegate(delegate);
-    client->postFavoriteHouseWithHid(hid, htype.intValue(), 1);
-}
-
-void BARecomAttentionCell::cancelAttentionBuildHouse(const QString& hid, const kit::Value& htype)
+void BARecomAttentionCell::sendFollow(const QString& hid, const kit::Value& htype, bool follow)
 {
     auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
     const auto delegate = QVReplyBlock::make(
-        QVHttpClientDlegate::Callback::getCancelCollectHouseTypeWithStatus, this,
-        [this, hid](bool status, const kit::Value& result) { answered(hid, false, status, result); });
+        follow ? QVHttpClientDlegate::Callback::getFavoriteHouseWithStatus
+               : QVHttpClientDlegate::Callback::getCancelCollectHouseTypeWithStatus,
+        this, [this, hid, follow](bool status, const kit::Value& result) { answered(hid, follow, status, result); });
     client->setDelegate(delegate);
-    client->posCancelCollectHouseTypeWithHid(hid, htype.intValue(), 1);
+    if (follow)
+        client->postFavoriteHouseWithHid(hid, htype.intValue(), 1);
+    else
+        client->posCancelCollectHouseTypeWithHid(hid, htype.intValue(), 1);
 }
 
 void BARecomAttentionCell::answered(const QString& hid, bool following, bool status, const kit::Value& result)
@@ -126,8 +113,7 @@ void BARecomAttentionCell::answered(const QString& hid, bool following, bool sta
         AppStyle::Hud::failure(reply.failureText());
         return;
     }
-    // The row was given another project while the request was out: the answer is not about it.
-    if (AssistantCellRules::projectId(model_) != hid)
+    if (!stillShows(hid))
         return;
     if (!following || !attentionIsFromLogin_)
         routerEventWithName(QVRouterEvent::AttentionSuccessOrNot,

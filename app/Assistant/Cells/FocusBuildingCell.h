@@ -31,8 +31,8 @@ public:
     bool attentionIsFromLogin() const { return attentionIsFromLogin_; }
 
 private:
-    void attentionBuildHouse(const QString& hid, const kit::Value& htype);
-    void cancelAttentionBuildHouse(const QString& hid, const kit::Value& htype);
+    // Follows with "collect/add", ends it with "collect/cancel".
+    void sendFollow(const QString& hid, const kit::Value& htype, bool follow) override;
     void answered(const QString& hid, bool following, bool status, const kit::Value& result);
 
     bool attentionIsFromLogin_ = false;

@@ -1,14 +1,14 @@
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Assistant/Cells/AssistantMessageCells.h"
 #include "Assistant/Cells/AssistantMessageModel.h"
 #include "Assistant/Cells/FocusBuildingCell.h"
 #include "AppShell/Widgets/MessageHead.h"
-#include "kit/ui/Window.h"
 
 void buildFocusBuildingCell(FocusBuildingCell* cell)
 {
     using namespace AssistantMessageModel;
-    const double width = kit::Window::screenSize().width();
+    const double width = AppStyle::Page::frame().width();
     const double height = 50 + kFollowHead + kFollowRow + kInset;
     cell->setFrame(QRectF(0, 0, width, height));
     cell->setBackgroundColor(AppStyle::Colour::page);

@@ -21,3 +21,17 @@ void ProjectFollowRow::showProject(const kit::Value& project, AssistantCellRules
     if (const auto following = AssistantCellRules::followFlag(model_))
         focusBtn->setTitle(*following ? kUnfollowTitle : kFollowTitle);
 }
+
+void ProjectFollowRow::toggleFollow()
+{
+    const QString hid = AssistantCellRules::projectId(model_);
+    const auto following = AssistantCellRules::followFlag(model_);
+    if (!following || hid.isEmpty())
+        return;
+    sendFollow(hid, model_["htype"], !*following);
+}
+
+bool ProjectFollowRow::stillShows(const QString& hid) const
+{
+    return AssistantCellRules::projectId(model_) == hid;
+}

@@ -10,7 +10,8 @@
 #include <QPointer>
 
 // What the project rows with a follow button share (RecomHouseCell, BARecomAttentionCell): the
-// picture, name, district and price of a project, and the button's two titles.
+// picture, name, district and price of a project, the button's two titles, and what a tap on it
+// asks for. Each row sends the follow through its own requests.
 class ProjectFollowRow : public kit::TableViewCell {
     Q_OBJECT
 
@@ -35,6 +36,14 @@ protected:
     // Keeps a copy of the project and shows it; the button's title follows its flag, or stays
     // as it was when the project has none.
     void showProject(const kit::Value& project, AssistantCellRules::Zero zero);
+    // The follow button's tap: follows the project, or ends the follow, as its flag says; a
+    // project without its id or its flag is not one the server can follow, and sends nothing.
+    void toggleFollow();
+    // Sends a follow (`follow`) or its end for the project `hid`.
+    virtual void sendFollow(const QString& hid, const kit::Value& htype, bool follow) = 0;
+    // Whether an answer about `hid` is still about the project the row shows: a row given another
+    // project while the request was out drops it.
+    bool stillShows(const QString& hid) const;
 
     kit::Value model_ = kit::Value::dictionary();
 

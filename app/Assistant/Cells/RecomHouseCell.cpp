@@ -32,29 +32,20 @@ void RecomHouseCell::setModel(const kit::Value& model)
 void RecomHouseCell::focusBtnTouched(kit::Button*)
 {
     kit::log(QStringLiteral("attentionid = %1").arg(attentionid_));
-    const QString hid = AssistantCellRules::projectId(model_);
-    const auto following = AssistantCellRules::followFlag(model_);
-    // A project without its id or its flag is not one the server can follow.
-    if (!following || hid.isEmpty())
+    toggleFollow();
+}
+
+void RecomHouseCell::sendFollow(const QString& hid, const kit::Value& htype, bool follow)
+{
+    if (follow) {
+        auto client = QVHttpClientWith<QVHttpClientHousekeeperEndpoints>::make();
+        const auto delegate = QVReplyBlock::make(
+            QVHttpClientDlegate::Callback::getAttentionBuildHouseResult, this,
+            [this, hid](bool status, const kit::Value& result) { answered(hid, true, status, result); });
+        client->setDelegate(delegate);
+        client->postAttentionBuildHouseByHid(hid, CellText::textOf(htype), attentionid_);
         return;
-    if (*following)
-        cancelAttentionBuildHouseByHid(hid, model_["htype"]);
-    else
-        attentionBuildHouseByHid(hid, model_["htype"]);
-}
-
-void RecomHouseCell::attentionBuildHouseByHid(const QString& hid, const kit::Value& htype)
-{
-    auto client = QVHttpClientWith<QVHttpClientHousekeeperEndpoints>::make();
-    const auto delegate =
-        QVReplyBlock::make(QVHttpClientDlegate::Callback::getAttentionBuildHouseResult, this,
-                           [this, hid](bool status, const kit::Value& result) { answered(hid, true, status, result); });
-    client->setDelegate(delegate);
-    client->postAttentionBuildHouseByHid(hid, CellText::textOf(htype), attentionid_);
-}
-
-void RecomHouseCell::cancelAttentionBuildHouseByHid(const QString& hid, const kit::Value& htype)
-{
+    }
     if (isFromFavorList_) {
         // In the followed list the follow is the project favourite: ending it ends the favourite.
         auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
@@ -78,8 +69,7 @@ void RecomHouseCell::answered(const QString& hid, bool following, bool status, c
     // A refusal shows the server's message, no answer "请求超时"; the row stays as it was.
     if (!QVReplyCheck::take(status, result, {.overlay = QVReplyOverlay::None}))
         return;
-    // The row was given another project while the request was out: the answer is not about it.
-    if (AssistantCellRules::projectId(model_) != hid)
+    if (!stillShows(hid))
         return;
     focusBtn->setTitle(following ? kUnfollowTitle : kFollowTitle);
     model_.set(AssistantCellRules::followKey(model_), following ? 1 : 0);

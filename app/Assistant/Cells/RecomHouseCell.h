@@ -37,8 +37,9 @@ public:
     void focusBtnTouched(kit::Button* sender);
 
 private:
-    void attentionBuildHouseByHid(const QString& hid, const kit::Value& htype);
-    void cancelAttentionBuildHouseByHid(const QString& hid, const kit::Value& htype);
+    // Follows through the housekeeper's own request; ends it the same way, or in the followed
+    // list by ending the project favourite.
+    void sendFollow(const QString& hid, const kit::Value& htype, bool follow) override;
     void answered(const QString& hid, bool following, bool status, const kit::Value& result);
 
     QString attentionid_;

@@ -5,19 +5,17 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "Deal/Payment/MyOrderCell.h"
+#include "Deal/Payment/MyOrdersViewControllerModel.h"
 #include "Deal/Payment/OrderDetailViewController.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientRecordsEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/ui/Animation.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
-#include "kit/ui/Tap.h"
 
 using kit::Value;
 
@@ -43,34 +41,26 @@ void MyOrdersViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     AppStyle::dressPushedScreen(this, QStringLiteral("我的订单"));
-    for (int tab = 1; tab <= 3; ++tab) {
+    for (int tab = 1; tab <= MyOrdersViewControllerModel::kTabCount; ++tab) {
         kit::TableView* table = tables[static_cast<size_t>(tab - 1)];
         table->setDataSource(this);
         table->setDelegate(this);
         // A buyer with no orders of a tab is told so, not shown a blank page.
-        pager(tab).setEmptyText(tab == 1       ? QStringLiteral("暂无订单")
-                                    : tab == 2 ? QStringLiteral("暂无已付款订单")
-                                               : QStringLiteral("暂无待付款订单"));
+        pager(tab).setEmptyText(MyOrdersViewControllerModel::emptyText(tab));
         pager(tab).attach(table,
                           kit::guarded(this, [this, tab](const PagedList::Request& request) { load(tab, request); }));
     }
-    for (kit::Button* button : {_allButton, _historicalButton, _noPaidButton}) {
-        button->setTitleColor(AppStyle::Colour::muted);
-        button->setTitleColor(AppStyle::Colour::black, kit::Control::Selected);
-    }
-    kit::onTap(_allButton, this, &MyOrdersViewController::allOrdersAction);
-    kit::onTap(_historicalButton, this, &MyOrdersViewController::payOrdersAction);
-    kit::onTap(_noPaidButton, this, &MyOrdersViewController::noPayOrdersAction);
+    tabs->onChoose(this, [this](int place) { chooseTab(MyOrdersViewControllerModel::tabAt(place)); });
     typeFlag_ = 0;
     chooseTab(1);
     // An order paid from its detail changes tabs and state: the lists loaded so far start again.
-    kit::NotificationCenter::defaultCenter().addObserver(this, QVNotification::UPDATE_PAY_STATE_NOTIFICATION,
-                                                         kit::guarded(this, [this](const kit::Notification&) {
-                                                             for (int tab = 1; tab <= 3; ++tab) {
-                                                                 if (pager(tab).page() > 0)
-                                                                     pager(tab).reload();
-                                                             }
-                                                         }));
+    kit::NotificationCenter::defaultCenter().addObserver(
+        this, QVNotification::UPDATE_PAY_STATE_NOTIFICATION, kit::guarded(this, [this](const kit::Notification&) {
+            for (int tab = 1; tab <= MyOrdersViewControllerModel::kTabCount; ++tab) {
+                if (pager(tab).page() > 0)
+                    pager(tab).reload();
+            }
+        }));
 }
 
 void MyOrdersViewController::allOrdersAction(kit::Button*)
@@ -90,15 +80,7 @@ void MyOrdersViewController::noPayOrdersAction(kit::Button*)
 
 void MyOrdersViewController::chooseTab(int tab)
 {
-    _allButton->setSelected(tab == 1);
-    _historicalButton->setSelected(tab == 2);
-    _noPaidButton->setSelected(tab == 3);
-    // The underline: under the left tab for all, the middle for unpaid, the right for paid.
-    kit::Button* under = tab == 1 ? _allButton : tab == 2 ? _historicalButton : _noPaidButton;
-    kit::animate(0.2, [this, under] {
-        lineImage->setFrame(QRectF(under->frame().x(), lineImage->frame().y(), lineImage->frame().width(),
-                                   lineImage->frame().height()));
-    });
+    tabs->choose(MyOrdersViewControllerModel::placeOf(tab));
     if (tab == typeFlag_)
         return;
     typeFlag_ = tab;
@@ -131,7 +113,7 @@ void MyOrdersViewController::load(int tab, const PagedList::Request& request)
                                     UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password), QString(),
                                     request.page, request.pageSize, QString(),
                                     UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod),
-                                    kit::stringWithFormat(QStringLiteral("%d"), {tab - 1}));
+                                    MyOrdersViewControllerModel::status(tab));
 }
 
 void MyOrdersViewController::getMyOdersWithStatus(int tab, quint64 ticket, bool status, const Value& result)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppShell/Paging/PagedListTable.h"
+#include "AppShell/Widgets/TabStrip.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
@@ -52,6 +53,8 @@ public:
     kit::Button* _historicalButton = nullptr;
     kit::Button* _noPaidButton = nullptr;
     kit::View* lineImage = nullptr;
+    // All on the left, unpaid in the middle, paid on the right.
+    TabStrip* tabs = nullptr;
     // One table per tab; mainTable is the one shown.
     std::array<kit::TableView*, 3> tables{};
     kit::TableView* mainTable = nullptr;

@@ -2,38 +2,32 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Button.h"
 #include "kit/ui/TableView.h"
-#include "kit/ui/Window.h"
 
 void buildMyOrdersViewController(MyOrdersViewController* page)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
+    const QRectF area = AppStyle::Page::frame();
     constexpr double kTabHeight = 40;
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
-    auto* tabs = new kit::View(QRectF(0, top, width, kTabHeight));
+    TabStrip::Look look;
+    look.font = AppStyle::Font::button();
+    look.title = AppStyle::Colour::muted;
+    look.chosenTitle = AppStyle::Colour::black;
+    look.tabHeight = kTabHeight - 2;
+    look.underline = AppStyle::Colour::red;
+    look.underlineAt = {.top = kTabHeight - 2, .height = 2};
+    // All on the left, unpaid in the middle, paid on the right.
+    auto* tabs = new TabStrip(QRectF(0, area.top(), area.width(), kTabHeight),
+                              {QStringLiteral("全部订单"), QStringLiteral("待付款"), QStringLiteral("已付款")}, look);
     tabs->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(tabs);
-    const double tabWidth = width / 3;
-    const auto tab = [&](int i, const QString& title) {
-        auto* button = new kit::Button(QRectF(tabWidth * i, 0, tabWidth, kTabHeight - 2));
-        AppStyle::buttonTitle(button, AppStyle::Font::button());
-        button->setTitle(title);
-        tabs->addSubview(button);
-        return button;
-    };
-    // All on the left, unpaid in the middle, paid on the right.
-    page->_allButton = tab(0, QStringLiteral("全部订单"));
-    page->_noPaidButton = tab(1, QStringLiteral("待付款"));
-    page->_historicalButton = tab(2, QStringLiteral("已付款"));
-    auto* line = new kit::View(QRectF(0, kTabHeight - 2, tabWidth, 2));
-    line->setBackgroundColor(AppStyle::Colour::red);
-    tabs->addSubview(line);
-    page->lineImage = line;
+    page->tabs = tabs;
+    page->_allButton = tabs->tab(0);
+    page->_noPaidButton = tabs->tab(1);
+    page->_historicalButton = tabs->tab(2);
+    page->lineImage = tabs->underline();
     for (size_t i = 0; i < page->tables.size(); ++i) {
-        auto* table = new kit::TableView(QRectF(0, top + kTabHeight, width, screen.height() - top - kTabHeight));
+        auto* table = new kit::TableView(area.adjusted(0, kTabHeight, 0, 0));
         table->setBackgroundColor(AppStyle::Colour::page);
         table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
         table->setHidden(i != 0);

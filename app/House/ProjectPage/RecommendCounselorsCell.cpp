@@ -9,8 +9,6 @@
 
 #include <QUrl>
 
-#include <algorithm>
-
 const QString RecommendCounselorsCell::kReuseIdentifier = QStringLiteral("RecommendCounselorsCell");
 
 RecommendCounselorsCell* RecommendCounselorsCell::loadFromNib(const QString& reuseIdentifier)
@@ -18,9 +16,14 @@ RecommendCounselorsCell* RecommendCounselorsCell::loadFromNib(const QString& reu
     auto* cell = new RecommendCounselorsCell(reuseIdentifier);
     cell->setFrame(QRectF(0, 0, 320, kRowHeight));
     cell->setBackgroundColor(AppStyle::Colour::white);
-    auto* scroll = new kit::ScrollView(QRectF(10, 10, 310, kItemHeight));
-    scroll->showsHorizontalScrollIndicator = false;
-    scroll->setAutoresizingMask(kit::View::FlexibleWidth);
+    // A new set of consultants keeps the strip where it was scrolled to.
+    auto* scroll = new TileStrip(QRectF(10, 10, 310, kItemHeight),
+                                 {.tile = QSizeF(kItemWidth, kItemHeight),
+                                  .gap = kItemGap,
+                                  .firstTag = kFirstItemTag,
+                                  .glass = true,
+                                  .rewind = false});
+    scroll->onTap(cell, [cell](const kit::Value& row) { cell->selectHouse(row); });
     cell->contentView()->addSubview(scroll);
     cell->mScroll = scroll;
     return cell;
@@ -44,29 +47,17 @@ QString RecommendCounselorsCell::changeString_AddPrdfix_AddSuffix(const kit::Val
     return CellText::changeString_AddPrdfix_AddSuffix(value, AddPrdfix, AddSuffix);
 }
 
-kit::Value RecommendCounselorsCell::rows() const
-{
-    return datas_.isArray() ? datas_ : kit::Value::array();
-}
-
 void RecommendCounselorsCell::counselorsCellSetPhotos()
 {
-    if (!mScroll)
-        return;
-    UnitTypeStrip::replaceStrip(mScroll, strip_, createContentView(), false);
+    createContentView();
 }
 
 kit::View* RecommendCounselorsCell::createContentView()
 {
-    const kit::Value list = rows();
-    const auto n = static_cast<double>(list.count());
-    auto* content = new kit::View(QRectF(0, 0, std::max(0.0, n * kItemWidth + (n * kItemGap - kItemGap)), kItemHeight));
+    if (!mScroll)
+        return nullptr;
     const kit::Image placeholder = kit::Image::named(QStringLiteral("my_head_img"));
-    for (qsizetype i = 0; i < list.count(); ++i) {
-        const kit::Value row = list.at(i);
-        auto* item =
-            new kit::View(QRectF(static_cast<double>(i) * (kItemWidth + kItemGap), 0, kItemWidth, kItemHeight));
-
+    mScroll->fill(datas_, [&placeholder](kit::View* item, const kit::Value& row) {
         auto* portrait = new kit::ImageView(QRectF(0, 0, kItemWidth, kItemWidth));
         portrait->setContentMode(kit::View::ContentMode::ScaleAspectFill);
         portrait->setCornerRadius(kItemWidth / 2);  // a head picture is round
@@ -85,19 +76,12 @@ kit::View* RecommendCounselorsCell::createContentView()
 
         item->addSubview(portrait);
         item->addSubview(name);
-        UnitTypeStrip::cardButton(item, QRectF(0, 0, kItemWidth, kItemHeight), kFirstItemTag + static_cast<int>(i),
-                                  UnitTypeStrip::Pressed::Glass, this,
-                                  [this](kit::Button* sender) { selectHouse(sender); });
-        content->addSubview(item);
-    }
-    return content;
+    });
+    return mScroll->tiles();
 }
 
-void RecommendCounselorsCell::selectHouse(kit::Button* sender)
+void RecommendCounselorsCell::selectHouse(const kit::Value& row)
 {
-    const std::optional<kit::Value> tapped = UnitTypeStrip::tappedRow(rows(), sender, kFirstItemTag);
-    if (!tapped)
-        return;
     if (auto delegate = delegate_.lock())
-        delegate->counselorsSelectPersonUsername(CellText::changeString((*tapped)["username"]));
+        delegate->counselorsSelectPersonUsername(CellText::changeString(row["username"]));
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "AppShell/Widgets/TileStrip.h"
 #include "kit/foundation/Value.h"
-#include "kit/ui/Button.h"
-#include "kit/ui/ScrollView.h"
 #include "kit/ui/TableView.h"
 
 #include <QPointer>
@@ -40,20 +39,19 @@ public:
 
     // Builds the strip from datas, in place of the one before.
     void counselorsCellSetPhotos();
+    // Fills the strip with the consultants and returns their view.
     kit::View* createContentView();
-    void selectHouse(kit::Button* sender);
+    // A consultant's tap: reports the user name of `row`.
+    void selectHouse(const kit::Value& row);
 
     static QString changeString(const kit::Value& value, const QString& AddString1, const QString& AddString2);
     static QString changeString_AddPrdfix_AddSuffix(const kit::Value& value, const QString& AddPrdfix,
                                                     const QString& AddSuffix);
 
-    QPointer<kit::ScrollView> mScroll;
-    kit::View* strip() const { return strip_; }
+    QPointer<TileStrip> mScroll;
+    kit::View* strip() const { return mScroll ? mScroll->tiles() : nullptr; }
 
 private:
-    kit::Value rows() const;
-
     kit::Value datas_;
     std::weak_ptr<RecommendCounselorsCellDelegate> delegate_;
-    QPointer<kit::View> strip_;
 };

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "AppShell/Widgets/TileStrip.h"
 #include "kit/foundation/Value.h"
-#include "kit/ui/Button.h"
-#include "kit/ui/ScrollView.h"
 #include "kit/ui/TableView.h"
 
 #include <QPointer>
@@ -34,21 +33,20 @@ public:
 
     // Rebuilds the strip from housetypeData.
     void setPhotos();
+    // Fills the strip with a card per unit type and returns the cards' view.
     kit::View* createContentView();
-    void selectHouseType(kit::Button* sender);
+    // A card's tap: opens the unit type of `row`.
+    void selectHouseType(const kit::Value& row);
 
     static QString changeString(const kit::Value& value, const QString& AddString1, const QString& AddString2);
     static QString changeString_AddPrdfix_AddSuffix(const kit::Value& value, const QString& AddPrdfix,
                                                     const QString& AddSuffix);
 
-    QPointer<kit::ScrollView> mScroll;
-    // The strip the last setPhotos built (its cards are its subviews, in order).
-    kit::View* strip() const { return strip_; }
+    QPointer<TileStrip> mScroll;
+    // The cards the last setPhotos built (its subviews, in order).
+    kit::View* strip() const { return mScroll ? mScroll->tiles() : nullptr; }
 
 private:
-    kit::Value rows() const;
-
     kit::Value housetypeData_;
     int flag_ = 0;
-    QPointer<kit::View> strip_;
 };

@@ -10,7 +10,6 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TextMeasurer.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -63,9 +62,12 @@ RecommendHousesCell* RecommendHousesCell::loadFromNib(const QString& reuseIdenti
     auto* cell = new RecommendHousesCell(reuseIdentifier);
     cell->setFrame(QRectF(0, 0, 320, kRowHeight));
     cell->setBackgroundColor(AppStyle::Colour::white);
-    auto* scroll = new kit::ScrollView(QRectF(10, 8, 310, kRowHeight - 12));
-    scroll->showsHorizontalScrollIndicator = false;
-    scroll->setAutoresizingMask(kit::View::FlexibleWidth);
+    auto* scroll = new TileStrip(QRectF(10, 8, 310, kRowHeight - 12),
+                                 {.tile = QSizeF(kCardWidth, kCaptionBottom),
+                                  .gap = kCardGap,
+                                  .button = QSizeF(kCardWidth, kCardHeight),
+                                  .firstTag = kFirstCardTag});
+    scroll->onTap(cell, [cell](const kit::Value& row) { cell->selectHouse(row); });
     cell->contentView()->addSubview(scroll);
     cell->mScroll = scroll;
     return cell;
@@ -94,33 +96,19 @@ QString RecommendHousesCell::shownTitle(const kit::Value& title)
     return text.size() >= kLongTitle ? text.left(kTitleKept) + QStringLiteral("...") : text;
 }
 
-kit::Value RecommendHousesCell::rows() const
-{
-    return equalhouse_.isArray() ? equalhouse_ : kit::Value::array();
-}
-
 void RecommendHousesCell::recommendHousesCellSetPhotos()
 {
-    if (!mScroll)
-        return;
-    kit::View* content = createContentView();
-    content->setTag(kStripTag);
-    UnitTypeStrip::replaceStrip(mScroll, strip_, content, true);
+    if (kit::View* content = createContentView())
+        content->setTag(kStripTag);
 }
 
 kit::View* RecommendHousesCell::createContentView()
 {
-    const kit::Value list = rows();
-    const auto n = static_cast<double>(list.count());
-    auto* content = new kit::View(QRectF(0, 0, std::max(0.0, n * kCardWidth + (n - 1) * kCardGap), kCaptionBottom));
-    for (qsizetype i = 0; i < list.count(); ++i) {
-        const kit::Value row = list.at(i);
-        auto* card =
-            new kit::View(QRectF(static_cast<double>(i) * (kCardWidth + kCardGap), 0, kCardWidth, kCaptionBottom));
-
+    if (!mScroll)
+        return nullptr;
+    mScroll->fill(equalhouse_, [](kit::View* card, const kit::Value& row) {
         UnitTypeStrip::showCardPicture(UnitTypeStrip::picture(card, QRectF(0, 0, kCardWidth, kCardHeight)), row["img"],
                                        4, QStringLiteral("default_img_220x180"));
-
         AppStyle::label(card, QRectF(0, 130, 100, 20), AppStyle::text(12, AppStyle::Colour::black),
                         shownTitle(row["title"]));
         auto* price = new StartingPriceView(QRectF(0, 130, kCardWidth, 20));
@@ -128,21 +116,12 @@ kit::View* RecommendHousesCell::createContentView()
         card->addSubview(price);
         AppStyle::label(card, QRectF(0, 150, 200, 20), AppStyle::text(12, AppStyle::Colour::muted),
                         CellText::changeString(row["address"]));
-
-        UnitTypeStrip::cardButton(card, QRectF(0, 0, kCardWidth, kCardHeight), kFirstCardTag + static_cast<int>(i),
-                                  UnitTypeStrip::Pressed::Plain, this,
-                                  [this](kit::Button* sender) { selectHouse(sender); });
-        content->addSubview(card);
-    }
-    return content;
+    });
+    return mScroll->tiles();
 }
 
-void RecommendHousesCell::selectHouse(kit::Button* sender)
+void RecommendHousesCell::selectHouse(const kit::Value& row)
 {
-    const std::optional<kit::Value> tapped = UnitTypeStrip::tappedRow(rows(), sender, kFirstCardTag);
-    if (!tapped)
-        return;
-    const kit::Value& row = *tapped;
     kit::ViewController* host = nullptr;
     if (flag_ == 1)
         host = UnitTypeStrip::nearest<HouseDetailViewController>(this);

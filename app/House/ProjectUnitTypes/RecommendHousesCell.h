@@ -1,9 +1,8 @@
 #pragma once
 
+#include "AppShell/Widgets/TileStrip.h"
 #include "kit/foundation/Value.h"
-#include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/ScrollView.h"
 #include "kit/ui/TableView.h"
 
 #include <QPointer>
@@ -51,8 +50,10 @@ public:
     int flag() const { return flag_; }
 
     void recommendHousesCellSetPhotos();
+    // Fills the strip with a card per project and returns the cards' view.
     kit::View* createContentView();
-    void selectHouse(kit::Button* sender);
+    // A card's tap: opens the project of `row`.
+    void selectHouse(const kit::Value& row);
 
     // The title as a card shows it.
     static QString shownTitle(const kit::Value& title);
@@ -61,13 +62,10 @@ public:
     static QString changeString_AddPrdfix_AddSuffix(const kit::Value& value, const QString& AddPrdfix,
                                                     const QString& AddSuffix);
 
-    QPointer<kit::ScrollView> mScroll;
-    kit::View* strip() const { return strip_; }
+    QPointer<TileStrip> mScroll;
+    kit::View* strip() const { return mScroll ? mScroll->tiles() : nullptr; }
 
 private:
-    kit::Value rows() const;
-
     kit::Value equalhouse_;
     int flag_ = 0;
-    QPointer<kit::View> strip_;
 };

@@ -4,7 +4,6 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/GlobalMethods.h"
 #include "AppShell/Helpers/QuvanExtentionImgV.h"
-#include "kit/ui/Tap.h"
 #include "kit/ui/ImageViewLoading.h"
 
 #include <QUrl>
@@ -49,41 +48,6 @@ void setText(kit::Label* label, const QString& text)
 {
     if (label)
         label->setText(text);
-}
-
-void replaceStrip(kit::ScrollView* scroll, QPointer<kit::View>& strip, kit::View* content, bool rewind)
-{
-    if (strip) {
-        strip->removeFromSuperview();
-        strip->deleteLater();
-    }
-    strip = content;
-    scroll->setContentSize(content->frame().size());
-    if (rewind)
-        scroll->setContentOffset(QPointF(0, 0));
-    scroll->addSubview(content);
-}
-
-kit::Button* cardButton(kit::View* card, const QRectF& frame, int tag, Pressed pressed, QObject* owner,
-                        std::function<void(kit::Button*)> tapped)
-{
-    auto* button = new kit::Button(frame);
-    if (pressed == Pressed::Glass) {
-        button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_clear_p.png")), kit::Control::Highlighted);
-        button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_clear_p.png")), kit::Control::Selected);
-    }
-    button->setTag(tag);
-    kit::onTap(button, owner, std::move(tapped));
-    card->addSubview(button);
-    return button;
-}
-
-std::optional<kit::Value> tappedRow(const kit::Value& rows, const kit::Button* sender, int firstTag)
-{
-    const qsizetype index = sender->tag() - firstTag;
-    if (index < 0 || index >= rows.count())
-        return std::nullopt;
-    return rows.at(index);
 }
 
 }  // namespace UnitTypeStrip

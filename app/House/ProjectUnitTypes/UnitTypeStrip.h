@@ -6,12 +6,9 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Responder.h"
-#include "kit/ui/ScrollView.h"
 
-#include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 // What the unit-type page's strips of cards share.
@@ -31,20 +28,7 @@ void setText(kit::Label* label, const QString& text);
 // loads), or the large placeholder alone for a path that counts as empty.
 void showCardPicture(kit::ImageView* view, const kit::Value& path, qint32 size, const QString& placeholder);
 
-// The strips of cards in a row (unit types, projects nearby, consultants). Each strip is built
-// anew from its rows, and a card's button is tagged with the first tag plus the card's place, so
-// that a tap finds its row by the tag.
-//
-// Puts `content` in the scroll view in place of the strip shown before (which goes whole, so no
-// card of other rows stays behind to be tapped), sized to it; back at its start when `rewind`.
-void replaceStrip(kit::ScrollView* scroll, QPointer<kit::View>& strip, kit::View* content, bool rewind);
-// Whether a pressed card shows the clear glass over its picture.
-enum class Pressed { Plain, Glass };
-// A button over a card, tagged `tag`, that calls `tapped` with itself while `owner` lives.
-kit::Button* cardButton(kit::View* card, const QRectF& frame, int tag, Pressed pressed, QObject* owner,
-                        std::function<void(kit::Button*)> tapped);
-// The row of `rows` a card's button stands for, or nothing when its tag is outside them.
-std::optional<kit::Value> tappedRow(const kit::Value& rows, const kit::Button* sender, int firstTag);
+// The strips of cards in a row are TileStrip (AppShell/Widgets).
 
 // The nearest responder of type T from `start` upward (start included), or null.
 template <class T>

@@ -12,9 +12,7 @@
 #include "Network/QVHttpClientRecordsEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "kit/ui/Animation.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Tap.h"
 
 const QString MyCommentsViewController::kTitle = QStringLiteral("我的点评");
 const QString MyCommentsViewController::kLoadingText = QStringLiteral("加载中...");
@@ -31,10 +29,7 @@ void MyCommentsViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     AppStyle::dressPushedScreen(this, kTitle);
-    kit::onTap(houseBtn, this, &MyCommentsViewController::houseClick);
-    kit::onTap(houseTypeBtn, this, &MyCommentsViewController::houseTypeClick);
-    if (houseBtn)
-        houseBtn->setSelected(true);
+    heardView->onChoose(this, [this](int tab) { tab == 0 ? houseClick(houseBtn) : houseTypeClick(houseTypeBtn); });
     model_.setType(MyCommentsModel::Projects);
     if (mainTable) {
         mainTable->setDataSource(this);
@@ -45,11 +40,7 @@ void MyCommentsViewController::viewDidLoad()
 
 void MyCommentsViewController::houseClick(kit::Button*)
 {
-    if (houseBtn)
-        houseBtn->setSelected(true);
-    if (houseTypeBtn)
-        houseTypeBtn->setSelected(false);
-    moveLine(true);
+    heardView->choose(0);
     model_.setType(MyCommentsModel::Projects);
     if (mainTable)
         mainTable->reloadData();
@@ -58,25 +49,11 @@ void MyCommentsViewController::houseClick(kit::Button*)
 
 void MyCommentsViewController::houseTypeClick(kit::Button*)
 {
-    if (houseTypeBtn)
-        houseTypeBtn->setSelected(true);
-    if (houseBtn)
-        houseBtn->setSelected(false);
+    heardView->choose(1);
     model_.setType(MyCommentsModel::UnitTypes);
-    moveLine(false);
     if (mainTable)
         mainTable->reloadData();
     loadHttpDatas();
-}
-
-void MyCommentsViewController::moveLine(bool toProjects)
-{
-    if (!clickLine || !houseBtn)
-        return;
-    const QRectF tab = houseBtn->frame();
-    const double x = toProjects ? 0 : tab.right();
-    kit::ImageView* line = clickLine;
-    kit::animate(0.2, [line, x, tab] { line->setFrame(QRectF(x, tab.bottom() + 7, tab.width(), 2)); });
 }
 
 void MyCommentsViewController::loadHttpDatas()

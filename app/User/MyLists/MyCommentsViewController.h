@@ -1,8 +1,8 @@
 #pragma once
 
 #include "User/MyLists/MyCommentsModel.h"
+#include "AppShell/Widgets/TabStrip.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/ImageView.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
 
@@ -47,14 +47,12 @@ public:
 
     // Outlets of the layout.
     QPointer<kit::TableView> mainTable;
-    QPointer<kit::View> heardView;
+    QPointer<TabStrip> heardView;  // the two tabs, projects then unit types
     QPointer<kit::Button> houseBtn;
     QPointer<kit::Button> houseTypeBtn;
-    QPointer<kit::ImageView> clickLine;
+    QPointer<kit::View> clickLine;
 
 private:
-    void moveLine(bool toProjects);
-
     MyCommentsModel model_;
 };
 

@@ -13,10 +13,8 @@
 #include "Network/QVHttpClientRecordsEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/ui/Animation.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/RefreshFooter.h"
-#include "kit/ui/Tap.h"
 
 const QString MymarksViewController::kTitle = QStringLiteral("我的收藏");
 const QString MymarksViewController::kLoadingText = QStringLiteral("加载中...");
@@ -40,11 +38,10 @@ void MymarksViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     AppStyle::dressPushedScreen(this, kTitle);
-    kit::onTap(button1, this, &MymarksViewController::housesAction);
-    kit::onTap(button2, this, &MymarksViewController::homesAction);
-    kit::onTap(button3, this, &MymarksViewController::apartmentAction);
-    if (button1)
-        button1->setSelected(true);
+    // The tabs show projects, rooms and unit types, in that order.
+    menuView->onChoose(this, [this](int tab) {
+        tab == 0 ? housesAction(button1) : tab == 1 ? homesAction(button2) : apartmentAction(button3);
+    });
     if (mainTable) {
         mainTable->setDataSource(this);
         mainTable->setDelegate(this);
@@ -62,36 +59,26 @@ void MymarksViewController::viewWillAppear(bool animated)
         navigation->setNavigationBarHidden(false, false);
 }
 
-void MymarksViewController::housesAction(kit::Button* sender)
+void MymarksViewController::housesAction(kit::Button*)
 {
-    showTab(MymarksModel::Projects, sender);
+    menuView->choose(0);
+    showTab(MymarksModel::Projects);
 }
 
-void MymarksViewController::homesAction(kit::Button* sender)
+void MymarksViewController::homesAction(kit::Button*)
 {
-    showTab(MymarksModel::Rooms, sender);
+    menuView->choose(1);
+    showTab(MymarksModel::Rooms);
 }
 
-void MymarksViewController::apartmentAction(kit::Button* sender)
+void MymarksViewController::apartmentAction(kit::Button*)
 {
-    showTab(MymarksModel::UnitTypes, sender);
+    menuView->choose(2);
+    showTab(MymarksModel::UnitTypes);
 }
 
-void MymarksViewController::showTab(MymarksModel::Tab tab, kit::Button* selected)
+void MymarksViewController::showTab(MymarksModel::Tab tab)
 {
-    for (kit::Button* button : {button1.data(), button2.data(), button3.data()}) {
-        if (button)
-            button->setSelected(button == selected);
-    }
-    if (lineImage && button1) {
-        const QRectF first = button1->frame();
-        const double x = tab == MymarksModel::Projects ? 0
-            : tab == MymarksModel::Rooms               ? first.right()
-                                                       : (button2 ? button2->frame().right() : first.right());
-        kit::Label* line = lineImage;
-        const double y = line->frame().y();
-        kit::animate(0.2, [line, x, y, first] { line->setFrame(QRectF(x, y, first.width(), 2)); });
-    }
     if (!model_.choose(tab))
         return;
     // The rows of the tab left open another kind of screen: they go at once, and the new tab's

@@ -2,8 +2,8 @@
 
 #include "User/MyLists/MymarksModel.h"
 #include "AppShell/Paging/PagedListTable.h"
+#include "AppShell/Widgets/TabStrip.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
 
@@ -51,14 +51,14 @@ public:
 
     // Outlets of the layout.
     QPointer<kit::TableView> mainTable;
-    QPointer<kit::View> menuView;
+    QPointer<TabStrip> menuView;
     QPointer<kit::Button> button1;  // projects
     QPointer<kit::Button> button2;  // rooms
     QPointer<kit::Button> button3;  // unit types
-    QPointer<kit::Label> lineImage;  // the selected tab's underline
+    QPointer<kit::View> lineImage;  // the selected tab's underline
 
 private:
-    void showTab(MymarksModel::Tab tab, kit::Button* selected);
+    void showTab(MymarksModel::Tab tab);
     void load(const PagedList::Request& request);
 
     MymarksModel model_;

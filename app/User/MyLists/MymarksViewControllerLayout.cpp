@@ -2,47 +2,38 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Window.h"
 
 namespace {
 
 constexpr double kMarksTabHeight = 40;
 
-kit::Button* marksTabButton(kit::View* parent, const QRectF& frame, const QString& title)
-{
-    auto* button = new kit::Button(frame);
-    AppStyle::buttonTitle(button, AppStyle::Font::button(), AppStyle::Colour::muted);
-    button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::black, kit::Control::Selected);
-    button->setBackgroundColor(AppStyle::Colour::white);
-    parent->addSubview(button);
-    return button;
-}
-
 }  // namespace
 
 void buildMymarksViewController(MymarksViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
+    const QRectF page = AppStyle::Page::frame();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
-    auto* menu = new kit::View(QRectF(0, top, width, kMarksTabHeight));
+    TabStrip::Look look;
+    look.font = AppStyle::Font::button();
+    look.title = AppStyle::Colour::muted;
+    look.chosenTitle = AppStyle::Colour::black;
+    look.tabGround = AppStyle::Colour::white;
+    look.tabHeight = kMarksTabHeight;
+    look.underline = AppStyle::Colour::red;
+    look.underlineAt = {.top = kMarksTabHeight - 2, .height = 2};
+    auto* menu = new TabStrip(QRectF(0, page.top(), page.width(), kMarksTabHeight),
+                              {QStringLiteral("楼盘"), QStringLiteral("房源"), QStringLiteral("户型")}, look);
     menu->setBackgroundColor(AppStyle::Colour::white);
+    menu->choose(0);
     root->addSubview(menu);
-    const double third = width / 3;
-    controller->button1 = marksTabButton(menu, QRectF(0, 0, third, kMarksTabHeight), QStringLiteral("楼盘"));
-    controller->button2 = marksTabButton(menu, QRectF(third, 0, third, kMarksTabHeight), QStringLiteral("房源"));
-    controller->button3 = marksTabButton(menu, QRectF(2 * third, 0, third, kMarksTabHeight), QStringLiteral("户型"));
-    auto* line = new kit::Label(QRectF(0, kMarksTabHeight - 2, third, 2));
-    line->setBackgroundColor(AppStyle::Colour::red);
-    menu->addSubview(line);
-    controller->lineImage = line;
+    controller->button1 = menu->tab(0);
+    controller->button2 = menu->tab(1);
+    controller->button3 = menu->tab(2);
+    controller->lineImage = menu->underline();
     controller->menuView = menu;
 
-    const double tableTop = top + kMarksTabHeight + AppStyle::Metric::hairline;
-    auto* table = new kit::TableView(QRectF(0, tableTop, width, screen.height() - tableTop));
+    auto* table = new kit::TableView(page.adjusted(0, kMarksTabHeight + AppStyle::Metric::hairline, 0, 0));
     table->setBackgroundColor(AppStyle::Colour::page);
     // The separators start at the left edge.
     table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});

@@ -1,0 +1,67 @@
+#include "AppShell/Widgets/TabStrip.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Animation.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Tap.h"
+
+namespace {
+
+constexpr double kSlideSeconds = 0.2;
+
+}  // namespace
+
+TabStrip::TabStrip(const QRectF& frame, const QStringList& titles, const Look& look)
+    : kit::View(frame), model_(static_cast<int>(titles.size()), frame.width(), look.underlineAt)
+{
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* button = new kit::Button(model_.tabFrame(i, look.tabHeight));
+        AppStyle::buttonTitle(button, look.font, look.title);
+        button->setTitle(titles[i]);
+        button->setTitleColor(look.chosenTitle, kit::Control::Selected);
+        if (look.tabGround.isValid())
+            button->setBackgroundColor(look.tabGround);
+        kit::onTap(button, this, [this, i] {
+            choose(i);
+            if (owner_ && action_)
+                action_(i);
+        });
+        addSubview(button);
+        tabs_.push_back(button);
+    }
+    if (look.baseLine.isValid()) {
+        auto* base = new kit::View(QRectF(0, look.underlineAt.top, frame.width(), look.underlineAt.height));
+        base->setBackgroundColor(look.baseLine);
+        addSubview(base);
+    }
+    underline_ = new kit::View(QRectF());
+    underline_->setBackgroundColor(look.underline);
+    addSubview(underline_);
+}
+
+kit::Button* TabStrip::tab(int index) const
+{
+    return index >= 0 && index < count() ? tabs_[static_cast<size_t>(index)] : nullptr;
+}
+
+void TabStrip::choose(int index)
+{
+    if (!model_.choose(index))
+        return;
+    showChosen();
+}
+
+void TabStrip::showChosen()
+{
+    for (int i = 0; i < count(); ++i)
+        tabs_[static_cast<size_t>(i)]->setSelected(model_.isChosen(i));
+    const QRectF target = model_.underlineFrame();
+    kit::View* line = underline_;
+    kit::animate(kSlideSeconds, [line, target] { line->setFrame(target); });
+}
+
+void TabStrip::onChoose(const QObject* owner, std::function<void(int)> action)
+{
+    owner_ = owner;
+    action_ = std::move(action);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "AppShell/Widgets/TabStripModel.h"
+#include "kit/ui/View.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace kit {
+class Button;
+}
+
+// A row of equal tabs with an underline under the chosen one: a tap on a tab chooses it (its
+// title takes the chosen colour and the underline slides under it) and tells the owner. What is
+// chosen and where the underline goes is TabStripModel's.
+class TabStrip : public kit::View {
+    Q_OBJECT
+
+public:
+    struct Look {
+        QFont font;
+        QColor title;
+        QColor chosenTitle;
+        // Each tab's own ground (none by default).
+        QColor tabGround;
+        double tabHeight = 40;
+        QColor underline;
+        TabStripModel::Underline underlineAt;
+        // A line across the whole row under the underline (none by default).
+        QColor baseLine;
+    };
+
+    TabStrip(const QRectF& frame, const QStringList& titles, const Look& look);
+
+    int count() const { return static_cast<int>(tabs_.size()); }
+    kit::Button* tab(int index) const;
+    kit::View* underline() const { return underline_; }
+    const TabStripModel& model() const { return model_; }
+
+    // Chooses a tab as a tap would, without telling the owner; one outside the tabs changes nothing.
+    void choose(int index);
+    // Has a tap on a tab choose it, then call `action` with its index (a tap on the chosen tab too),
+    // for as long as `owner` lives.
+    void onChoose(const QObject* owner, std::function<void(int)> action);
+
+private:
+    void showChosen();
+
+    TabStripModel model_;
+    std::vector<kit::Button*> tabs_;
+    kit::View* underline_ = nullptr;
+    QPointer<const QObject> owner_;
+    std::function<void(int)> action_;
+};
