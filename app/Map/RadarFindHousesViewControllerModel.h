@@ -45,7 +45,6 @@ public:
     void addressFound(const QString& address);
     void addressFailed();
     void relocating();
-    bool hasFix() const { return fix_.has_value(); }
     bool refresh() const { return refresh_; }
 
     // Why the wish cannot go yet, or the empty text: a wish needs the place it was made at, so

@@ -118,7 +118,6 @@ public:
     kit::Button* attentionBtn() const { return attentionBtn_; }
     kit::Label* contrastLabel() const { return contrastLabel_; }
     kit::Button* picNumBtn() const { return picNumBtn_; }
-    kit::View* bottomView() const { return bottomView_; }
     kit::Button* bottomButton(int index) const;
     kit::Button* shareButton() const { return shareButton_; }
     kit::ScrollView* photoScrollView() const { return photoScroll_; }

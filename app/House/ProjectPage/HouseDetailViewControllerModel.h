@@ -47,7 +47,6 @@ public:
     const kit::Value& comments() const { return comments_; }
     bool isCollect() const { return isCollect_; }
     const std::optional<kit::Coordinate>& coordinate() const { return coordinate_; }
-    bool pointRead() const { return pointRead_; }
 
     // What the page shows.
     QString title() const;

@@ -48,7 +48,6 @@ public:
     static void forgetSnapshot();
 
     kit::MapView* mapView() const { return mapView_; }
-    kit::Button* clickButton() const { return clickButton_; }
 
     // Outlets and properties.
     QPointer<kit::View> mapBgView;

@@ -80,8 +80,6 @@ public:
 
     // The sign-in reply, with the name and hash the request sent.
     void getLoginWithStatus(bool status, const kit::Value& result, const QString& name, const QString& hash);
-    // Whether a sign-in waits for its answer.
-    bool isSigningIn() const { return signingIn_; }
 
     bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
                                        const QString& replacement) override;

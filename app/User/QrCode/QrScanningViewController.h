@@ -50,7 +50,6 @@ public:
     kit::QrScanner* scanner() const { return scanner_.get(); }
     bool isLightOn() const { return isLightOn_; }
     bool isLineRunning() const { return timer_ && timer_->isValid(); }
-    kit::Alert* resultAlert() const { return alert_; }
     QRectF scanMaskRect() const { return scanMaskRect_; }
 
     // Outlets of the layout.

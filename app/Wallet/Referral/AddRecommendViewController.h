@@ -39,7 +39,6 @@ public:
     void textFieldDidEndEditing(kit::TextField& textField) override;
     bool textFieldShouldReturn(kit::TextField& textField) override;
 
-    QString houseTypeText() const { return houseType_; }
     QString areaText() const { return area_; }
     // The name and phone fields, once their rows show.
     kit::TextField* field(int tag) const;

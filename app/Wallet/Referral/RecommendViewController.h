@@ -54,7 +54,6 @@ public:
 
     // State, for tests.
     const PagedListTable& pager() const { return pager_; }
-    QString areaKey() const { return areaKey_; }
     QString kindKey() const { return kindKey_; }
     QVPickerViewController* panel() const { return qvPickerViewCtrl.get(); }
 
