@@ -4,6 +4,7 @@
 #include "House/CommercialHouseModel.h"
 #include "House/FilterTabBar.h"
 #include "House/HouseCell.h"
+#include "House/HouseStyle.h"
 #include "House/SearchBoxTitleView.h"
 #include "House/SearchVC.h"
 #include "AppShell/Helpers/CellText.h"
@@ -50,9 +51,10 @@ void CommercialHouse::viewDidLoad()
         auto* header = new kit::Label(QRectF(0, 0, view()->frame().width(), 42));
         header->setBackgroundColor(AppStyle::Colour::page);
         header->setText(QStringLiteral("热门商业地产"));
-        header->setTextColor(AppStyle::Colour::secondary);
-        header->setFont(AppStyle::Font::body(15));
-        header->setTextAlignment(Qt::AlignCenter);
+        const AppStyle::TextStyle style = HouseStyle::commercialHeading();
+        header->setTextColor(style.colour);
+        header->setFont(style.font);
+        header->setTextAlignment(style.alignment);
         mainTable->setTableHeaderView(header);
     }
     // The list opens on the offices tab, so the feature tags and the search start with offices.

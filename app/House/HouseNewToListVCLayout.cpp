@@ -3,6 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "House/HouseNewToListVCModel.h"
+#include "House/HouseStyle.h"
 
 void buildHouseNewToListVC(HouseNewToListVC* controller)
 {
@@ -17,8 +18,8 @@ void buildHouseNewToListVC(HouseNewToListVC* controller)
 
     // A grey line across under the tabs, the red underline over it.
     TabStrip::Look look;
-    look.font = AppStyle::Font::button(16);
-    look.title = AppStyle::Colour::faint;
+    look.font = HouseStyle::newsTab().font;
+    look.title = HouseStyle::newsTab().colour;
     look.chosenTitle = AppStyle::Colour::price;
     look.tabGround = AppStyle::Colour::white;
     look.tabHeight = kTabHeight;

@@ -138,4 +138,15 @@ inline AppStyle::TextStyle cityRow()
     return {AppStyle::Font::body(16), AppStyle::Colour::body};
 }
 
+// The commercial list's heading over its rows ("热门商业地产").
+inline AppStyle::TextStyle commercialHeading()
+{
+    return {AppStyle::Font::body(15), AppStyle::Colour::secondary, Qt::AlignCenter};
+}
+// The market news' tab titles (red once chosen).
+inline AppStyle::TextStyle newsTab()
+{
+    return {AppStyle::Font::button(16), AppStyle::Colour::faint};
+}
+
 }  // namespace HouseStyle

@@ -1,6 +1,7 @@
 #include "BlackHUDCustomView.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Widgets/WidgetsStyle.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 
@@ -15,9 +16,9 @@ BlackHUDCustomView* buildBlackHUDCustomView()
     view->alertImgV = image;
 
     auto* title = new kit::Label(QRectF(0, 68, 160, 24));
-    title->setFont(AppStyle::Font::caption(14));
-    title->setTextColor(AppStyle::Colour::muted);
-    title->setTextAlignment(Qt::AlignCenter);
+    title->setFont(WidgetsStyle::loadingTitle().font);
+    title->setTextColor(WidgetsStyle::loadingTitle().colour);
+    title->setTextAlignment(WidgetsStyle::loadingTitle().alignment);
     view->addSubview(title);
     view->titleLabel = title;
 

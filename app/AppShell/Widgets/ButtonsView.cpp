@@ -1,6 +1,7 @@
 #include "ButtonsView.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Widgets/WidgetsStyle.h"
 #include "kit/ui/Tap.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Button.h"
@@ -35,8 +36,7 @@ ButtonsView::ButtonsView(const QRectF& frame, const QStringList& buttonNames)
         button->setBackgroundImage(kit::Image::named(QStringLiteral("houseDetail_title_btn _ p")),
                                    kit::Control::Selected);
         button->setTitle(_buttonNames[i], kit::Control::Normal);
-        AppStyle::buttonTitle(button, AppStyle::Font::button(13));
-        button->setTitleColor(AppStyle::Colour::red, kit::Control::Normal);
+        AppStyle::buttonTitle(button, WidgetsStyle::rowButton().font, WidgetsStyle::rowButton().colour);
         button->setTitleColor(AppStyle::Colour::white, kit::Control::Selected);
         kit::onTap(button, this, &ButtonsView::buttonClick);
         button->setSelected(i == 0);

@@ -1,6 +1,7 @@
 #include "AppShell/Widgets/ImagePlayerView.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Widgets/WidgetsStyle.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/GestureRecognizer.h"
 
@@ -21,8 +22,8 @@ ImagePlayerView::ImagePlayerView(const QRectF& frame) : kit::View(frame)
     auto* dots = new kit::PageControl(QRectF(0, 0, 100, 20));
     addSubview(dots);
     pageControl_ = dots;
-    pageLabel_ = AppStyle::label(this, QRectF(frame.width() - 50, frame.height() - 30, 40, 20),
-                                 AppStyle::TextStyle{AppStyle::Font::strong(17), AppStyle::Colour::white});
+    pageLabel_ =
+        AppStyle::label(this, QRectF(frame.width() - 50, frame.height() - 30, 40, 20), WidgetsStyle::carouselPage());
     placePageControl();
     setScrollInterval(2);
 }

@@ -1,6 +1,7 @@
 #include "PopTableView.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Widgets/WidgetsStyle.h"
 #include "LIXCustomizeLabel.h"
 #include "kit/ui/Tap.h"
 #include "kit/foundation/Log.h"
@@ -52,7 +53,7 @@ void PopTableView::build(const QString& tableTitle)
     box_->setCenter(center());
     addSubview(box_);
 
-    titleLabel_ = new LIXCustomizeLabel(QRectF(0, 0, kBoxWidth, 44), tableTitle, AppStyle::Font::body(19));
+    titleLabel_ = new LIXCustomizeLabel(QRectF(0, 0, kBoxWidth, 44), tableTitle, WidgetsStyle::popListTitle().font);
     titleLabel_->setTextAlignment(Qt::AlignHCenter);
     box_->addSubview(titleLabel_);
     box_->addSubview(line(QRectF(0, 44, kBoxWidth, 1)));

@@ -1,6 +1,7 @@
 #include "SelectionCell.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Widgets/WidgetsStyle.h"
 #include "kit/ui/Label.h"
 
 const QString SelectionCell::kReuseIdentifier = QStringLiteral("SelectionCell");
@@ -14,8 +15,8 @@ SelectionCell* SelectionCell::loadFromNib()
     auto* cell = new SelectionCell(Style::Default, kReuseIdentifier);
     cell->setFrame(QRectF(0, 0, 320, 44));
     auto* label = new kit::Label(QRectF(15, 0, 290, 44));
-    label->setFont(AppStyle::Font::body(15));
-    label->setTextColor(AppStyle::Colour::body);
+    label->setFont(WidgetsStyle::selectionRow().font);
+    label->setTextColor(WidgetsStyle::selectionRow().colour);
     label->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     cell->contentView()->addSubview(label);
     cell->setLb(label);

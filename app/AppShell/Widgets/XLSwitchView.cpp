@@ -1,6 +1,7 @@
 #include "XLSwitchView.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Widgets/WidgetsStyle.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Animation.h"
@@ -56,7 +57,7 @@ void XLSwitchView::buildTitles()
     shadowView_ = new kit::View();
     topScrollView_->addSubview(shadowView_);
 
-    const QFont font = AppStyle::Font::button(17);
+    const QFont font = WidgetsStyle::switcherTab().font;
     const double stripWidth = topScrollView_->bounds().width();
     double x = kTitleMargin;
     for (size_t i = 0; i < vcArray_.size(); ++i) {

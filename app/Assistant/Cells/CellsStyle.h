@@ -89,4 +89,10 @@ inline AppStyle::TextStyle tag()
     return {AppStyle::Font::body(15), AppStyle::Colour::body};
 }
 
+// The heading of the followed projects' card ("为您推荐的楼盘").
+inline AppStyle::TextStyle followCardTitle()
+{
+    return {AppStyle::Font::body(15), AppStyle::Colour::title};
+}
+
 }  // namespace CellsStyle

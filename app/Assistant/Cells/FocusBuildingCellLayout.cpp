@@ -2,6 +2,7 @@
 #include "AppShell/Style/Page.h"
 #include "Assistant/Cells/AssistantMessageCells.h"
 #include "Assistant/Cells/AssistantMessageModel.h"
+#include "Assistant/Cells/CellsStyle.h"
 #include "Assistant/Cells/FocusBuildingCell.h"
 #include "AppShell/Widgets/MessageHead.h"
 
@@ -26,7 +27,7 @@ void buildFocusBuildingCell(FocusBuildingCell* cell)
     card->addSubview(ground);
     cell->bgBtn = ground;
     kit::Label* title = AppStyle::label(card, QRectF(10, 0, card->frame().width() - 110, kFollowHead),
-                                        AppStyle::text(15, AppStyle::Colour::title), QStringLiteral("为您推荐的楼盘"));
+                                        CellsStyle::followCardTitle(), QStringLiteral("为您推荐的楼盘"));
     title->setTag(FocusBuildingCell::kHeadTitleTag);
     auto* marker = new kit::View(QRectF(card->frame().width() - 14, 6, 8, 8));
     marker->setBackgroundColor(AppStyle::Colour::orange);
@@ -36,7 +37,7 @@ void buildFocusBuildingCell(FocusBuildingCell* cell)
     card->addSubview(marker);
     cell->markerV = marker;
     auto* more = new kit::Button(QRectF(card->frame().width() - 100, 5, 90, 30));
-    AppStyle::buttonTitle(more, AppStyle::Font::button(13), AppStyle::Colour::orange);
+    AppStyle::buttonTitle(more, CellsStyle::linkButton().font, CellsStyle::linkButton().colour);
     more->setTitle(QStringLiteral("关注更多 >"));
     more->setTitleColor(AppStyle::Colour::barButtonPressed, kit::Control::Highlighted);
     card->addSubview(more);

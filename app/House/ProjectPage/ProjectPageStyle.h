@@ -184,4 +184,10 @@ inline AppStyle::TextStyle dynamicContent()
     return {AppStyle::Font::body(13), AppStyle::Colour::black};
 }
 
+// A consultant's name under their picture in the consultants' strip.
+inline AppStyle::TextStyle consultantTileName()
+{
+    return {AppStyle::Font::body(13), AppStyle::Colour::body, Qt::AlignCenter};
+}
+
 }  // namespace ProjectPageStyle

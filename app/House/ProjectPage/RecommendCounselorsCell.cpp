@@ -1,5 +1,6 @@
 #include "House/ProjectPage/RecommendCounselorsCell.h"
 
+#include "House/ProjectPage/ProjectPageStyle.h"
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
@@ -69,9 +70,10 @@ kit::View* RecommendCounselorsCell::createContentView()
 
         auto* name = new kit::Label(QRectF(0, 105, kItemWidth, 20));
         name->setText(changeString(row["nickname"], QString(), QString()));
-        name->setTextAlignment(Qt::AlignCenter);
-        name->setFont(AppStyle::Font::body(13));
-        name->setTextColor(AppStyle::Colour::body);
+        const AppStyle::TextStyle style = ProjectPageStyle::consultantTileName();
+        name->setTextAlignment(style.alignment);
+        name->setFont(style.font);
+        name->setTextColor(style.colour);
         name->setBackgroundColor(AppStyle::Colour::clear);
 
         item->addSubview(portrait);

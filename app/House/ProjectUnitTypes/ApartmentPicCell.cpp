@@ -2,6 +2,7 @@
 
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
+#include "House/ProjectUnitTypes/ProjectUnitTypesStyle.h"
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
@@ -57,13 +58,11 @@ kit::View* ApartmentPicCell::createContentView()
     mScroll->fill(housetypeData_["data"], [](kit::View* card, const kit::Value& row) {
         UnitTypeStrip::showCardPicture(UnitTypeStrip::picture(card, QRectF(0, 0, kCardWidth, kCardHeight)), row["img"],
                                        8, QStringLiteral("default_img_640x320"));
-        AppStyle::label(card, QRectF(0, 152, 80, 20),
-                        AppStyle::text(13, AppStyle::Colour::muted, Qt::AlignLeft | Qt::AlignVCenter),
+        AppStyle::label(card, QRectF(0, 152, 80, 20), ProjectUnitTypesStyle::tileNote(),
                         changeString(row["apartmenttype"], QString(), QStringLiteral("户型暂无描述")));
-        AppStyle::label(card, QRectF(0, 132, 60, 20),
-                        AppStyle::text(13, AppStyle::Colour::body, Qt::AlignLeft | Qt::AlignVCenter),
+        AppStyle::label(card, QRectF(0, 132, 60, 20), ProjectUnitTypesStyle::tileName(),
                         changeString(row["name"], QString(), QStringLiteral("未知")));
-        AppStyle::label(card, QRectF(146, 152, 60, 20), AppStyle::text(13, AppStyle::Colour::muted, Qt::AlignCenter),
+        AppStyle::label(card, QRectF(146, 152, 60, 20), ProjectUnitTypesStyle::tileArea(),
                         QStringLiteral("%1m²").arg(row["area"].intValue()));
     });
     return mScroll->tiles();

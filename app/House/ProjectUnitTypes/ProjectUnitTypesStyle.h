@@ -41,4 +41,36 @@ inline AppStyle::TextStyle sectionTitle()
     return {AppStyle::Font::body(14), AppStyle::Colour::body};
 }
 
+// The tiles of the unit-type strip: a plan's name, its description and its area.
+inline AppStyle::TextStyle tileName()
+{
+    return {AppStyle::Font::body(13), AppStyle::Colour::body, Qt::AlignLeft | Qt::AlignVCenter};
+}
+inline AppStyle::TextStyle tileNote()
+{
+    return {AppStyle::Font::body(13), AppStyle::Colour::muted, Qt::AlignLeft | Qt::AlignVCenter};
+}
+inline AppStyle::TextStyle tileArea()
+{
+    return {AppStyle::Font::body(13), AppStyle::Colour::muted, Qt::AlignCenter};
+}
+// The tiles of the nearby projects' strip: a project's name, its starting price and unit, its
+// address.
+inline AppStyle::TextStyle nearbyName()
+{
+    return {AppStyle::Font::body(12), AppStyle::Colour::black};
+}
+inline AppStyle::TextStyle nearbyPrice()
+{
+    return {AppStyle::Font::body(12), AppStyle::Colour::price, Qt::AlignRight | Qt::AlignVCenter};
+}
+inline AppStyle::TextStyle nearbyPriceUnit()
+{
+    return {AppStyle::Font::body(12), AppStyle::Colour::muted, Qt::AlignRight | Qt::AlignVCenter};
+}
+inline AppStyle::TextStyle nearbyAddress()
+{
+    return {AppStyle::Font::body(12), AppStyle::Colour::muted};
+}
+
 }  // namespace ProjectUnitTypesStyle

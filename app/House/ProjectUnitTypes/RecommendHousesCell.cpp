@@ -2,6 +2,7 @@
 
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
+#include "House/ProjectUnitTypes/ProjectUnitTypesStyle.h"
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
@@ -25,11 +26,9 @@ StartingPriceView::StartingPriceView(const QRectF& frame) : kit::View(frame)
 {
     setBackgroundColor(AppStyle::Colour::clear);
     figureLabel = AppStyle::label(this, QRectF(0, 0, frame.width(), frame.height()),
-                                  AppStyle::text(12, AppStyle::Colour::price), QString());
-    figureLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                                  ProjectUnitTypesStyle::nearbyPrice(), QString());
     unitLabel = AppStyle::label(this, QRectF(frame.width(), 0, 0, frame.height()),
-                                AppStyle::text(12, AppStyle::Colour::muted), QString());
-    unitLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                                ProjectUnitTypesStyle::nearbyPriceUnit(), QString());
 }
 
 void StartingPriceView::setPrice(const kit::Value& price)
@@ -109,12 +108,11 @@ kit::View* RecommendHousesCell::createContentView()
     mScroll->fill(equalhouse_, [](kit::View* card, const kit::Value& row) {
         UnitTypeStrip::showCardPicture(UnitTypeStrip::picture(card, QRectF(0, 0, kCardWidth, kCardHeight)), row["img"],
                                        4, QStringLiteral("default_img_220x180"));
-        AppStyle::label(card, QRectF(0, 130, 100, 20), AppStyle::text(12, AppStyle::Colour::black),
-                        shownTitle(row["title"]));
+        AppStyle::label(card, QRectF(0, 130, 100, 20), ProjectUnitTypesStyle::nearbyName(), shownTitle(row["title"]));
         auto* price = new StartingPriceView(QRectF(0, 130, kCardWidth, 20));
         price->setPrice(row["price"]);
         card->addSubview(price);
-        AppStyle::label(card, QRectF(0, 150, 200, 20), AppStyle::text(12, AppStyle::Colour::muted),
+        AppStyle::label(card, QRectF(0, 150, 200, 20), ProjectUnitTypesStyle::nearbyAddress(),
                         CellText::changeString(row["address"]));
     });
     return mScroll->tiles();

@@ -54,7 +54,7 @@ kit::Button* codeButton(kit::View* box, int row)
     auto* button =
         new kit::Button(QRectF(width - kCodeButtonWidth - 6, rowTop(row) + 7, kCodeButtonWidth, kRowHeight - 14));
     button->setTitle(QStringLiteral("获取验证码"));
-    AppStyle::buttonTitle(button, AppStyle::Font::button(14), AppStyle::Colour::black);
+    AppStyle::buttonTitle(button, AccountStyle::codeButton().font, AccountStyle::codeButton().colour);
     button->setCornerRadius(4);
     button->setBorder(0.4, AppStyle::Colour::hairline);
     box->addSubview(button);

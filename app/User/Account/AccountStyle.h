@@ -33,4 +33,10 @@ inline AppStyle::TextStyle agreementLink()
     return {AppStyle::Font::button(13), AppStyle::Colour::accent};
 }
 
+// The verification-code button beside a form's row.
+inline AppStyle::TextStyle codeButton()
+{
+    return {AppStyle::Font::button(14), AppStyle::Colour::black};
+}
+
 }  // namespace AccountStyle

@@ -2,6 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
+#include "User/MyPages/MyPagesStyle.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr double kBindingFieldHeight = 40;
 kit::TextField* bindingField(kit::View* parent, const QRectF& frame, const QString& placeholder)
 {
     auto* field = new kit::TextField(frame);
-    field->setFont(AppStyle::Font::body(15));
+    field->setFont(MyPagesStyle::emailField().font);
     field->setPlaceholder(placeholder);
     field->setReturnKeyType(kit::ReturnKeyType::Done);
     parent->addSubview(field);
@@ -46,19 +47,19 @@ void buildBindingEmailViewController(BindingEmailViewController* controller)
 
     auto* send = new kit::Button(QRectF(width - kBindingMargin - 100, 6, 100, 28));
     send->setTitle(QStringLiteral("获取验证码"));
-    AppStyle::buttonTitle(send, AppStyle::Font::button(14), AppStyle::Colour::body);
+    AppStyle::buttonTitle(send, MyPagesStyle::emailCodeButton().font, MyPagesStyle::emailCodeButton().colour);
     send->setTitleColor(AppStyle::Colour::muted, kit::Control::Disabled);
     send->setCornerRadius(4);
     send->setBorder(0.4, AppStyle::Colour::muted);
     codeRow->addSubview(send);
     controller->sendEmailBtn = send;
-    controller->limitLab = AppStyle::label(codeRow, QRectF(width - kBindingMargin - 140, 6, 34, 28),
-                                           AppStyle::text(14, AppStyle::Colour::price, Qt::AlignCenter));
+    controller->limitLab =
+        AppStyle::label(codeRow, QRectF(width - kBindingMargin - 140, 6, 34, 28), MyPagesStyle::emailSecondsLeft());
 
     auto* next =
         new kit::Button(QRectF(kBindingMargin, top + 2 * kBindingFieldHeight + 40, width - 2 * kBindingMargin, 42));
     next->setTitle(QStringLiteral("确认绑定"));
-    AppStyle::buttonTitle(next, AppStyle::Font::button(17), AppStyle::Colour::white);
+    AppStyle::buttonTitle(next, MyPagesStyle::emailNextButton().font, MyPagesStyle::emailNextButton().colour);
     next->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_n")));
     next->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_p")), kit::Control::Highlighted);
     root->addSubview(next);
@@ -76,13 +77,10 @@ void buildBindingEmailViewController(BindingEmailViewController* controller)
     box->setBackgroundColor(AppStyle::Colour::white);
     veil->addSubview(box);
     controller->msgView = box;
-    controller->titleLab =
-        AppStyle::label(box, QRectF(0, 18, kBoxWidth, 24),
-                        AppStyle::TextStyle{AppStyle::Font::title(17), AppStyle::Colour::title, Qt::AlignCenter});
-    controller->msgLab = AppStyle::label(box, QRectF(15, 50, kBoxWidth - 30, 36),
-                                         AppStyle::text(15, AppStyle::Colour::body, Qt::AlignCenter));
+    controller->titleLab = AppStyle::label(box, QRectF(0, 18, kBoxWidth, 24), MyPagesStyle::emailPopupTitle());
+    controller->msgLab = AppStyle::label(box, QRectF(15, 50, kBoxWidth - 30, 36), MyPagesStyle::emailPopupMessage());
     auto* again = new kit::Button(QRectF(20, kBoxHeight - 52, kBoxWidth - 40, 38));
-    AppStyle::buttonTitle(again, AppStyle::Font::button(16), AppStyle::Colour::white);
+    AppStyle::buttonTitle(again, MyPagesStyle::emailPopupButton().font, MyPagesStyle::emailPopupButton().colour);
     again->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_n")));
     again->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_p")), kit::Control::Highlighted);
     box->addSubview(again);

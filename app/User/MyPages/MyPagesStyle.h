@@ -67,4 +67,35 @@ inline AppStyle::TextStyle submitButton()
     return {AppStyle::Font::button(17), AppStyle::Colour::white};
 }
 
+// The e-mail binding page: its fields, the code button, the seconds left, the confirm button, and
+// the failure pop-up's title, message and button.
+inline AppStyle::TextStyle emailField()
+{
+    return {AppStyle::Font::body(15), AppStyle::Colour::black};
+}
+inline AppStyle::TextStyle emailCodeButton()
+{
+    return {AppStyle::Font::button(14), AppStyle::Colour::body};
+}
+inline AppStyle::TextStyle emailSecondsLeft()
+{
+    return {AppStyle::Font::body(14), AppStyle::Colour::price, Qt::AlignCenter};
+}
+inline AppStyle::TextStyle emailNextButton()
+{
+    return {AppStyle::Font::button(17), AppStyle::Colour::white};
+}
+inline AppStyle::TextStyle emailPopupTitle()
+{
+    return {AppStyle::Font::title(17), AppStyle::Colour::title, Qt::AlignCenter};
+}
+inline AppStyle::TextStyle emailPopupMessage()
+{
+    return {AppStyle::Font::body(15), AppStyle::Colour::body, Qt::AlignCenter};
+}
+inline AppStyle::TextStyle emailPopupButton()
+{
+    return {AppStyle::Font::button(16), AppStyle::Colour::white};
+}
+
 }  // namespace MyPagesStyle
