@@ -1,6 +1,6 @@
 #include "GlobalMethods.h"
 
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 
 kit::Value GlobalMethods::changgeStr(const kit::Value& value)
 {

@@ -5,7 +5,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "Assistant/Cells/HuntDelegationModel.h"
 #include "AppShell/Widgets/MessageHead.h"
-#include "Assistant/Cells/RecomHouseCell.h"
+#include "User/MyLists/RecomHouseCell.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"

@@ -9,7 +9,7 @@
 #include "AppShell/Style/Hud.h"
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"

@@ -9,8 +9,8 @@
 #include "Deal/Offers/CouponsToBuyController.h"
 #include "Deal/Offers/OfferText.h"
 #include "Deal/TheRulesViewController.h"
-#include "Network/ApiConfig.h"
-#include "User/Account/LoginViewController.h"
+#include "AppShell/Shell/ApiConfig.h"
+#include "AppShell/Shell/Screens.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
@@ -67,7 +67,7 @@ void FavorableDetailViewController::nowApply()
         form->setDetailsData(detailsData_);
         next = form;
     } else {
-        next = std::make_shared<LoginViewController>();
+        next = Screens::opener().signIn(0, {});
     }
     navigationController()->pushViewController(next, true);
 }

@@ -5,13 +5,12 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/Hud.h"
-#include "House/ProjectPage/HouseDetailViewController.h"
+#include "AppShell/Shell/Screens.h"
 #include "Deal/Offers/OfferShare.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientOfferEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "User/Account/LoginViewController.h"
 #include "kit/foundation/Money.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/NavigationController.h"
@@ -55,7 +54,7 @@ void GroupDetailViewController::showDetail(const Value& data)
 void GroupDetailViewController::nowApply()
 {
     if (!UserDefaults::readBool(UserDefaultKey::islogin)) {
-        navigationController()->pushViewController(std::make_shared<LoginViewController>(), true);
+        navigationController()->pushViewController(Screens::opener().signIn(0, {}), true);
         return;
     }
     // One sign-up at a time: a second tap while the first is on its way sends nothing.
@@ -87,9 +86,7 @@ void GroupDetailViewController::gotoHouseDetail()
 {
     if (CellText::isEmpty(datadetails_[QStringLiteral("hid")]))
         return;
-    auto page = std::make_shared<HouseDetailViewController>();
-    page->setHid(CellText::changeString(datadetails_[QStringLiteral("hid")]));
-    page->setHtype(datadetails_[QStringLiteral("htype")].intValue());
-    page->setBuildingDic(datadetails_);
+    auto page = Screens::opener().projectPage(CellText::changeString(datadetails_[QStringLiteral("hid")]),
+                                              datadetails_[QStringLiteral("htype")].intValue(), datadetails_);
     navigationController()->pushViewController(page, true);
 }

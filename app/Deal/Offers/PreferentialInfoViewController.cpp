@@ -12,14 +12,13 @@
 #include "Deal/Offers/OfferText.h"
 #include "Deal/Offers/SecondKillDetailViewController.h"
 #include "Deal/TheRulesViewController.h"
-#include "House/ProjectPage/HouseDetailViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientDetailEndpoints.h"
 #include "Network/QVHttpClientOfferEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "User/Account/LoginViewController.h"
+#include "AppShell/Shell/Screens.h"
 #include "kit/foundation/Money.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Guarded.h"
@@ -290,7 +289,7 @@ void PreferentialInfoViewController::applyButtonPressed()
     }
     kit::Ref<kit::ViewController> next;
     if (!UserDefaults::readBool(UserDefaultKey::islogin)) {
-        next = std::make_shared<LoginViewController>();
+        next = Screens::opener().signIn(0, {});
     } else if (type_ == 2) {
         auto form = std::make_shared<SecondKillDetailViewController>();
         form->setDetailsData(detailsData_);
@@ -312,9 +311,8 @@ void PreferentialInfoViewController::signUpReply(bool status, const Value& resul
 
 void PreferentialInfoViewController::BuingDetailsTouch()
 {
-    auto page = std::make_shared<HouseDetailViewController>();
-    page->setHid(CellText::changeString(datadetails_[QStringLiteral("hid")]));
-    page->setHtype(datadetails_[QStringLiteral("htype")].intValue());
+    auto page = Screens::opener().projectPage(CellText::changeString(datadetails_[QStringLiteral("hid")]),
+                                              datadetails_[QStringLiteral("htype")].intValue(), kit::Value());
     navigationController()->pushViewController(page, true);
 }
 

@@ -5,7 +5,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Stores/ImageSaveManager.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/ui/Tap.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"

@@ -16,12 +16,7 @@
 #include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Shell/AppConfig.h"
-#include "Deal/Booking/BayNumViewController.h"
-#include "Deal/Offers/FavorableDetailViewController.h"
-#include "Deal/Offers/GroupDetailViewController.h"
-#include "Deal/Booking/HouseRoomsubscribeVC.h"
-#include "Deal/Offers/PreferentialInfoViewController.h"
-#include "Deal/Offers/PreferentialViewController.h"
+#include "AppShell/Shell/Screens.h"
 #include "House/ProjectPage/DynamicInfoViewController.h"
 #include "House/ProjectPage/DynamicListViewController.h"
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
@@ -37,14 +32,13 @@
 #include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
 #include "IMChat/ChatScreen/ChatViewController.h"
 #include "Map/SurroundViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVHttpClientRoomAndCommentEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "Tools/FangDaiViewController.h"
-#include "Wallet/Referral/RuleViewController.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"
@@ -633,7 +627,7 @@ void HouseDetailViewController::collect(kit::Button*)
 
 bool HouseDetailViewController::signInFirst()
 {
-    return LoginViewController::signInFirst(*this, kit::sharedFrom(this));
+    return Screens::opener().signInFirst(*this, kit::sharedFrom(this));
 }
 
 QString HouseDetailViewController::shareText(const Value& detail)
@@ -817,11 +811,7 @@ void HouseDetailViewController::selectHouse(kit::Button* sender)
 {
     CustomTool::analyticsEvent(QStringLiteral("housedetails_photo"));
     if (sender->tag() == -101) {
-        auto screen = std::make_shared<HouseRoomsubscribeVC>();
-        screen->setHid(hid_);
-        screen->setHtype(htype_);
-        screen->setHouseDic(houseDetail_);
-        pushScreen(screen);
+        pushScreen(Screens::opener().roomSubscription(hid_, htype_, houseDetail_));
         return;
     }
     const Value tiles = joinedUnitTypes(houseDetail_);
@@ -884,9 +874,7 @@ void HouseDetailViewController::myComment(kit::Button*)
 
 void HouseDetailViewController::openRules()
 {
-    auto screen = std::make_shared<RuleViewController>();
-    screen->setActivityID(activityID_);
-    pushScreen(screen);
+    pushScreen(Screens::opener().referralRules(activityID_));
 }
 
 void HouseDetailViewController::openSurroundings()
@@ -936,19 +924,13 @@ void HouseDetailViewController::didSelectRowAtIndexPath(kit::TableView& tableVie
         if (projectpage::integer(d[QStringLiteral("rownumber")][QStringLiteral("rtype")]) == 2) {
             AppStyle::Hud::success(QStringLiteral("排号暂未开始"));
         } else {
-            auto screen = std::make_shared<BayNumViewController>();
-            screen->setHtype(QString::number(htype_));
-            screen->setHouseInfoDic(d);
-            pushScreen(screen);
+            pushScreen(Screens::opener().queueNumber(QString::number(htype_), d));
         }
     }
     if (section == Section::Offer && model_.isNewFavorable) {
         if (row == 1) {
             CustomTool::analyticsEvent(QStringLiteral("housedetails_taoyouhui"));
-            auto screen = std::make_shared<PreferentialViewController>();
-            screen->setHid(hid_);
-            screen->setHtype(QString::number(htype_));
-            pushScreen(screen);
+            pushScreen(Screens::opener().offers(hid_, QString::number(htype_)));
         } else {
             const Value offer = d[QStringLiteral("newfavorable")];
             Value details = offer.isDictionary() ? offer.mutableDeepCopy() : Value::dictionary();
@@ -956,23 +938,13 @@ void HouseDetailViewController::didSelectRowAtIndexPath(kit::TableView& tableVie
             const Value ftype = offer[QStringLiteral("ftype")];
             // A JSON null is an offer without a kind; a missing `ftype` counts as 0 (a coupon).
             if (ftype.isNull()) {
-                auto screen = std::make_shared<PreferentialInfoViewController>();
-                screen->setType(3);
-                screen->setDetailsData(details);
-                pushScreen(screen);
+                pushScreen(Screens::opener().offerInfo(3, details));
             } else if (projectpage::integer(ftype) == 2) {
-                auto screen = std::make_shared<GroupDetailViewController>();
-                screen->setDetailsData(details);
-                pushScreen(screen);
+                pushScreen(Screens::opener().groupOffer(details));
             } else if (projectpage::integer(ftype) == 3 || projectpage::integer(ftype) == 4) {
-                auto screen = std::make_shared<PreferentialInfoViewController>();
-                screen->setType(2);
-                screen->setDetailsData(details);
-                pushScreen(screen);
+                pushScreen(Screens::opener().offerInfo(2, details));
             } else {
-                auto screen = std::make_shared<FavorableDetailViewController>();
-                screen->setDetailsData(details);
-                pushScreen(screen);
+                pushScreen(Screens::opener().couponOffer(details));
             }
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "House/ProjectPage/HouseDetailSectionModel.h"
-#include "House/ProjectSummary.h"
-#include "User/Account/LoginViewController.h"
+#include "AppShell/Stores/ProjectSummary.h"
+#include "AppShell/Shell/loginViewDelegate.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/Button.h"

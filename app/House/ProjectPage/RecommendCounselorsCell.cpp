@@ -1,6 +1,6 @@
 #include "House/ProjectPage/RecommendCounselorsCell.h"
 
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/Widgets/UnitTypeStrip.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
 #include "kit/ui/ImageView.h"

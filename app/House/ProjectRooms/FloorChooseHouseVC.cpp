@@ -5,8 +5,8 @@
 #include "AppShell/Style/Page.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
-#include "Deal/Booking/HouseRoomsubscribeVC.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/Screens.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/NavigationController.h"
@@ -79,14 +79,12 @@ void FloorChooseHouseVC::houseTypeChoose()
     const auto stack = navigation->viewControllers();
     // Back and forth between the two choices reuses the screen below instead of stacking more.
     if (stack.size() >= 2 && stack.back().get() == this &&
-        dynamic_cast<HouseRoomsubscribeVC*>(stack[stack.size() - 2].get())) {
+        Screens::opener().isRoomSubscription(stack[stack.size() - 2].get())) {
         navigation->popViewControllerAnimated(true);
         return;
     }
-    auto choice = std::make_shared<HouseRoomsubscribeVC>();
-    choice->setHtype(dataDic_[QStringLiteral("htype")].intValue());
-    choice->setHid(CellText::changeString(dataDic_[QStringLiteral("hid")]));
-    choice->setHouseDic(dataDic_);
+    auto choice = Screens::opener().roomSubscription(CellText::changeString(dataDic_[QStringLiteral("hid")]),
+                                                     dataDic_[QStringLiteral("htype")].intValue(), dataDic_);
     navigation->pushViewController(choice, true);
 }
 

@@ -5,7 +5,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
-#include "Deal/Booking/CreateOrderViewController.h"
+#include "AppShell/Shell/Screens.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
@@ -51,7 +51,7 @@ void RoomDetailViewController::viewDidLoad()
 void RoomDetailViewController::buyHouse()
 {
     if (kit::NavigationController* navigation = navigationController())
-        navigation->pushViewController(std::make_shared<CreateOrderViewController>(), true);
+        navigation->pushViewController(Screens::opener().createOrder(), true);
 }
 
 int RoomDetailViewController::numberOfSections(kit::TableView&)

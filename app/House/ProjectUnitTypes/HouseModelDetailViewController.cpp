@@ -6,7 +6,7 @@
 #include "House/ProjectRooms/HouseRoomVC.h"
 #include "House/ProjectUnitTypes/HouseTypeAnalyzeAndNowChooseTC.h"
 #include "House/ProjectUnitTypes/RecommendHousesCell.h"
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/Widgets/UnitTypeStrip.h"
 #include "AppShell/Shell/AppConfig.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
@@ -23,7 +23,7 @@
 #include "Network/QVReplyCheck.h"
 #include "Tools/CallSaleViewController.h"
 #include "Tools/FangDaiViewController.h"
-#include "User/Account/LoginViewController.h"
+#include "AppShell/Shell/Screens.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Money.h"
@@ -352,7 +352,7 @@ kit::View* HouseModelDetailViewController::viewForHeaderInSection(kit::TableView
 
 void HouseModelDetailViewController::markbtnAction(kit::Button*)
 {
-    if (LoginViewController::signInFirst(*this, kit::sharedFrom(this)))
+    if (Screens::opener().signInFirst(*this, kit::sharedFrom(this)))
         return;
     const bool cancel = iscollect_;
     auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();

@@ -1,9 +1,9 @@
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Stores/HouseListSQ.h"
 #include "AppShell/Helpers/QuvanExtentionImgV.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Money.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/TextMeasurer.h"

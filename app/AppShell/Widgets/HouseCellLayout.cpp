@@ -1,4 +1,4 @@
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/RecentPictures.h"

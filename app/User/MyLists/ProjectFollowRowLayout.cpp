@@ -1,5 +1,5 @@
 #include "AppShell/Style/AppStyle.h"
-#include "Assistant/Cells/ProjectFollowRow.h"
+#include "User/MyLists/ProjectFollowRow.h"
 #include "kit/ui/Window.h"
 
 void buildProjectFollowRow(ProjectFollowRow* cell)
