@@ -31,8 +31,7 @@ void install()
         auto page = std::make_shared<HouseDetailViewController>();
         page->setHid(hid);
         page->setHtype(htype);
-        if (!building.isNothing())
-            page->setBuildingDic(building);
+        page->setBuildingDic(building);
         return page;
     };
     o.search = [] { return std::make_shared<SearchVC>(); };

@@ -24,7 +24,7 @@ using Screen = std::shared_ptr<kit::ViewController>;
 
 struct Openers {
     // House
-    // The project page; a `building` that is nothing is not handed on.
+    // The project page, with the summary of the project the caller shows (nothing when it has none).
     std::function<Screen(const QString& hid, int htype, const kit::Value& building)> projectPage;
     std::function<Screen()> search;
 
