@@ -1,4 +1,4 @@
-#include "AppShell/Shell/AppDelegate.h"
+#include "Start/AppDelegate.h"
 #include "IMChat/QVXMPPManager.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"

@@ -7,7 +7,7 @@
 #include "BenchStats.h"
 #include "House/ProjectCompare/ContrastRows.h"
 #include "House/ProjectCompare/HousingContrastViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/testing/BuildPaths.h"
 #include "kit/foundation/Paths.h"
 #include "kit/testing/Pump.h"

@@ -9,7 +9,7 @@
 #include "ReferenceRows.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "House/ScreenHouesViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/testing/BuildPaths.h"
 #include "kit/db/Sqlite.h"
 #include "kit/foundation/Paths.h"

@@ -17,7 +17,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "Deal/Offers/OfferCells.h"
 #include "Deal/Offers/PreferentialViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/testing/BuildPaths.h"
 #include "kit/db/Sqlite.h"
 #include "kit/foundation/Paths.h"

@@ -6,7 +6,7 @@
 // ratio. One untimed round on each side starts the web engine first.
 #include "BenchStats.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/testing/BuildPaths.h"
 #include "kit/foundation/Paths.h"
 #include "kit/testing/Pump.h"

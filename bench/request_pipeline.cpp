@@ -1,7 +1,7 @@
 // 2,000 API requests to the sample server through QVHttpClient (form building, session
 // cookie, echo check, delegate callback), one at a time and 16 in flight, beside the same
 // POSTs through a bare QNetworkAccessManager loop. Prints both and the ratio.
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClient.h"
 #include "kit/foundation/Paths.h"
 #include "kit/net/FormEncoding.h"

@@ -3,7 +3,7 @@
 #include "AppShell/Style/Hud.h"
 #include "House/CommercialHouseModel.h"
 #include "House/FilterTabBar.h"
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 #include "House/HouseStyle.h"
 #include "House/SearchBoxTitleView.h"
 #include "House/SearchVC.h"

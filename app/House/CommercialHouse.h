@@ -2,7 +2,7 @@
 
 #include "House/CommercialHouseModel.h"
 #include "House/ProjectListFilters.h"
-#include "House/ProjectSummary.h"
+#include "AppShell/Stores/ProjectSummary.h"
 #include "House/QVPickerViewController.h"
 #include "AppShell/Paging/PagedListTable.h"
 #include "AppShell/Widgets/TabStrip.h"

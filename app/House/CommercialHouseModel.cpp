@@ -1,6 +1,6 @@
 #include "House/CommercialHouseModel.h"
 
-#include "House/ProjectSummary.h"
+#include "AppShell/Stores/ProjectSummary.h"
 
 namespace CommercialHouseModel {
 

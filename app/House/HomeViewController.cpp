@@ -1,17 +1,12 @@
 #include "House/HomeViewController.h"
 
-#include "AppShell/Shell/AppDelegate.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "House/HouseStyle.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Stores/WebsiteDao.h"
-#include "Assistant/Threads/BuyHouseAssistantListVC.h"
-#include "Assistant/Delegation/CommitDelegationViewController.h"
-#include "Assistant/Threads/ConsultListVC.h"
-#include "Deal/Booking/ChooseHouseSubscriptionViewController.h"
-#include "Deal/Offers/PreferentialViewController.h"
+#include "AppShell/Shell/Screens.h"
 #include "House/CommercialHouse.h"
 #include "House/HomeOtherCell.h"
 #include "House/HouseNewToListVC.h"
@@ -21,7 +16,7 @@
 #include "House/SearchVC.h"
 #include "Map/MapFindHouseViewController.h"
 #include "Network/AppBaseInfo.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientAppEndpoints.h"
 #include "Network/QVHttpClientCore.h"
@@ -105,10 +100,7 @@ void HomeViewController::viewDidLoad()
     // The chat connects once the app's first frame is on screen (and the delegate has taken the
     // engine's messages).
     if (!UserDefaults::readText(UserDefaultKey::username).isEmpty()) {
-        kit::Application::shared().afterFirstFrame([] {
-            if (AppDelegate* app = AppDelegate::shareAppDelegate())
-                app->IMxmppConnect();
-        });
+        kit::Application::shared().afterFirstFrame([] { Screens::opener().connectChat(); });
     }
     if (mainScrollView)
         mainScrollView->setBackgroundColor(AppStyle::Colour::page);
@@ -228,17 +220,17 @@ void HomeViewController::CommercialHouse(kit::Control* sender)
 void HomeViewController::findPreferential(kit::Control*)
 {
     CustomTool::analyticsEvent(QStringLiteral("quvanapp_taoyouhui"));
-    push(std::make_shared<PreferentialViewController>());
+    push(Screens::opener().offers(QString(), QString()));
 }
 
 void HomeViewController::SelectRoomSubscribePressed(kit::Control*)
 {
-    push(std::make_shared<ChooseHouseSubscriptionViewController>());
+    push(Screens::opener().roomSubscriptionEntry());
 }
 
 void HomeViewController::housingContrastAction(kit::Control*)
 {
-    push(std::make_shared<CommitDelegationViewController>());
+    push(Screens::opener().delegationForm(0, {}));
 }
 
 void HomeViewController::casting(kit::Control*)
@@ -273,14 +265,11 @@ void HomeViewController::myHuntAdviser(kit::Control*)
     switch (HomeViewControllerModel::adviserEntry(
         UserDefaults::readBool(UserDefaultKey::islogin),
         UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData))) {
-    case Adviser::Questions: push(std::make_shared<ConsultListVC>()); return;
-    case Adviser::Assistant: push(std::make_shared<BuyHouseAssistantListVC>()); return;
+    case Adviser::Questions: push(Screens::opener().questionList(0)); return;
+    case Adviser::Assistant: push(Screens::opener().assistantList(0)); return;
     case Adviser::SignIn: break;
     }
-    auto login = std::make_shared<LoginViewController>();
-    login->setFromFlag(5);
-    login->setDelegate(std::weak_ptr<loginViewDelegate>(kit::sharedFrom(this)));
-    push(login);
+    push(Screens::opener().signIn(5, std::weak_ptr<loginViewDelegate>(kit::sharedFrom(this))));
 }
 
 // --- Base data and news -----------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "House/HomeViewControllerModel.h"
 #include "House/WebCityViewController.h"
-#include "User/Account/LoginViewController.h"
+#include "AppShell/Shell/loginViewDelegate.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/ActivityIndicator.h"
 #include "kit/ui/Alert.h"

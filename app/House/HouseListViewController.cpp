@@ -1,6 +1,6 @@
 #include "House/HouseListViewController.h"
 
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 #include "House/ScreenHouesViewController.h"
 #include "House/SearchBoxTitleView.h"
 #include "House/SearchVC.h"
@@ -15,7 +15,7 @@
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Map/MapFindHouseViewController.h"
 #include "Map/RadarFindHousesViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVHttpClientScreeningEndpoints.h"

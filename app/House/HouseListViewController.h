@@ -3,7 +3,7 @@
 #include "AppShell/Paging/PagedList.h"
 #include "House/HouseListViewControllerModel.h"
 
-#include "House/ProjectSummary.h"
+#include "AppShell/Stores/ProjectSummary.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"

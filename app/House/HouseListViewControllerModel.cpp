@@ -1,7 +1,7 @@
 #include "House/HouseListViewControllerModel.h"
 
 #include "AppShell/Helpers/CellText.h"
-#include "House/ProjectSummary.h"
+#include "AppShell/Stores/ProjectSummary.h"
 
 using kit::Value;
 

@@ -7,7 +7,7 @@
 #include "AppShell/PhotoBrowser/PBPhoto.h"
 #include "AppShell/PhotoBrowser/PBPhotoBrowser.h"
 #include "AppShell/Stores/UserDefaults.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVReplyCheck.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"

@@ -8,7 +8,7 @@
 #include "AppShell/Helpers/GlobalMethods.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "House/HouseNewsCell.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientDetailEndpoints.h"
 #include "Network/QVReplyBlock.h"

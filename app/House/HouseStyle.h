@@ -68,30 +68,6 @@ inline AppStyle::TextStyle trendText()
     return {AppStyle::Font::body(13), AppStyle::Colour::black};
 }
 
-// The project row: name, address, price and its unit ("元/㎡").
-inline AppStyle::TextStyle projectName()
-{
-    return {AppStyle::Font::body(17), AppStyle::Colour::title};
-}
-// What the row measures its name in to place the tags after it: a point larger than it draws it,
-// as the lists have always placed them.
-inline AppStyle::TextStyle projectNameMeasure()
-{
-    return {AppStyle::Font::body(18), AppStyle::Colour::title};
-}
-inline AppStyle::TextStyle projectAddress()
-{
-    return {AppStyle::Font::body(13), AppStyle::Colour::detail};
-}
-inline AppStyle::TextStyle projectPrice()
-{
-    return {AppStyle::Font::boldPrice(16), AppStyle::Colour::price, Qt::AlignRight | Qt::AlignVCenter};
-}
-inline AppStyle::TextStyle priceUnit()
-{
-    return {AppStyle::Font::caption(10), AppStyle::Colour::detail};
-}
-
 // A marked project's row: its name and its price.
 inline AppStyle::TextStyle markedName()
 {

@@ -2,7 +2,7 @@
 
 #include "AppShell/Style/Hud.h"
 #include "House/FilterTabBar.h"
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 #include "House/SearchBoxTitleView.h"
 #include "House/ScreenHouesViewControllerModel.h"
 #include "House/SearchVC.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "House/ProjectListFilters.h"
-#include "House/ProjectSummary.h"
+#include "AppShell/Stores/ProjectSummary.h"
 #include "House/QVPickerViewController.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Paging/PagedListTable.h"

@@ -2,7 +2,7 @@
 
 #include "AppShell/Style/Hud.h"
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Stores/HouseListSQ.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "House/ProjectSummary.h"
+#include "AppShell/Stores/ProjectSummary.h"
 #include "House/SearchResultsVCModel.h"
 #include "AppShell/Paging/PagedListTable.h"
 #include "kit/ui/Button.h"

@@ -15,7 +15,7 @@
 #include "AppShell/Stores/WebsiteDao.h"
 #include "AppShell/Stores/WebsitemanagementDao.h"
 #include "AppShell/Style/Hud.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientAppEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"

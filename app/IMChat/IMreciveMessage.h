@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class IMmessage;
 
 // An open chat screen or conversation list, told of each incoming message once it is stored.
@@ -7,4 +9,12 @@ class IMreciveMessage {
 public:
     virtual ~IMreciveMessage() = default;
     virtual void reciveIMmessage(const IMmessage& message) = 0;
+
+    // The chat screen or list that is open, if any: the chat screens set and clear it, and the
+    // application's delegate hands it each message it stores.
+    static std::weak_ptr<IMreciveMessage>& shown()
+    {
+        static std::weak_ptr<IMreciveMessage> screen;
+        return screen;
+    }
 };

@@ -46,6 +46,14 @@ bool QVXMPPManager::hasSharedInstance()
     return instanceSlot() != nullptr;
 }
 
+QString QVXMPPManager::signedInUserName()
+{
+    // The credentials the chat signs in with: a sign-out drops the password and keeps the name.
+    if (UserDefaults::readText(UserDefaultKey::password).isEmpty())
+        return QString();
+    return UserDefaults::readText(UserDefaultKey::username);
+}
+
 void QVXMPPManager::teardownSharedInstance()
 {
     delete instanceSlot();

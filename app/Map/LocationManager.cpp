@@ -1,6 +1,6 @@
 #include "Map/LocationManager.h"
 
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
 

@@ -4,9 +4,8 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/Hud.h"
-#include "House/ProjectPage/HouseDetailViewController.h"
-#include "House/ProjectSummary.h"
-#include "House/SearchVC.h"
+#include "AppShell/Shell/Screens.h"
+#include "AppShell/Stores/ProjectSummary.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientMapEndpoints.h"
 #include "Network/QVReplyBlock.h"
@@ -157,7 +156,7 @@ void MapFindHouseViewController::back(kit::Button*)
 void MapFindHouseViewController::search(kit::Button*)
 {
     if (kit::NavigationController* navigation = navigationController())
-        navigation->pushViewController(std::make_shared<SearchVC>(), true);
+        navigation->pushViewController(Screens::opener().search(), true);
 }
 
 void MapFindHouseViewController::nearBy(kit::Button*)
@@ -422,10 +421,8 @@ void MapFindHouseViewController::didSelectAnnotationView(kit::MapView* map, kit:
     case MapFindHouseModel::NameAndPrice:
     case MapFindHouseModel::Nearby: {
         map->removeAnnotation(marker);
-        auto detail = std::make_shared<HouseDetailViewController>();
-        detail->setHid(marker->objectDic[QStringLiteral("hid")].description());
-        detail->setHtype(1);
-        detail->setBuildingDic(marker->objectDic[QStringLiteral("types")]);
+        auto detail = Screens::opener().projectPage(marker->objectDic[QStringLiteral("hid")].description(), 1,
+                                                    marker->objectDic[QStringLiteral("types")]);
         if (kit::NavigationController* navigation = navigationController())
             navigation->pushViewController(detail, true);
         break;

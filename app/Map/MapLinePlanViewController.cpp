@@ -3,7 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/UIImageExtensions.h"
 #include "Map/MapLinePlanTxtViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Image.h"

@@ -6,18 +6,17 @@
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Stores/WebsitemanagementDao.h"
 #include "AppShell/Style/Hud.h"
-#include "House/SearchVC.h"
+#include "AppShell/Shell/Screens.h"
 #include "Map/HandLocationCell.h"
 #include "Map/HouseTypeSizeCell.h"
 #include "Map/LocationCell.h"
 #include "Map/PriceCell.h"
 #include "Map/ZoneCell.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientMapEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "User/Account/LoginViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Alert.h"
@@ -84,7 +83,7 @@ void RadarFindHousesViewController::viewWillAppear(bool animated)
 void RadarFindHousesViewController::openSearch()
 {
     if (auto* navigation = navigationController())
-        navigation->pushViewController(std::make_shared<SearchVC>(), true);
+        navigation->pushViewController(Screens::opener().search(), true);
 }
 
 void RadarFindHousesViewController::locationAction()
@@ -249,7 +248,7 @@ void RadarFindHousesViewController::commit()
         return;
     if (!UserDefaults::readBool(UserDefaultKey::islogin)) {
         if (auto* navigation = navigationController())
-            navigation->pushViewController(std::make_shared<LoginViewController>(), true);
+            navigation->pushViewController(Screens::opener().signIn(0, {}), true);
         return;
     }
     // A wish is made at a place: without a fix and its address there is nothing to send.

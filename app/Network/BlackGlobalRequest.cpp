@@ -1,6 +1,6 @@
 #include "BlackGlobalRequest.h"
 
-#include "ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "AppShell/Stores/ChosenCity.h"
 #include "AppShell/Helpers/DataTypeManipulation.h"
 #include "AppShell/Stores/UserDefaults.h"

@@ -1,6 +1,6 @@
 #include "BlackHTTPClient.h"
 
-#include "ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "QVEndpoint.h"
 #include "QVHttpClient.h"

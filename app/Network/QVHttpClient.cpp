@@ -1,6 +1,6 @@
 #include "QVHttpClient.h"
 
-#include "ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "QVReplyPath.h"
 #include "AppShell/Helpers/DataTypeManipulation.h"
 #include "AppShell/Stores/ComUrlDicCoredataService.h"

@@ -1,6 +1,6 @@
 #include "QVHttpClientBookingEndpoints.h"
 
-#include "ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "QVHttpClientCore.h"
 #include "QVReplyPath.h"
 #include "QVSiteSource.h"

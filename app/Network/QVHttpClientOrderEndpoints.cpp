@@ -1,6 +1,6 @@
 #include "QVHttpClientOrderEndpoints.h"
 
-#include "ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "QVHttpClientCore.h"
 #include "QVSiteSource.h"
 

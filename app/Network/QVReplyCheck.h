@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppShell/Paging/QVPageSink.h"
 #include "Network/QVReplyPresenter.h"
 #include "kit/foundation/Value.h"
 
@@ -46,18 +47,6 @@ struct QVReplyRule {
     QVReplyOverlay overlay = QVReplyOverlay::Status;
     // The overlay goes whatever this says.
     QVReplyTell tell = QVReplyTell::Failures;
-};
-
-// Where QVReplyCheck::takePage hands a page: a paged list's binding to its table (PagedListTable).
-class QVPageSink {
-public:
-    // Whether the load of `ticket` is the one under way (a replaced load's reply is dropped).
-    virtual bool awaits(quint64 ticket) const = 0;
-    virtual void pageArrived(quint64 ticket, const kit::Value& pageRows) = 0;
-    virtual void pageFailed(quint64 ticket) = 0;
-
-protected:
-    ~QVPageSink() = default;
 };
 
 // The one check a reply of the API server passes before a screen uses it. A reply counts when

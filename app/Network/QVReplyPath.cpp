@@ -1,6 +1,6 @@
 #include "QVReplyPath.h"
 
-#include "ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "kit/foundation/Log.h"
 

@@ -3,9 +3,9 @@
 #include "AppShell/Shell/AdShowViewController.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Hud.h"
-#include "House/HouseCell.h"
-#include "House/ProjectPage/HouseDetailViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Widgets/HouseCell.h"
+#include "AppShell/Shell/Screens.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientBookingEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientRecordsEndpoints.h"
@@ -140,10 +140,7 @@ void CastingInfoViewController::didSelectRowAtIndexPath(kit::TableView& tableVie
     const Value projects = ViewingBusTrip::projects(infoDatas_);
     if (indexPath.row < projects.count()) {
         const Value project = projects.at(indexPath.row);
-        auto page = std::make_shared<HouseDetailViewController>();
-        page->setHid(ViewingBusTrip::text(project[QStringLiteral("hid")]));
-        page->setHtype(1);
-        page->setBuildingDic(project);
+        auto page = Screens::opener().projectPage(ViewingBusTrip::text(project[QStringLiteral("hid")]), 1, project);
         navigation->pushViewController(page, true);
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppShell/Stores/UserDefaults.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientDlegate.h"
 #include "kit/foundation/SettingsFile.h"
 #include "kit/testing/Pump.h"

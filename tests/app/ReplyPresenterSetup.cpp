@@ -1,6 +1,6 @@
 // Every app test binary tells a reply's failure as the app does from its launch: in the status
 // overlay, through the screen layer's presenter, installed before the first test.
-#include "AppShell/Shell/HUDReplyPresenter.h"
+#include "Start/HUDReplyPresenter.h"
 
 #include <gtest/gtest.h>
 

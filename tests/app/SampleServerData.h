@@ -4,7 +4,7 @@
 // the server gives it to the app, and rows of the server's database, read beside it (or, for a
 // case the seed lacks, written).
 #include "AppTestSupport.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/db/Sqlite.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 // looks at and does: the screen on top, a finger on a table (a tap on a row, a pull at either
 // end), the status overlay's messages and the server's request log.
 #include "AppTestSupport.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Keyboard.h"

@@ -7,7 +7,7 @@
 #include "AppShell/Helpers/DataTypeManipulation.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClient.h"
 #include "kit/testing/Pump.h"
 

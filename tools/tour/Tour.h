@@ -4,7 +4,7 @@
 // its opener pushes it, a wait until the screen has what it asked the sample server for, and
 // the picture. Every wait is bounded: a screen that does not finish loading is taken as it is
 // and says so in the printed list.
-#include "AppShell/Shell/AppDelegate.h"
+#include "Start/AppDelegate.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/NavigationController.h"
 

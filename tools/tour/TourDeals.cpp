@@ -31,7 +31,7 @@
 #include "Deal/TheRulesViewController.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectRooms/HousingDetailsVC.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "SampleServerData.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/TableView.h"

@@ -18,7 +18,7 @@
 #include "Map/QVDrawSearchMapViewController.h"
 #include "Map/RadarAddressTable.h"
 #include "Map/RadarFindHousesViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Tools/CastingInfoViewController.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/MapView.h"

@@ -4,7 +4,7 @@
 
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "SignInSupport.h"
 #include "User/Account/LoginViewController.h"
 #include "User/Account/ModifyPasswordViewController.h"

@@ -6,10 +6,10 @@
 // there is one), as the build it belongs to, in the sample server's home city.
 #include "Tour.h"
 
-#include "AppShell/Shell/AppDelegate.h"
+#include "Start/AppDelegate.h"
 #include "AppShell/Widgets/BlackHUDHelper.h"
 #include "AppShell/Widgets/QVSwitch.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/testing/BuildPaths.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/foundation/Log.h"

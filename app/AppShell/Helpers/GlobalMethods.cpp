@@ -1,8 +1,7 @@
 #include "GlobalMethods.h"
 
+#include "AppShell/Shell/ApiConfig.h"
 #include "CellText.h"
-
-#include "Network/ApiConfig.h"
 
 kit::Value GlobalMethods::changgeStr(const kit::Value& value)
 {

@@ -2,7 +2,7 @@
 
 #include "PagedList.h"
 
-#include "Network/QVReplyCheck.h"
+#include "AppShell/Paging/QVPageSink.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 

@@ -4,7 +4,7 @@
 #include "AppShell/Style/Hud.h"
 #include "AppShell/Style/Page.h"
 #include "PBPhoto.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/net/ImageLoader.h"

@@ -1,7 +1,7 @@
 #include "AppShell/Widgets/MessageHead.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "Assistant/Cells/AssistantCellRules.h"
+#include "AppShell/Helpers/AssistantCellRules.h"
 #include "kit/net/ImageLoader.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/GestureRecognizer.h"

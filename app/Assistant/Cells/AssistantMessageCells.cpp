@@ -4,7 +4,7 @@
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "AppShell/Shell/QVNotifications.h"
-#include "Assistant/Cells/AssistantCellRules.h"
+#include "AppShell/Helpers/AssistantCellRules.h"
 #include "Assistant/Cells/AssistantMessageModel.h"
 #include "Assistant/Cells/MessageCells.h"
 #include "AppShell/Widgets/MessageHead.h"

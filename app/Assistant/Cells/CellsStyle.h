@@ -39,16 +39,6 @@ inline AppStyle::TextStyle newsTitle()
     return {AppStyle::Font::body(14), AppStyle::Colour::title};
 }
 
-// A followed project's row: name, address and price, larger than a card's.
-inline AppStyle::TextStyle followedName()
-{
-    return {AppStyle::Font::body(16), AppStyle::Colour::title};
-}
-inline AppStyle::TextStyle followedAddress()
-{
-    return {AppStyle::Font::body(13), AppStyle::Colour::detail};
-}
-
 // A delegation card: its heading, "您的找房需求：", and the adviser's name.
 inline AppStyle::TextStyle delegationHeading()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Assistant/Cells/ProjectFollowRow.h"
+#include "User/MyLists/ProjectFollowRow.h"
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"

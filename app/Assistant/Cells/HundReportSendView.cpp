@@ -6,7 +6,7 @@
 #include "AppShell/Style/PageWidth.h"
 #include "Assistant/Cells/HuntDelegationModel.h"
 #include "AppShell/Widgets/MessageHead.h"
-#include "Assistant/Cells/RecomHouseCell.h"
+#include "User/MyLists/RecomHouseCell.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/ImageView.h"
 #include "Assistant/Cells/CellsStyle.h"

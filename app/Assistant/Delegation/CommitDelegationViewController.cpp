@@ -8,7 +8,7 @@
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Extension_geometry.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientHousekeeperEndpoints.h"
 #include "Network/QVReplyBlock.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppShell/Shell/commitSearchHouseDelegate.h"
 #include "Assistant/Delegation/CommitDelegationModel.h"
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/Value.h"
@@ -13,13 +14,6 @@
 
 #include <memory>
 #include <vector>
-
-// Told by the delegation form that a delegation it sent was accepted.
-class commitSearchHouseDelegate {
-public:
-    virtual ~commitSearchHouseDelegate() = default;
-    virtual void commitSearchHouseFinish() {}
-};
 
 // "提交找房委托": the buyer picks up to eight need tags the server offers, may write other needs
 // (70 characters at most) and delegates the search. A signed-out buyer is asked to sign in on

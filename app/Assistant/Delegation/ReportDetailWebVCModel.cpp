@@ -1,7 +1,7 @@
 #include "Assistant/Delegation/ReportDetailWebVCModel.h"
 
 #include "AppShell/Helpers/CellText.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Format.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "Assistant/Delegation/SearchHouseDelegationVC.h"
 
 #include "Assistant/Cells/MessageCells.h"
-#include "Assistant/Cells/RecomHousePatch.h"
+#include "User/MyLists/RecomHousePatch.h"
 #include "Assistant/Delegation/ReportDetailWebVC.h"
 #include "Assistant/Threads/BuyHouseAssistantListVC.h"
 #include "Assistant/Threads/ConsultListVC.h"
@@ -15,7 +15,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientHousekeeperEndpoints.h"
 #include "Network/QVReplyBlock.h"

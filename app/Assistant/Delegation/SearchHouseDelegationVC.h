@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Assistant/Cells/RecomHouseCell.h"
+#include "User/MyLists/RecomHouseCell.h"
 #include "Assistant/Delegation/DelegationListModel.h"
 #include "AppShell/Paging/PagedListTable.h"
 #include "Wallet/RedPacket/RedPacketDetailVC.h"

@@ -13,7 +13,7 @@
 #include "House/HouseNewsDetailsVC.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ScreenHouesViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientHousekeeperEndpoints.h"
 #include "Network/QVReplyBlock.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Assistant/Cells/MessageCells.h"
-#include "Assistant/Cells/RecomHouseCell.h"
+#include "User/MyLists/RecomHouseCell.h"
 #include "Assistant/Keeper/BuyHouseAddView.h"
 #include "Assistant/Keeper/BuyHouseKeeperVCModel.h"
 #include "Assistant/Keeper/KeeperHeadViews.h"

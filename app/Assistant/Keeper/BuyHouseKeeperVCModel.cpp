@@ -1,7 +1,7 @@
 #include "Assistant/Keeper/BuyHouseKeeperVCModel.h"
 
 #include "AppShell/Stores/UserDefaultKeys.h"
-#include "Assistant/Cells/RecomHousePatch.h"
+#include "User/MyLists/RecomHousePatch.h"
 
 using kit::Value;
 

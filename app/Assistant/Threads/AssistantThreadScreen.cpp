@@ -11,7 +11,7 @@
 #include "House/HouseNewsDetailsVC.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ScreenHouesViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/BlackGlobalRequest.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"

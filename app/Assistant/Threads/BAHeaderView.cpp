@@ -2,7 +2,7 @@
 
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Shell/QVNotifications.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/ui/ImageViewLoading.h"
 
 #include <QUrl>

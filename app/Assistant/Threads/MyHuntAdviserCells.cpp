@@ -2,7 +2,7 @@
 
 #include "Assistant/Threads/MyHuntAdviserModel.h"
 #include "AppShell/Helpers/CellText.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "AppShell/Style/PageWidth.h"
 

@@ -10,7 +10,7 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientHousekeeperEndpoints.h"
 #include "Network/QVReplyBlock.h"

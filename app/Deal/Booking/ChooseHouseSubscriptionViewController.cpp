@@ -7,7 +7,7 @@
 #include "AppShell/Stores/UserDefaults.h"
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
 #include "House/SearchResultsVC.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientReferralEndpoints.h"
 #include "Network/QVReplyBlock.h"

@@ -8,7 +8,7 @@
 #include "Deal/Payment/OrderHandOff.h"
 #include "Deal/Booking/PurchaseViewController.h"
 #include "Deal/TheRulesViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientOrderEndpoints.h"
 #include "Network/QVReplyBlock.h"

@@ -8,7 +8,7 @@
 #include "Deal/Booking/BookingStyle.h"
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"

@@ -7,8 +7,8 @@
 #include "AppShell/Stores/UserDefaults.h"
 #include "Deal/Offers/CouponsToBuyController.h"
 #include "Deal/TheRulesViewController.h"
-#include "Network/ApiConfig.h"
-#include "User/Account/LoginViewController.h"
+#include "AppShell/Shell/ApiConfig.h"
+#include "AppShell/Shell/Screens.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
@@ -61,7 +61,7 @@ void FavorableDetailViewController::nowApply()
         form->setDetailsData(model_.row());
         next = form;
     } else {
-        next = std::make_shared<LoginViewController>();
+        next = Screens::opener().signIn(0, {});
     }
     navigationController()->pushViewController(next, true);
 }

@@ -4,13 +4,12 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/Hud.h"
-#include "House/ProjectPage/HouseDetailViewController.h"
+#include "AppShell/Shell/Screens.h"
 #include "Deal/Offers/OfferShare.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientOfferEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "User/Account/LoginViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
@@ -47,7 +46,7 @@ void GroupDetailViewController::showDetail()
 void GroupDetailViewController::nowApply()
 {
     if (!UserDefaults::readBool(UserDefaultKey::islogin)) {
-        navigationController()->pushViewController(std::make_shared<LoginViewController>(), true);
+        navigationController()->pushViewController(Screens::opener().signIn(0, {}), true);
         return;
     }
     if (!model_.beginSignUp())
@@ -75,9 +74,6 @@ void GroupDetailViewController::gotoHouseDetail()
 {
     if (!model_.hasProject())
         return;
-    auto page = std::make_shared<HouseDetailViewController>();
-    page->setHid(model_.projectId());
-    page->setHtype(model_.projectType());
-    page->setBuildingDic(model_.detail());
+    auto page = Screens::opener().projectPage(model_.projectId(), model_.projectType(), model_.detail());
     navigationController()->pushViewController(page, true);
 }

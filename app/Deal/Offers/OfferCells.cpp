@@ -6,7 +6,7 @@
 #include "AppShell/Stores/ImageSaveManager.h"
 #include "Deal/Offers/OfferCountdown.h"
 #include "Deal/Offers/OfferText.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/ui/Image.h"
 
 #include <utility>

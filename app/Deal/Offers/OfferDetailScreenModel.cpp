@@ -1,7 +1,7 @@
 #include "Deal/Offers/OfferDetailScreenModel.h"
 
 #include "AppShell/Helpers/CellText.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 
 const QString OfferDetailScreenModel::kSignedUpTitle = QStringLiteral("已报名");
 

@@ -4,7 +4,7 @@
 #include "AppShell/Style/Hud.h"
 #include "Deal/Offers/OfferPayment.h"
 #include "Deal/TheRulesViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "kit/ui/Button.h"

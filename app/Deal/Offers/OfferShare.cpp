@@ -4,7 +4,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Helpers/CustomTool.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ViewController.h"

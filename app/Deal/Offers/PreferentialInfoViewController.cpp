@@ -9,14 +9,13 @@
 #include "Deal/Offers/OfferShare.h"
 #include "Deal/Offers/SecondKillDetailViewController.h"
 #include "Deal/TheRulesViewController.h"
-#include "House/ProjectPage/HouseDetailViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientDetailEndpoints.h"
 #include "Network/QVHttpClientOfferEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "User/Account/LoginViewController.h"
+#include "AppShell/Shell/Screens.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
@@ -246,7 +245,7 @@ void PreferentialInfoViewController::applyButtonPressed()
     }
     kit::Ref<kit::ViewController> next;
     if (!UserDefaults::readBool(UserDefaultKey::islogin)) {
-        next = std::make_shared<LoginViewController>();
+        next = Screens::opener().signIn(0, {});
     } else if (action == Action::FlashSaleForm) {
         auto form = std::make_shared<SecondKillDetailViewController>();
         form->setDetailsData(model_.row());
@@ -268,9 +267,7 @@ void PreferentialInfoViewController::signUpReply(bool status, const Value& resul
 
 void PreferentialInfoViewController::BuingDetailsTouch()
 {
-    auto page = std::make_shared<HouseDetailViewController>();
-    page->setHid(model_.projectId());
-    page->setHtype(model_.projectType());
+    auto page = Screens::opener().projectPage(model_.projectId(), model_.projectType(), kit::Value());
     navigationController()->pushViewController(page, true);
 }
 

@@ -3,7 +3,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "Deal/Offers/OfferCountdown.h"
 #include "Deal/Offers/OfferShare.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Money.h"
 
 using kit::Value;

@@ -17,7 +17,7 @@
 #include "Network/QVHttpClientOfferEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "User/Account/LoginViewController.h"
+#include "AppShell/Shell/Screens.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/NavigationController.h"
@@ -346,7 +346,7 @@ void PreferentialViewController::buyCoupon(const Value& row)
         form->setDetailsData(row);
         next = form;
     } else {
-        next = std::make_shared<LoginViewController>();
+        next = Screens::opener().signIn(0, {});
     }
     navigationController()->pushViewController(next, true);
 }

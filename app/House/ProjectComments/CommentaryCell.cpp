@@ -2,7 +2,7 @@
 
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/QuvanExtention.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/ImageViewLoading.h"
 

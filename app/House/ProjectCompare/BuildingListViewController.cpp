@@ -1,7 +1,7 @@
 #include "House/ProjectCompare/BuildingListViewController.h"
 
 #include "House/ProjectCompare/ContrastRows.h"
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 #include "House/ProjectPage/ProjectPageText.h"
 #include "House/SearchVC.h"
 #include "AppShell/Style/AppStyle.h"

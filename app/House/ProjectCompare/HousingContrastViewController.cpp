@@ -4,7 +4,7 @@
 #include "House/ProjectPage/ChartHost.h"
 #include "House/ProjectCompare/ContrastCells.h"
 #include "House/ProjectCompare/ContrastRows.h"
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "Network/QVHttpClientCore.h"

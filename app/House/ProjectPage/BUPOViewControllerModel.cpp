@@ -1,7 +1,7 @@
 #include "House/ProjectPage/BUPOViewControllerModel.h"
 
 #include "AppShell/Helpers/CellText.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Format.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/Extension.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/ImageViewLoading.h"
 

@@ -4,7 +4,7 @@
 #include "AppShell/Style/Hud.h"
 #include "AppShell/Style/Page.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"

@@ -17,12 +17,7 @@
 #include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Shell/AppConfig.h"
-#include "Deal/Booking/BayNumViewController.h"
-#include "Deal/Offers/FavorableDetailViewController.h"
-#include "Deal/Offers/GroupDetailViewController.h"
-#include "Deal/Booking/HouseRoomsubscribeVC.h"
-#include "Deal/Offers/PreferentialInfoViewController.h"
-#include "Deal/Offers/PreferentialViewController.h"
+#include "AppShell/Shell/Screens.h"
 #include "House/ProjectPage/DynamicInfoViewController.h"
 #include "House/ProjectPage/DynamicListViewController.h"
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
@@ -38,14 +33,13 @@
 #include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
 #include "IMChat/ChatScreen/ChatViewController.h"
 #include "Map/SurroundViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVHttpClientRoomAndCommentEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "Tools/FangDaiViewController.h"
-#include "Wallet/Referral/RuleViewController.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"
@@ -475,7 +469,7 @@ void HouseDetailViewController::collect(kit::Button*)
 
 bool HouseDetailViewController::signInFirst()
 {
-    return LoginViewController::signInFirst(*this, kit::sharedFrom(this));
+    return Screens::opener().signInFirst(*this, kit::sharedFrom(this));
 }
 
 void HouseDetailViewController::share(kit::Button*)
@@ -619,11 +613,7 @@ void HouseDetailViewController::selectHouse(kit::Button* sender)
 {
     CustomTool::analyticsEvent(QStringLiteral("housedetails_photo"));
     if (sender->tag() == HouseDetailViewControllerModel::kRoomChoiceTag) {
-        auto screen = std::make_shared<HouseRoomsubscribeVC>();
-        screen->setHid(model_.hid());
-        screen->setHtype(model_.htype());
-        screen->setHouseDic(model_.detail());
-        pushScreen(screen);
+        pushScreen(Screens::opener().roomSubscription(model_.hid(), model_.htype(), model_.detail()));
         return;
     }
     const Value tile = model_.unitTypeAt(sender->tag());
@@ -685,9 +675,7 @@ void HouseDetailViewController::myComment(kit::Button*)
 
 void HouseDetailViewController::openRules()
 {
-    auto screen = std::make_shared<RuleViewController>();
-    screen->setActivityID(activityID_);
-    pushScreen(screen);
+    pushScreen(Screens::opener().referralRules(activityID_));
 }
 
 void HouseDetailViewController::openSurroundings()
@@ -733,19 +721,13 @@ void HouseDetailViewController::didSelectRowAtIndexPath(kit::TableView& tableVie
         if (model_.queueNotStarted()) {
             AppStyle::Hud::success(QStringLiteral("排号暂未开始"));
         } else {
-            auto screen = std::make_shared<BayNumViewController>();
-            screen->setHtype(QString::number(model_.htype()));
-            screen->setHouseInfoDic(model_.detail());
-            pushScreen(screen);
+            pushScreen(Screens::opener().queueNumber(QString::number(model_.htype()), model_.detail()));
         }
     }
     if (section == Section::Offer && sections.isNewFavorable) {
         if (row == 1) {
             CustomTool::analyticsEvent(QStringLiteral("housedetails_taoyouhui"));
-            auto screen = std::make_shared<PreferentialViewController>();
-            screen->setHid(model_.hid());
-            screen->setHtype(QString::number(model_.htype()));
-            pushScreen(screen);
+            pushScreen(Screens::opener().offers(model_.hid(), QString::number(model_.htype())));
         } else {
             openOffer();
         }
@@ -760,29 +742,14 @@ void HouseDetailViewController::openOffer()
 {
     const Value details = model_.offerDetails();
     switch (model_.offerScreen()) {
-    case HouseDetailViewControllerModel::OfferScreen::Untyped: {
-        auto screen = std::make_shared<PreferentialInfoViewController>();
-        screen->setType(3);
-        screen->setDetailsData(details);
-        pushScreen(screen);
+    case HouseDetailViewControllerModel::OfferScreen::Untyped:
+        pushScreen(Screens::opener().offerInfo(3, details));
         return;
-    }
-    case HouseDetailViewControllerModel::OfferScreen::Group: {
-        auto screen = std::make_shared<GroupDetailViewController>();
-        screen->setDetailsData(details);
-        pushScreen(screen);
+    case HouseDetailViewControllerModel::OfferScreen::Group: pushScreen(Screens::opener().groupOffer(details)); return;
+    case HouseDetailViewControllerModel::OfferScreen::Discount:
+        pushScreen(Screens::opener().offerInfo(2, details));
         return;
-    }
-    case HouseDetailViewControllerModel::OfferScreen::Discount: {
-        auto screen = std::make_shared<PreferentialInfoViewController>();
-        screen->setType(2);
-        screen->setDetailsData(details);
-        pushScreen(screen);
-        return;
-    }
     case HouseDetailViewControllerModel::OfferScreen::Coupon: break;
     }
-    auto screen = std::make_shared<FavorableDetailViewController>();
-    screen->setDetailsData(details);
-    pushScreen(screen);
+    pushScreen(Screens::opener().couponOffer(details));
 }

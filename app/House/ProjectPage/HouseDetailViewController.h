@@ -1,9 +1,9 @@
 #pragma once
 
 #include "House/ProjectPage/HouseDetailSectionModel.h"
+#include "AppShell/Shell/loginViewDelegate.h"
+#include "AppShell/Stores/ProjectSummary.h"
 #include "House/ProjectPage/HouseDetailViewControllerModel.h"
-#include "House/ProjectSummary.h"
-#include "User/Account/LoginViewController.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/Button.h"

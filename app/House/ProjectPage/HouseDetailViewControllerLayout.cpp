@@ -10,7 +10,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/HouseListSQ.h"
 #include "AppShell/Helpers/QuvanExtentionImgV.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Guarded.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"

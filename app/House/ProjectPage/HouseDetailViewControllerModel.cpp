@@ -4,7 +4,7 @@
 #include "House/ProjectPage/ProjectPageValues.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Shell/AppConfig.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Format.h"
 
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "House/ProjectPage/HouseImageViewControllerModel.h"
 
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Format.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "House/ProjectPage/UIChartWebViewCell.h"
 #include "House/ProjectPage/UIHouseDetailCells.h"
 #include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/Image.h"

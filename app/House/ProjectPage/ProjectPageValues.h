@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppShell/Helpers/CellText.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Money.h"
 #include "kit/foundation/Value.h"
 

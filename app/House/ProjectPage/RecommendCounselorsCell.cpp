@@ -1,7 +1,7 @@
 #include "House/ProjectPage/RecommendCounselorsCell.h"
 
+#include "AppShell/Widgets/UnitTypeStrip.h"
 #include "House/ProjectPage/ProjectPageStyle.h"
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
 #include "kit/ui/ImageView.h"

@@ -5,7 +5,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
-#include "Deal/Booking/HouseRoomsubscribeVC.h"
+#include "AppShell/Shell/Screens.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/NavigationController.h"
 
@@ -50,14 +50,11 @@ void FloorChooseHouseVC::houseTypeChoose()
     const auto stack = navigation->viewControllers();
     // Back and forth between the two choices reuses the screen below instead of stacking more.
     if (stack.size() >= 2 && stack.back().get() == this &&
-        dynamic_cast<HouseRoomsubscribeVC*>(stack[stack.size() - 2].get())) {
+        Screens::opener().isRoomSubscription(stack[stack.size() - 2].get())) {
         navigation->popViewControllerAnimated(true);
         return;
     }
-    auto choice = std::make_shared<HouseRoomsubscribeVC>();
-    choice->setHtype(model_.htype());
-    choice->setHid(model_.hid());
-    choice->setHouseDic(model_.dataDic());
+    auto choice = Screens::opener().roomSubscription(model_.hid(), model_.htype(), model_.dataDic());
     navigation->pushViewController(choice, true);
 }
 

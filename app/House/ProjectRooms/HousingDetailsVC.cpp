@@ -8,16 +8,14 @@
 #include "AppShell/PhotoBrowser/PBPhotoBrowser.h"
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Style/Hud.h"
-#include "Deal/Booking/ChooseRoompurchaseVC.h"
-#include "Deal/TheRulesViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/Screens.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVHttpClientRoomAndCommentEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "Tools/FangDaiViewController.h"
-#include "User/Account/LoginViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -156,7 +154,7 @@ void HousingDetailsVC::finishLoginAndBack()
 
 bool HousingDetailsVC::signInFirst(bool forFavourite)
 {
-    const bool opened = LoginViewController::signInFirst(*this, kit::sharedFrom(this));
+    const bool opened = Screens::opener().signInFirst(*this, kit::sharedFrom(this));
     model_.signInOpened(opened && forFavourite);
     return opened;
 }
@@ -255,9 +253,7 @@ void HousingDetailsVC::againCalculateTouch(kit::Button*)
 
 void HousingDetailsVC::SubscriptionTouch(kit::Button*)
 {
-    auto rules = std::make_shared<TheRulesViewController>();
-    rules->setHid(QString());
-    rules->setUrl(ApiServerRoot() + QStringLiteral("app/html/buy-rule.html"));
+    auto rules = Screens::opener().dealRules(QString(), ApiServerRoot() + QStringLiteral("app/html/buy-rule.html"));
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(rules, true);
 }
@@ -275,9 +271,7 @@ void HousingDetailsVC::ChooseRoompurchase(kit::Button*)
         return;
     if (signInFirst(false))
         return;
-    auto purchase = std::make_shared<ChooseRoompurchaseVC>();
-    purchase->setPurchaseData(model_.purchaseData());
-    purchase->setRoomDetailData(model_.data());
+    auto purchase = Screens::opener().roomPurchase(model_.purchaseData(), model_.data());
     navigation->pushViewController(purchase, true);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "House/ProjectRooms/HousingDetailsVCModel.h"
-#include "User/Account/LoginViewController.h"
+#include "AppShell/Shell/loginViewDelegate.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"

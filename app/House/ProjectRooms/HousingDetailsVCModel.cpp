@@ -3,7 +3,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/GlobalMethods.h"
 #include "AppShell/Shell/AppConfig.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Money.h"
 

@@ -4,7 +4,7 @@
 #include "House/ProjectPage/ModePhotosCell.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
-#include "Deal/Booking/CreateOrderViewController.h"
+#include "AppShell/Shell/Screens.h"
 #include "kit/ui/NavigationController.h"
 
 RoomDetailViewController::RoomDetailViewController() = default;
@@ -29,7 +29,7 @@ void RoomDetailViewController::viewDidLoad()
 void RoomDetailViewController::buyHouse()
 {
     if (kit::NavigationController* navigation = navigationController())
-        navigation->pushViewController(std::make_shared<CreateOrderViewController>(), true);
+        navigation->pushViewController(Screens::opener().createOrder(), true);
 }
 
 int RoomDetailViewController::numberOfSections(kit::TableView&)

@@ -23,7 +23,7 @@
 #include "Network/QVReplyCheck.h"
 #include "Tools/CallSaleViewController.h"
 #include "Tools/FangDaiViewController.h"
-#include "User/Account/LoginViewController.h"
+#include "AppShell/Shell/Screens.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/GestureRecognizer.h"
@@ -256,7 +256,7 @@ kit::View* HouseModelDetailViewController::viewForHeaderInSection(kit::TableView
 
 void HouseModelDetailViewController::markbtnAction(kit::Button*)
 {
-    if (LoginViewController::signInFirst(*this, kit::sharedFrom(this)))
+    if (Screens::opener().signInFirst(*this, kit::sharedFrom(this)))
         return;
     const bool cancel = model_.iscollect();
     auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();

@@ -4,7 +4,7 @@
 #include "House/ProjectUnitTypes/ModeCell.h"
 #include "House/ProjectUnitTypes/NowChooseTableViewCell.h"
 #include "House/ProjectPage/RecommendCounselorsCell.h"
-#include "User/Account/LoginViewController.h"
+#include "AppShell/Shell/loginViewDelegate.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"

@@ -1,7 +1,7 @@
 #include "House/ProjectUnitTypes/HouseTypeImgView.h"
 
 #include "House/ProjectCompare/ContrastRows.h"
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 #include "AppShell/Style/AppStyle.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"

@@ -2,8 +2,8 @@
 
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
+#include "AppShell/Widgets/UnitTypeStrip.h"
 #include "House/ProjectUnitTypes/ProjectUnitTypesStyle.h"
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
 #include "kit/foundation/Money.h"

@@ -1,7 +1,5 @@
 #include "IMChat/ChatScreen/ChatViewController.h"
 
-#include "AppShell/Shell/AppDelegate.h"
-#include "User/Account/AccountSession.h"
 #include "AppShell/Style/AppStyle.h"
 #include "IMChat/ChatConfig.h"
 #include "IMChat/ChatScreen/ChatBubbleCells.h"
@@ -29,7 +27,7 @@ const QString kPingNamespace = QStringLiteral("urn:xmpp:ping");
 // Signed out there is nobody: the user name kept for the sign-in screen names no history here.
 QString ownUserName()
 {
-    return AccountSession::signedInUserName();
+    return QVXMPPManager::signedInUserName();
 }
 
 // Marks a sent message as not sent in its history, whether or not its screen is still there.
@@ -117,8 +115,7 @@ FaceBoard* ChatViewController::makeFaceBoard()
 void ChatViewController::viewWillAppear(bool animated)
 {
     kit::ViewController::viewWillAppear(animated);
-    if (AppDelegate* app = AppDelegate::shareAppDelegate())
-        app->imMessageDelegate = kit::sharedFrom(this);
+    IMreciveMessage::shown() = kit::sharedFrom(this);
     loadHistory();
     auto& center = kit::NotificationCenter::defaultCenter();
     center.removeObserver(this);
@@ -132,9 +129,8 @@ void ChatViewController::viewWillDisappear(bool animated)
 {
     kit::ViewController::viewWillDisappear(animated);
     // The screen that appears next may have taken the role already.
-    if (AppDelegate* app = AppDelegate::shareAppDelegate())
-        if (app->imMessageDelegate.lock().get() == static_cast<IMreciveMessage*>(this))
-            app->imMessageDelegate.reset();
+    if (IMreciveMessage::shown().lock().get() == static_cast<IMreciveMessage*>(this))
+        IMreciveMessage::shown().reset();
     kit::NotificationCenter::defaultCenter().removeObserver(this);
 }
 

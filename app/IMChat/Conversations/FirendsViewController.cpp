@@ -1,12 +1,11 @@
 #include "IMChat/Conversations/FirendsViewController.h"
 
-#include "AppShell/Shell/AppDelegate.h"
 #include "AppShell/Style/Hud.h"
-#include "User/Account/AccountSession.h"
 #include "AppShell/Style/AppStyle.h"
 #include "IMChat/ChatScreen/ChatViewController.h"
 #include "IMChat/Conversations/ChatMessageCell.h"
 #include "IMChat/IMmessageDao.h"
+#include "IMChat/QVXMPPManager.h"
 #include "kit/db/WriteQueue.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -66,8 +65,7 @@ void FirendsViewController::viewDidLoad()
 void FirendsViewController::viewWillAppear(bool animated)
 {
     kit::ViewController::viewWillAppear(animated);
-    if (AppDelegate* app = AppDelegate::shareAppDelegate())
-        app->imMessageDelegate = kit::sharedFrom(this);
+    IMreciveMessage::shown() = kit::sharedFrom(this);
     // Back from a chat: what was said there shows.
     if (isViewLoaded() && cTable)
         loadRows();
@@ -76,9 +74,8 @@ void FirendsViewController::viewWillAppear(bool animated)
 void FirendsViewController::viewWillDisappear(bool animated)
 {
     kit::ViewController::viewWillDisappear(animated);
-    if (AppDelegate* app = AppDelegate::shareAppDelegate())
-        if (app->imMessageDelegate.lock().get() == static_cast<IMreciveMessage*>(this))
-            app->imMessageDelegate.reset();
+    if (IMreciveMessage::shown().lock().get() == static_cast<IMreciveMessage*>(this))
+        IMreciveMessage::shown().reset();
 }
 
 void FirendsViewController::setEditing(bool editing, bool animated)
@@ -110,7 +107,7 @@ void FirendsViewController::segmentChanged()
 
 void FirendsViewController::loadRows()
 {
-    const QString me = AccountSession::signedInUserName();
+    const QString me = QVXMPPManager::signedInUserName();
     const FirendsViewControllerModel query = model_;
     const kit::Date now = kit::Date::now();
     // Only the newest question's answer is shown.
@@ -221,7 +218,7 @@ void FirendsViewController::commitEditingStyle(kit::TableView&, kit::TableViewCe
 {
     if (style != kit::TableViewCell::EditingStyle::Delete || !model_.hasRow(indexPath.row))
         return;
-    const QString me = AccountSession::signedInUserName();
+    const QString me = QVXMPPManager::signedInUserName();
     const IMmessage row = model_.at(indexPath.row);
     IMmessageDao::queue(me).async(
         [me, sender = row.msg_from] { return IMmessageDao().deleteMsgsWithDboName(me, sender, me); },

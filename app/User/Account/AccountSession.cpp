@@ -46,10 +46,7 @@ bool AccountSession::isSignedIn()
 
 QString AccountSession::signedInUserName()
 {
-    // The credentials the chat signs in with: a sign-out drops the password and keeps the name.
-    if (UserDefaults::readText(UserDefaultKey::password).isEmpty())
-        return QString();
-    return UserDefaults::readText(UserDefaultKey::username);
+    return QVXMPPManager::signedInUserName();
 }
 
 void AccountSession::signOut(SignOutDone done)

@@ -6,8 +6,7 @@
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/Hud.h"
-#include "Assistant/Threads/BuyHouseAssistantListVC.h"
-#include "Assistant/Threads/ConsultListVC.h"
+#include "AppShell/Shell/Screens.h"
 #include "IMChat/Conversations/FirendsViewController.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
@@ -266,7 +265,7 @@ void LoginViewController::routeAfterSignIn()
     case AccountForms::SignInRoute::PopToRoot: navigation->popToRootViewControllerAnimated(true); break;
     case AccountForms::SignInRoute::Adviser: adviser(); break;
     case AccountForms::SignInRoute::ReplaceWithAssistantList: {
-        auto list = std::make_shared<BuyHouseAssistantListVC>();
+        auto list = Screens::opener().assistantList(0);
         list->hidesBottomBarWhenPushed = true;
         std::vector<kit::Ref<kit::ViewController>> stack = navigation->viewControllers();
         if (!stack.empty() && stack.back().get() == this)
@@ -287,13 +286,9 @@ void LoginViewController::adviser()
             .boolValue();
     kit::Ref<kit::ViewController> next;
     if (isAdviser) {
-        auto consult = std::make_shared<ConsultListVC>();
-        consult->setFromFlag(1);
-        next = consult;
+        next = Screens::opener().questionList(1);
     } else {
-        auto assistant = std::make_shared<BuyHouseAssistantListVC>();
-        assistant->setFromFlag(1);
-        next = assistant;
+        next = Screens::opener().assistantList(1);
     }
     next->hidesBottomBarWhenPushed = true;
     if (kit::NavigationController* navigation = navigationController())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppShell/Shell/loginViewDelegate.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ScrollView.h"
@@ -9,13 +10,6 @@
 #include <QPointer>
 
 #include <memory>
-
-// Told when the sign-in screen has left the screen signed in, so the interrupted action can go on.
-class loginViewDelegate {
-public:
-    virtual ~loginViewDelegate() = default;
-    virtual void finishLoginAndBack() {}
-};
 
 // Told the password of a new account, so the sign-in screen can sign it in.
 class registViewDelegate {

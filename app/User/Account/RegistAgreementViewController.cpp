@@ -2,7 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Hud.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 
 const QString RegistAgreementViewController::kLoadingText = QStringLiteral("加载中...");
 const QString RegistAgreementViewController::kFailureText = QStringLiteral("加载失败！");

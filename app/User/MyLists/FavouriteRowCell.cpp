@@ -1,6 +1,6 @@
 #include "User/MyLists/FavouriteRowCell.h"
 
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/Widgets/UnitTypeStrip.h"
 #include "AppShell/Helpers/CellText.h"
 
 FavouriteRowCell::FavouriteRowCell(const QString& reuseIdentifier) : kit::TableViewCell(Style::Default, reuseIdentifier)

@@ -1,6 +1,6 @@
 #include "User/MyLists/MarksHomesCell.h"
 
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/Widgets/UnitTypeStrip.h"
 #include "kit/foundation/Money.h"
 
 #include <optional>

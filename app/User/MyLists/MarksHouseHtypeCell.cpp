@@ -1,6 +1,6 @@
 #include "User/MyLists/MarksHouseHtypeCell.h"
 
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/Widgets/UnitTypeStrip.h"
 #include "User/MyLists/ListPrices.h"
 
 const QString MarksHouseHtypeCell::kReuseIdentifier = QStringLiteral("MarksHouseHtypeCell");

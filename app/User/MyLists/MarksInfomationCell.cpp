@@ -1,6 +1,6 @@
 #include "User/MyLists/MarksInfomationCell.h"
 
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/Widgets/UnitTypeStrip.h"
 #include "AppShell/Style/AppStyle.h"
 #include "User/MyLists/MyListsStyle.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Assistant/Cells/RecomHouseCell.h"
+#include "User/MyLists/RecomHouseCell.h"
 #include "User/MyLists/MyAttentionModel.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"

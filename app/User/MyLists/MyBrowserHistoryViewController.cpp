@@ -1,6 +1,6 @@
 #include "User/MyLists/MyBrowserHistoryViewController.h"
 
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Stores/HouseListSQ.h"

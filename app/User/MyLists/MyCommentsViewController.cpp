@@ -1,7 +1,7 @@
 #include "User/MyLists/MyCommentsViewController.h"
 
 #include "AppShell/Style/Hud.h"
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 #include "House/ProjectComments/CommentaryCell.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"

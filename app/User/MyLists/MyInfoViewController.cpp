@@ -8,7 +8,7 @@
 #include "User/MyLists/MyBrowserHistoryViewController.h"
 #include "User/MyLists/MyCommentsViewController.h"
 #include "User/MyLists/MymarksViewController.h"
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/Widgets/UnitTypeStrip.h"
 #include "AppShell/Shell/AppConfig.h"
 #include "Wallet/Referral/NationalMarketingViewController.h"
 #include "Wallet/Wallet/MYwalletViewController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "User/MyLists/MyInfoModel.h"
+#include "AppShell/Helpers/MyInfoModel.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"

@@ -57,4 +57,23 @@ inline AppStyle::TextStyle signInNotice()
     return {AppStyle::Font::body(15), AppStyle::Colour::white, Qt::AlignCenter};
 }
 
+// A followed project's row (the followed list, the housekeeper's recommendations): name, address
+// and price, larger than a card's, and its follow button.
+inline AppStyle::TextStyle followedName()
+{
+    return {AppStyle::Font::body(16), AppStyle::Colour::title};
+}
+inline AppStyle::TextStyle followedAddress()
+{
+    return {AppStyle::Font::body(13), AppStyle::Colour::detail};
+}
+inline AppStyle::TextStyle followedPrice()
+{
+    return {AppStyle::Font::body(14), AppStyle::Colour::price};
+}
+inline AppStyle::TextStyle followButton()
+{
+    return {AppStyle::Font::button(13), AppStyle::Colour::orange};
+}
+
 }  // namespace MyListsStyle

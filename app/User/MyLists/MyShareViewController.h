@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppShell/Widgets/PrizeShareCell.h"
+#include "Wallet/Shares/PrizeShareCell.h"
 #include "AppShell/Paging/PagedListTable.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"

@@ -2,7 +2,7 @@
 
 #include "AppShell/Style/Hud.h"
 #include "User/MyLists/MarksHomesCell.h"
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectRooms/HousingDetailsVC.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"

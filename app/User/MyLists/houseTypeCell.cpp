@@ -1,6 +1,6 @@
 #include "User/MyLists/houseTypeCell.h"
 
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/Widgets/UnitTypeStrip.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
 #include "User/MyLists/ListPrices.h"

@@ -6,7 +6,7 @@
 #include "AppShell/Widgets/QVSwitch.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "House/HomeViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/AppBaseInfo.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"

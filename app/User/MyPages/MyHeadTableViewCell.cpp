@@ -1,7 +1,7 @@
 #include "User/MyPages/MyHeadTableViewCell.h"
 
 #include "AppShell/Stores/UserDefaults.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "User/Account/LoginViewController.h"
 #include "User/Account/RegistViewController.h"
 #include "User/MyPages/MyViewController.h"

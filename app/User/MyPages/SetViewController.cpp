@@ -6,7 +6,7 @@
 #include "AppShell/Style/Hud.h"
 #include "AppShell/Widgets/QVSwitch.h"
 #include "AppShell/Stores/UserDefaults.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"

@@ -1,8 +1,8 @@
 #include "Wallet/RedPacket/RedPacketDetailModel.h"
 
 #include "AppShell/Helpers/CellText.h"
-#include "House/ProjectSummary.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Stores/ProjectSummary.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Wallet/RedPacket/RedPacketRecords.h"
 
 #include <QRegularExpression>

@@ -8,9 +8,9 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Style/Hud.h"
-#include "Assistant/Delegation/CommitDelegationViewController.h"
+#include "AppShell/Shell/Screens.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientHousekeeperEndpoints.h"
 #include "Network/QVReplyBlock.h"
@@ -157,10 +157,8 @@ void RedPacketDetailVC::gotoLoginVC()
     kit::NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    auto login = std::make_shared<LoginViewController>();
-    login->setFromFlag(4);
-    login->setDelegate(std::static_pointer_cast<loginViewDelegate>(kit::sharedFrom(this)));
-    navigation->pushViewController(login, true);
+    navigation->pushViewController(
+        Screens::opener().signIn(4, std::static_pointer_cast<loginViewDelegate>(kit::sharedFrom(this))), true);
 }
 
 void RedPacketDetailVC::gotoCommintSearchHouse()
@@ -168,10 +166,9 @@ void RedPacketDetailVC::gotoCommintSearchHouse()
     kit::NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    auto form = std::make_shared<CommitDelegationViewController>();
-    form->setFromFlag(1);
-    form->setDelegate(std::static_pointer_cast<commitSearchHouseDelegate>(kit::sharedFrom(this)));
-    navigation->pushViewController(form, true);
+    navigation->pushViewController(
+        Screens::opener().delegationForm(1, std::static_pointer_cast<commitSearchHouseDelegate>(kit::sharedFrom(this))),
+        true);
 }
 
 void RedPacketDetailVC::gotoMyRedPacket()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Assistant/Delegation/CommitDelegationViewController.h"
-#include "User/Account/LoginViewController.h"
+#include "AppShell/Shell/commitSearchHouseDelegate.h"
+#include "AppShell/Shell/loginViewDelegate.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/ActivityIndicator.h"
 #include "kit/ui/Button.h"

@@ -3,7 +3,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Shell/QVNotifications.h"
-#include "Assistant/Keeper/BuyHouseKeeperVC.h"
+#include "AppShell/Shell/Screens.h"
 #include "AppShell/Widgets/MessageHead.h"
 #include "Wallet/RedPacket/MyRedPacketVC.h"
 #include "Wallet/RedPacket/RedPacketFeedModel.h"
@@ -75,7 +75,7 @@ void openFromNotice(kit::View* cell)
     kit::NavigationController* navigation = screen ? screen->navigationController() : nullptr;
     if (!navigation)
         return;
-    if (dynamic_cast<BuyHouseKeeperVC*>(screen)) {
+    if (Screens::opener().isKeeperTab(screen)) {
         auto list = std::make_shared<RedPacketMessageListVC>();
         list->hidesBottomBarWhenPushed = true;
         navigation->pushViewController(list, true);

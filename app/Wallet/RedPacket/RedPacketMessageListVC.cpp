@@ -8,7 +8,7 @@
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Network/BlackGlobalRequest.h"
 #include "Wallet/RedPacket/MyRedPacketVC.h"
 #include "Wallet/RedPacket/RedPacketFeedCells.h"

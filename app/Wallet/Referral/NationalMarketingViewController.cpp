@@ -4,8 +4,8 @@
 #include "AppShell/Stores/ImageSaveManager.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
-#include "User/MyLists/MyInfoModel.h"
+#include "AppShell/Widgets/UnitTypeStrip.h"
+#include "AppShell/Helpers/MyInfoModel.h"
 #include "Wallet/Referral/RecommendViewController.h"
 #include "Wallet/Shares/PrizeToShareViewController.h"
 

@@ -2,7 +2,7 @@
 
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/Widgets/UnitTypeStrip.h"
 #include "Wallet/WalletLayout.h"
 #include "Wallet/Referral/ReferralModel.h"
 #include "kit/ui/Tap.h"

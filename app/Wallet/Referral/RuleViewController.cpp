@@ -1,7 +1,7 @@
 #include "Wallet/Referral/RuleViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 
 const QString RuleViewController::kTitle = QStringLiteral("活动详情");
 

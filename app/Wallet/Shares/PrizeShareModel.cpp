@@ -1,7 +1,7 @@
 #include "Wallet/Shares/PrizeShareModel.h"
 
 #include "AppShell/Helpers/CellText.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 
 #include <QUrl>
 

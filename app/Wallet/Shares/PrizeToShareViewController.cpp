@@ -8,7 +8,7 @@
 #include "Network/QVHttpClientReferralEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "User/MyLists/MyShareViewController.h"
+#include "AppShell/Shell/Screens.h"
 #include "Wallet/Shares/ShareEventDetailsViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/BarButtonItem.h"
@@ -56,7 +56,7 @@ void PrizeToShareViewController::footerRereshing()
 void PrizeToShareViewController::rightButtonPressed(kit::Button*)
 {
     if (kit::NavigationController* navigation = navigationController())
-        navigation->pushViewController(std::make_shared<MyShareViewController>(), true);
+        navigation->pushViewController(Screens::opener().myShares(), true);
 }
 
 void PrizeToShareViewController::initdata(const PagedList::Request& request)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppShell/Paging/PagedListTable.h"
-#include "AppShell/Widgets/PrizeShareCell.h"
+#include "Wallet/Shares/PrizeShareCell.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"

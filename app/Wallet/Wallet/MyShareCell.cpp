@@ -2,7 +2,7 @@
 
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/Widgets/UnitTypeStrip.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "Wallet/Wallet/WalletStyle.h"

@@ -1,5 +1,5 @@
 #include "../AppTestSupport.h"
-#include "AppShell/Shell/AppDelegate.h"
+#include "Start/AppDelegate.h"
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Shell/QVRootViewController.h"
 #include "kit/foundation/NotificationCenter.h"

@@ -1,6 +1,6 @@
 #include "../AppTestSupport.h"
 #include "../SignInSupport.h"
-#include "AppShell/Shell/AppDelegate.h"
+#include "Start/AppDelegate.h"
 #include "AppShell/Stores/WebsitemanagementDao.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"

@@ -4,7 +4,7 @@
 #include "AppShell/Stores/WebsiteDao.h"
 #include "AppShell/Stores/WebsitemanagementDao.h"
 #include "AppShell/Stores/WebsitevestinDao.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "StoreTestSupport.h"
 #include "kit/db/ObjectStore.h"
 #include "kit/db/Sqlite.h"

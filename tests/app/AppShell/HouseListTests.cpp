@@ -1,6 +1,6 @@
 #include "../HouseListTestSupport.h"
 #include "AppShell/Stores/HouseListSQ.h"
-#include "House/ProjectSummary.h"
+#include "AppShell/Stores/ProjectSummary.h"
 #include "StoreTestSupport.h"
 #include "kit/db/Sqlite.h"
 #include "kit/foundation/Clock.h"

@@ -1,5 +1,5 @@
 #include "../AppTestSupport.h"
-#include "AppShell/Shell/AppDelegate.h"
+#include "Start/AppDelegate.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Shell/QVNavigationController.h"
 #include "AppShell/Shell/QVNotifications.h"

@@ -10,7 +10,7 @@
 #include "AppShell/PhotoBrowser/PBPhotoProgressView.h"
 #include "AppShell/PhotoBrowser/PBPhotoToolbar.h"
 #include "AppShell/PhotoBrowser/PBPhotoView.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/net/ImageLoader.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"

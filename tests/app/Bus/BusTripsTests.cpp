@@ -4,7 +4,7 @@
 #include "BusTestSupport.h"
 
 #include "AppShell/Stores/ImageSaveManager.h"
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 #include "Map/MapPointAnnotion.h"
 #include "Tools/CastingInfoViewController.h"
 #include "Tools/MapCarViewController.h"

@@ -1,6 +1,6 @@
 // The online consultants' model: what a list that is no list holds, what each row shows, and where
 // the call and chat buttons lead for records with and without a phone or a name.
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "Tools/CallSaleViewControllerModel.h"
 
 #include <gtest/gtest.h>

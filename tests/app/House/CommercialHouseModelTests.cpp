@@ -1,6 +1,6 @@
 // What the commercial list's tabs list and what it sends for a page, without widgets.
 #include "House/CommercialHouseModel.h"
-#include "House/ProjectSummary.h"
+#include "AppShell/Stores/ProjectSummary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The recommendation list's rules without widgets: which screening request it sends, when the
 // table is first drawn, the table's shape with and without recommendations, and a row's texts.
 #include "House/HouseListViewControllerModel.h"
-#include "House/ProjectSummary.h"
+#include "AppShell/Stores/ProjectSummary.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "AppShell/Widgets/BlackHUDHelper.h"
 #include "AppShell/Stores/HouseListSQ.h"
 #include "AppShell/Stores/WebsitemanagementDao.h"
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 #include "House/QVPickerViewController.h"
 #include "kit/services/Analytics.h"
 #include "kit/testing/Interact.h"

@@ -1,8 +1,8 @@
 // The project row: what it shows for a project summary, whatever the summary lacks, and that a
 // reused row keeps nothing of the project before.
 #include "../AppTestSupport.h"
-#include "House/HouseCell.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Widgets/HouseCell.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/testing/Interact.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"

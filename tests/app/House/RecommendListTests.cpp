@@ -1,7 +1,7 @@
 // The recommended and screened list: the two requests and the gate that draws the table once
 // both have answered, its two sections, its menu, and the pictures-only-on-Wi-Fi rule.
 #include "ProjectRowTestSupport.h"
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/HouseListViewController.h"
 #include "House/ScreenHouesViewController.h"

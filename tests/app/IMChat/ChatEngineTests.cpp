@@ -1,6 +1,6 @@
 #include "ProsodyTestServer.h"
 
-#include "AppShell/Shell/AppDelegate.h"
+#include "Start/AppDelegate.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "ChatTestSupport.h"

@@ -6,7 +6,7 @@
 #include "ProsodyTestServer.h"
 
 #include "../ScreenStackTest.h"
-#include "AppShell/Shell/AppDelegate.h"
+#include "Start/AppDelegate.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "IMChat/ChatScreen/ChatViewController.h"

@@ -5,7 +5,7 @@
 #include "../AppTestSupport.h"
 #include "../SampleServerData.h"
 #include "../SignInSupport.h"
-#include "AppShell/Shell/AppDelegate.h"
+#include "Start/AppDelegate.h"
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Shell/QVRootViewController.h"
 #include "Assistant/Keeper/BuyHouseKeeperVC.h"

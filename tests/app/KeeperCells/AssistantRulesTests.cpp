@@ -2,7 +2,7 @@
 // project texts, prices and picture addresses, the times, the speech bubble's size and outline.
 #include "KeeperCellsTestSupport.h"
 
-#include "Assistant/Cells/AssistantCellRules.h"
+#include "AppShell/Helpers/AssistantCellRules.h"
 #include "Assistant/Cells/AssistantMessageModel.h"
 #include "Assistant/Cells/BABubbleV.h"
 #include "kit/ui/Font.h"

@@ -9,7 +9,7 @@
 #include "../SignInSupport.h"
 #include "AppShell/Style/AppStyle.h"
 #include "Assistant/Cells/MessageCells.h"
-#include "Assistant/Cells/RecomHouseCell.h"
+#include "User/MyLists/RecomHouseCell.h"
 #include "kit/testing/Interact.h"
 #include "kit/ui/TableView.h"
 

@@ -2,7 +2,7 @@
 // (the last of its section) and every sent report of the delegation list, the rest left alone.
 #include "KeeperCellsTestSupport.h"
 
-#include "Assistant/Cells/RecomHousePatch.h"
+#include "User/MyLists/RecomHousePatch.h"
 
 using namespace keepercellstest;
 

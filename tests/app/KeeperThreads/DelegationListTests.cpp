@@ -7,7 +7,7 @@
 #include "KeeperThreadsSupport.h"
 
 #include "Assistant/Cells/HuntDelegationCells.h"
-#include "Assistant/Cells/RecomHouseCell.h"
+#include "User/MyLists/RecomHouseCell.h"
 #include "Assistant/Delegation/CommitDelegationViewController.h"
 #include "Assistant/Delegation/DelegationListModel.h"
 #include "Assistant/Delegation/ReportDetailWebVC.h"

@@ -1,7 +1,7 @@
 // The hunt report page's model: the address it loads and the session it carries, where the page's
 // links lead, and the share link, which carries the report's own code and nothing of the session.
 #include "Assistant/Delegation/ReportDetailWebVCModel.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 
 #include <gtest/gtest.h>
 

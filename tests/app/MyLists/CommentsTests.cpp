@@ -4,7 +4,7 @@
 #include "MyListsTestSupport.h"
 
 #include "User/MyLists/MyCommentsViewController.h"
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 #include "House/ProjectComments/CommentaryCell.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"

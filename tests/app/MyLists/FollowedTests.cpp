@@ -5,7 +5,7 @@
 
 #include "User/MyLists/MyAttentionModel.h"
 #include "User/MyLists/MyAttentionViewController.h"
-#include "Assistant/Cells/RecomHouseCell.h"
+#include "User/MyLists/RecomHouseCell.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 
 using namespace myliststest;

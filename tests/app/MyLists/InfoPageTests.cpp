@@ -5,7 +5,7 @@
 
 #include "User/MyLists/MyBrowserHistoryViewController.h"
 #include "User/MyLists/MyCommentsViewController.h"
-#include "User/MyLists/MyInfoModel.h"
+#include "AppShell/Helpers/MyInfoModel.h"
 #include "User/MyLists/MyInfoViewController.h"
 #include "User/MyLists/MymarksViewController.h"
 #include "Deal/Payment/MyOrdersViewController.h"

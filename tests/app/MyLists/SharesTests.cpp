@@ -4,7 +4,7 @@
 #include "MyListsTestSupport.h"
 
 #include "User/MyLists/MyShareViewController.h"
-#include "AppShell/Widgets/PrizeShareCell.h"
+#include "Wallet/Shares/PrizeShareCell.h"
 #include "Wallet/Wallet/ShareRewardsViewController.h"
 
 using namespace myliststest;

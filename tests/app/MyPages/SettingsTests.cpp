@@ -5,7 +5,7 @@
 #include "../SampleServerData.h"
 #include "AppShell/Stores/ImageSaveManager.h"
 #include "AppShell/Widgets/QVSwitch.h"
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 #include "House/HouseListViewController.h"
 #include "User/MyPages/MyHeadTableViewCell.h"
 #include "User/MyPages/SetTableViewCell.h"

@@ -2,7 +2,7 @@
 // ("app/list": one card per application, the button opening its address).
 #include "AppShell/Shell/AppConfig.h"
 #include "MyPagesTestSupport.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "User/MyPages/AboutQuVanViewController.h"
 #include "User/MyPages/APPDownViewCell.h"
 #include "User/MyPages/DownLoadViewController.h"

@@ -3,7 +3,7 @@
 // address, the one sign-up at a time that counts the buyer, and the project link.
 #include "Deal/Offers/FavorableDetailViewControllerModel.h"
 #include "Deal/Offers/GroupDetailViewControllerModel.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "AppShell/Helpers/DataTypeManipulation.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dates.h"
 #include "kit/ui/ScrollView.h"

@@ -2,7 +2,7 @@
 // page counter.
 #include "House/ProjectPage/BUPOViewControllerModel.h"
 
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 
 #include <gtest/gtest.h>
 

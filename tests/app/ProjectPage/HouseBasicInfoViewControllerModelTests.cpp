@@ -2,7 +2,7 @@
 // or null fact shows nothing, and the licence picture's address joins the server root once.
 #include "House/ProjectPage/HouseBasicInfoViewControllerModel.h"
 
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // seed found by what their detail holds, the page pushed and loaded, and its cells by section.
 #include "../House/ProjectRowTestSupport.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/MapView.h"

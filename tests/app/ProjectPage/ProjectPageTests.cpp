@@ -12,7 +12,7 @@
 #include "House/ProjectPage/UIHouseDetailCells.h"
 #include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
 #include "Map/SurroundViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/Clock.h"
 #include "kit/services/UrlOpener.h"

@@ -2,7 +2,7 @@
 // projects of each kind (a rich residential project, a shop, an office, the seed's sparse
 // project) and replies whose fields are JSON null, absent or of another type.
 #include "House/ProjectPage/HouseDetailSectionModel.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/testing/ServerFixture.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "House/ProjectRooms/RoomDetailViewController.h"
 #include "House/ProjectRooms/RoomInfoCell.h"
 #include "House/ProjectPage/WebTestViewController.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/ImageViewLoading.h"

@@ -7,7 +7,7 @@
 #include "House/ProjectUnitTypes/ModeCell.h"
 #include "House/ProjectPage/RecommendCounselorsCell.h"
 #include "House/ProjectUnitTypes/RecommendHousesCell.h"
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/Widgets/UnitTypeStrip.h"
 #include "User/MyLists/houseTypeCell.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"

@@ -6,7 +6,7 @@
 #include "../ScreenStackTest.h"
 #include "../SignInSupport.h"
 #include "User/MyLists/MyShareViewController.h"
-#include "AppShell/Widgets/PrizeShareCell.h"
+#include "Wallet/Shares/PrizeShareCell.h"
 #include "Wallet/Shares/PrizeShareModel.h"
 #include "Wallet/Shares/PrizeToShareViewController.h"
 #include "Wallet/Shares/ShareEventDetailsViewController.h"

@@ -1,4 +1,4 @@
-#include "Assistant/Cells/RecomHousePatch.h"
+#include "User/MyLists/RecomHousePatch.h"
 
 #include "AppShell/Helpers/CellText.h"
 

@@ -1,7 +1,7 @@
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "House/HouseStyle.h"
+#include "AppShell/Widgets/WidgetsStyle.h"
 #include "kit/ui/RecentPictures.h"
 
 #include <QPainter>
@@ -129,15 +129,15 @@ void buildHouseCell(HouseCell* cell)
     cell->picImage->setContentMode(kit::View::ContentMode::ScaleAspectFill);
     content->addSubview(cell->picImage);
 
-    cell->nameLab = cachedLabel(content, QRectF(120, 10, HouseCell::kNameWidthCap, 24), HouseStyle::projectName());
-    cell->addressLab = cachedLabel(content, QRectF(120, 38, 190, 18), HouseStyle::projectAddress());
+    cell->nameLab = cachedLabel(content, QRectF(120, 10, HouseCell::kNameWidthCap, 24), WidgetsStyle::projectName());
+    cell->addressLab = cachedLabel(content, QRectF(120, 38, 190, 18), WidgetsStyle::projectAddress());
     cell->timeLab =
         cachedLabel(content, QRectF(120, 58, 110, 18), {AppStyle::Font::caption(), AppStyle::Colour::detail});
     cell->featuresLab =
         cachedLabel(content, QRectF(120, 80, 190, 18), {AppStyle::Font::caption(), AppStyle::Colour::orange});
 
-    cell->priceLab = cachedLabel(content, QRectF(214, 56, 66, 20), HouseStyle::projectPrice());
-    cell->unitLabel = cachedLabel(content, QRectF(282, 59, 34, 16), HouseStyle::priceUnit());
+    cell->priceLab = cachedLabel(content, QRectF(214, 56, 66, 20), WidgetsStyle::projectPrice());
+    cell->unitLabel = cachedLabel(content, QRectF(282, 59, 34, 16), WidgetsStyle::priceUnit());
     cell->unitLabel->setText(QStringLiteral("元/㎡"));
 
     cell->label_test = tag(content, QStringLiteral("house_tag_ce"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "House/ProjectSummary.h"
+#include "AppShell/Stores/ProjectSummary.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
@@ -16,7 +16,7 @@ class HouseCell : public kit::TableViewCell {
 public:
     static const QString kReuseIdentifier;  // "HouseCellIdentifier"
     static constexpr double kRowHeight = 113;
-    // The name is measured in HouseStyle::projectNameMeasure() within 300 x 3000 points, and no
+    // The name is measured in WidgetsStyle::projectNameMeasure() within 300 x 3000 points, and no
     // wider than the cap.
     static constexpr double kNameWidthCap = 126;
     static constexpr double kTagGap = 5;

@@ -1,7 +1,7 @@
-#include "Assistant/Cells/RecomHouseCell.h"
+#include "User/MyLists/RecomHouseCell.h"
 
 #include "AppShell/Helpers/CellText.h"
-#include "Assistant/Cells/AssistantCellRules.h"
+#include "AppShell/Helpers/AssistantCellRules.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientHousekeeperEndpoints.h"
 #include "Network/QVHttpClientProjectEndpoints.h"

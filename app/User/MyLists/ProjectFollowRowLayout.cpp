@@ -1,7 +1,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/PageWidth.h"
-#include "Assistant/Cells/ProjectFollowRow.h"
-#include "Assistant/Cells/CellsStyle.h"
+#include "User/MyLists/MyListsStyle.h"
+#include "User/MyLists/ProjectFollowRow.h"
 
 void buildProjectFollowRow(ProjectFollowRow* cell)
 {
@@ -16,11 +16,11 @@ void buildProjectFollowRow(ProjectFollowRow* cell)
     picture->setClipsToBounds(true);
     c->addSubview(picture);
     cell->imgV = picture;
-    cell->nameLabel = AppStyle::label(c, QRectF(120, 10, width - 130, 22), CellsStyle::followedName());
-    cell->addressLabel = AppStyle::label(c, QRectF(120, 38, width - 130, 18), CellsStyle::followedAddress());
-    cell->priceLabel = AppStyle::label(c, QRectF(120, 64, width - 210, 20), CellsStyle::projectPrice());
+    cell->nameLabel = AppStyle::label(c, QRectF(120, 10, width - 130, 22), MyListsStyle::followedName());
+    cell->addressLabel = AppStyle::label(c, QRectF(120, 38, width - 130, 18), MyListsStyle::followedAddress());
+    cell->priceLabel = AppStyle::label(c, QRectF(120, 64, width - 210, 20), MyListsStyle::followedPrice());
     auto* button = new kit::Button(QRectF(width - 84, 58, 74, 28));
-    AppStyle::buttonTitle(button, CellsStyle::linkButton().font, CellsStyle::linkButton().colour);
+    AppStyle::buttonTitle(button, MyListsStyle::followButton().font, MyListsStyle::followButton().colour);
     button->setTitleColor(AppStyle::Colour::barButtonPressed, kit::Control::Highlighted);
     button->setBorder(1, AppStyle::Colour::orange);
     button->setCornerRadius(2);

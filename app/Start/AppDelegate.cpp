@@ -1,12 +1,13 @@
 #include "AppDelegate.h"
 
-#include "AppConfig.h"
+#include "AppShell/Shell/AppConfig.h"
 #include "AppShell/Stores/ChosenCity.h"
 #include "AppShell/Stores/CityDatabase.h"
 #include "AppShell/Style/AppStyle.h"
-#include "QVNavigationController.h"
+#include "AppShell/Shell/QVNavigationController.h"
 #include "HUDReplyPresenter.h"
-#include "QVRootViewController.h"
+#include "ScreenOpeners.h"
+#include "AppShell/Shell/QVRootViewController.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "User/Account/AccountSession.h"
 #include "AppShell/Stores/WebsitemanagementDao.h"
@@ -18,8 +19,8 @@
 #include "Network/QVHttpClient.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "QVNotifications.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/QVNotifications.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "IMChat/IMmessageDao.h"
 #include "kit/foundation/Dates.h"
 #include "kit/foundation/Clock.h"
@@ -77,6 +78,7 @@ AppDelegate* AppDelegate::shareAppDelegate()
 void AppDelegate::makeCurrent()
 {
     current() = this;
+    ScreenOpeners::install();
 }
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application& application, const kit::Value& options)
@@ -89,6 +91,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application& app
 
     // A reply's failure is told in the status overlay.
     HUDReplyPresenter::install();
+    ScreenOpeners::install();
 
     // Crash reports from the start.
     kit::CrashReporter::installWithAppId(AppConfig::kCrashReportAppId);

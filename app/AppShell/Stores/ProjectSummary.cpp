@@ -1,4 +1,4 @@
-#include "House/ProjectSummary.h"
+#include "AppShell/Stores/ProjectSummary.h"
 
 #include "AppShell/Stores/HouseListSQ.h"
 

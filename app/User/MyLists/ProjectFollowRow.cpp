@@ -1,4 +1,4 @@
-#include "Assistant/Cells/ProjectFollowRow.h"
+#include "User/MyLists/ProjectFollowRow.h"
 
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/QuvanExtentionImgV.h"

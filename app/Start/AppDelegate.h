@@ -104,7 +104,7 @@ public:
     std::shared_ptr<QVRootViewController> qvRootViewCtrl() const { return qvRootViewCtrl_; }
     std::shared_ptr<kit::PositionSource> locationManager() const { return locationManager_; }
     // The chat screen that is open, if any (the chat screens set and clear it).
-    std::weak_ptr<IMreciveMessage> imMessageDelegate;
+    std::weak_ptr<IMreciveMessage>& imMessageDelegate = IMreciveMessage::shown();
     bool isLoadFinish = false;
 
 private:

@@ -1,10 +1,10 @@
-#include "House/HouseCell.h"
+#include "AppShell/Widgets/HouseCell.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "House/HouseStyle.h"
+#include "AppShell/Widgets/WidgetsStyle.h"
 #include "AppShell/Stores/HouseListSQ.h"
 #include "AppShell/Helpers/QuvanExtentionImgV.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Money.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/TextMeasurer.h"
@@ -128,7 +128,7 @@ void HouseCell::placeTags(const ProjectSummary& dictionary, const QString& name)
     // in a font of its own is among the dearest parts of a row scrolled in).
     std::optional<double> x;
     const auto tagsStart = [&] {
-        static const QFont nameFont = HouseStyle::projectNameMeasure().font;
+        static const QFont nameFont = WidgetsStyle::projectNameMeasure().font;
         const double nameWidth = std::min(kit::TextMeasurer::boundingSize(name, nameFont, 300).width(), kNameWidthCap);
         return (nameLab ? nameLab->frame().x() : 0) + nameWidth + kTagGap;
     };

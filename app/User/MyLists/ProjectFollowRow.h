@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Assistant/Cells/AssistantCellRules.h"
+#include "AppShell/Helpers/AssistantCellRules.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"

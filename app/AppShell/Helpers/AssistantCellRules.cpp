@@ -1,8 +1,8 @@
-#include "Assistant/Cells/AssistantCellRules.h"
+#include "AppShell/Helpers/AssistantCellRules.h"
 
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/QuvanExtention.h"
-#include "Network/ApiConfig.h"
+#include "AppShell/Shell/ApiConfig.h"
 #include "kit/foundation/Money.h"
 
 namespace AssistantCellRules {

@@ -1,8 +1,9 @@
-#include "AppShell/Widgets/PrizeShareCell.h"
+#include "Wallet/Shares/PrizeShareCell.h"
 
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/Widgets/UnitTypeStrip.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
+#include "Wallet/Shares/SharesStyle.h"
 #include "Wallet/WalletLayout.h"
 #include "kit/ui/Tap.h"
 
@@ -40,11 +41,10 @@ void buildPrizeShareCell(PrizeShareCell* cell)
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* c = cell->contentView();
     cell->buildingImage = UnitTypeStrip::picture(c, QRectF(10, 10, 120, 93));
-    cell->buildingName = AppStyle::label(c, QRectF(140, 12, 170, 22), AppStyle::text(16, AppStyle::Colour::title));
-    AppStyle::label(c, QRectF(140, 42, 40, 20), AppStyle::text(13, AppStyle::Colour::muted), QStringLiteral("奖品："));
-    cell->Prize = AppStyle::label(c, QRectF(180, 42, 130, 20), AppStyle::text(13, AppStyle::Colour::price));
-    AppStyle::label(c, QRectF(140, 70, 70, 20), AppStyle::text(13, AppStyle::Colour::muted),
-                    QStringLiteral("浏览次数："));
-    cell->looknumlabel = AppStyle::label(c, QRectF(210, 70, 40, 20), AppStyle::text(13, AppStyle::Colour::body));
+    cell->buildingName = AppStyle::label(c, QRectF(140, 12, 170, 22), SharesStyle::rowProject());
+    AppStyle::label(c, QRectF(140, 42, 40, 20), SharesStyle::rowCaption(), QStringLiteral("奖品："));
+    cell->Prize = AppStyle::label(c, QRectF(180, 42, 130, 20), SharesStyle::rowPrize());
+    AppStyle::label(c, QRectF(140, 70, 70, 20), SharesStyle::rowCaption(), QStringLiteral("浏览次数："));
+    cell->looknumlabel = AppStyle::label(c, QRectF(210, 70, 40, 20), SharesStyle::rowCount());
     cell->shareBtn = WalletLayout::framedRowButton(c, QRectF(250, 66, 60, 28), QStringLiteral("分享"));
 }

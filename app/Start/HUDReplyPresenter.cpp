@@ -1,4 +1,4 @@
-#include "AppShell/Shell/HUDReplyPresenter.h"
+#include "Start/HUDReplyPresenter.h"
 #include "AppShell/Style/Hud.h"
 
 void HUDReplyPresenter::install()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Assistant/Cells/ProjectFollowRow.h"
+#include "User/MyLists/ProjectFollowRow.h"
 #include "kit/foundation/Value.h"
 
 // A screen whose data holds the projects these rows show: told once the server accepted a follow

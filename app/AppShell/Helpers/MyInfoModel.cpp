@@ -1,4 +1,4 @@
-#include "User/MyLists/MyInfoModel.h"
+#include "AppShell/Helpers/MyInfoModel.h"
 
 #include "AppShell/Helpers/CellText.h"
 

@@ -1,4 +1,4 @@
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/Widgets/UnitTypeStrip.h"
 
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"

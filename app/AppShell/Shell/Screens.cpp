@@ -1,0 +1,25 @@
+#include "AppShell/Shell/Screens.h"
+
+namespace Screens {
+
+namespace {
+
+Openers& installed()
+{
+    static Openers openers;
+    return openers;
+}
+
+}  // namespace
+
+void install(Openers openers)
+{
+    installed() = std::move(openers);
+}
+
+const Openers& opener()
+{
+    return installed();
+}
+
+}  // namespace Screens
