@@ -14,6 +14,7 @@
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Tap.h"
+#include "kit/ui/Window.h"
 #include "IMChat/ChatScreen/ChatScreenStyle.h"
 
 const QString ChatViewController::kPlaceholder = QStringLiteral("请输入文字");
