@@ -83,7 +83,8 @@ void AppDelegate::makeCurrent()
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application& application, const kit::Value& options)
 {
-    current() = this;
+    // The delegate the app's parts reach, and the real screens behind the openers.
+    makeCurrent();
 
     // The first frame waits only for what it shows: the window with the three tabs (and what
     // costs next to nothing). The outside services start once it is on screen.
@@ -91,7 +92,6 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application& app
 
     // A reply's failure is told in the status overlay.
     HUDReplyPresenter::install();
-    ScreenOpeners::install();
 
     // Crash reports from the start.
     kit::CrashReporter::installWithAppId(AppConfig::kCrashReportAppId);

@@ -4,13 +4,11 @@
 #include "Assistant/Keeper/BuyHouseKeeperVC.h"
 #include "Deal/Booking/HouseRoomsubscribeVC.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
-#include "Start/ScreenOpeners.h"
 
 #include <gtest/gtest.h>
 
 TEST(ScreenOpeners, TheProjectPageGetsWhatItsCallerHandsOn)
 {
-    ScreenOpeners::install();
     const kit::Value building = kit::Value::dictionary({{QStringLiteral("hid"), QStringLiteral("7")}});
     auto page = std::dynamic_pointer_cast<HouseDetailViewController>(
         Screens::opener().projectPage(QStringLiteral("7"), 2, building));
@@ -22,7 +20,6 @@ TEST(ScreenOpeners, TheProjectPageGetsWhatItsCallerHandsOn)
 
 TEST(ScreenOpeners, AScreenIsKnownByItsKindAlone)
 {
-    ScreenOpeners::install();
     const Screens::Openers& o = Screens::opener();
     auto subscription = o.roomSubscription(QStringLiteral("7"), 1, kit::Value());
     auto project = o.projectPage(QStringLiteral("7"), 1, kit::Value());
