@@ -68,11 +68,6 @@ int freeForSource(Kind kind)
     return kind == Kind::Code ? AttemptLimits::kFreeCodesForSource : AttemptLimits::kFreeForSource;
 }
 
-int freeForAccount(Kind kind)
-{
-    return kind == Kind::Code ? AttemptLimits::kFreeCodesForAccount : AttemptLimits::kFreeForAccount;
-}
-
 bool known(SQLite::Database& db, const QString& account, const QString& source, double now)
 {
     const auto find =
@@ -83,8 +78,11 @@ bool known(SQLite::Database& db, const QString& account, const QString& source, 
     return find->executeStep();
 }
 
+// A session signed in to the account, or a device that signed in to it.
 bool knownDevice(SQLite::Database& db, const QString& account, const AttemptLimits::Source& source, double now)
 {
+    if (source.signedInAs && account == AttemptLimits::forUser(*source.signedInAs))
+        return true;
     return source.device > 0 && known(db, account, deviceSource(source.device), now);
 }
 
@@ -95,14 +93,32 @@ QString ownSource(const AttemptLimits::Source& source, bool device)
     return device ? deviceSource(source.device) : addressSource(source.address);
 }
 
-void remember(SQLite::Database& db, const QString& account, const QString& source, double now)
+// Makes the source known to the account again, or anew while the account has learned fewer
+// than its few new sources of that kind ("address:", "device:") today.
+void remember(SQLite::Database& db, const QString& account, const QString& source, const QString& kindPrefix,
+              double now)
 {
-    const auto keep = ServerDatabase::prepared(db,
-                                               "INSERT INTO known_sources (account, source, last_at) VALUES (?, ?, ?) "
-                                               "ON CONFLICT(account, source) DO UPDATE SET last_at = excluded.last_at");
+    if (!known(db, account, source, now)) {
+        const auto learned = ServerDatabase::prepared(
+            db, "SELECT count(*) FROM known_sources WHERE account = ? AND substr(source, 1, ?) = ? AND first_at > ?");
+        Sql::bind(*learned, 1, account);
+        learned->bind(2, static_cast<int>(kindPrefix.size()));
+        Sql::bind(*learned, 3, kindPrefix);
+        learned->bind(4, now - AttemptLimits::kForgetSeconds);
+        learned->executeStep();
+        if (learned->getColumn(0).getInt() >= AttemptLimits::kNewSourcesPerDay)
+            return;
+    }
+    const auto keep = ServerDatabase::prepared(
+        db,
+        "INSERT INTO known_sources (account, source, last_at, first_at) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT(account, source) DO UPDATE SET last_at = excluded.last_at, first_at = CASE WHEN "
+        "known_sources.last_at > ? THEN known_sources.first_at ELSE excluded.first_at END");
     Sql::bind(*keep, 1, account);
     Sql::bind(*keep, 2, source);
     keep->bind(3, now);
+    keep->bind(4, now);
+    keep->bind(5, now - AttemptLimits::kKnownSeconds);
     keep->exec();
 }
 
@@ -154,10 +170,17 @@ void trim(SQLite::Database& db, double now)
     drop->exec();
 }
 
+// How long a count past its free failures waits: the first wait, doubled with every further
+// failure up to the longest.
+struct Waits {
+    double first = AttemptLimits::kFirstWaitSeconds;
+    double longest = AttemptLimits::kLongestWaitSeconds;
+};
+
 // Counts a failure against a key unless the same guess was counted there already; a count past
 // `free` starts a wait when `waits`. Answers the key's wait.
 double fail(SQLite::Database& db, Kind kind, const QString& key, const QByteArray& guess, int free, bool waits,
-            double now)
+            double now, const Waits& span = Waits())
 {
     Count count = countOf(db, kind, key, now);
     for (qsizetype at = 0; at + kGuessBytes <= count.guesses.size(); at += kGuessBytes) {
@@ -170,8 +193,7 @@ double fail(SQLite::Database& db, Kind kind, const QString& key, const QByteArra
     ++count.failures;
     if (waits && count.failures >= free) {
         const int doublings = std::min(count.failures - free, 16);
-        count.until = now +
-            std::min(AttemptLimits::kLongestWaitSeconds, AttemptLimits::kFirstWaitSeconds * std::ldexp(1.0, doublings));
+        count.until = now + std::min(span.longest, span.first * std::ldexp(1.0, doublings));
     }
     const auto keep = ServerDatabase::prepared(
         db,
@@ -218,17 +240,6 @@ int spreadOf(SQLite::Database& db, Kind kind, const QString& address, const QStr
     return named ? accounts : accounts + 1;
 }
 
-bool fellOn(SQLite::Database& db, Kind kind, const QString& address, const QString& account, double now)
-{
-    const auto find = ServerDatabase::prepared(
-        db, "SELECT 1 FROM attempt_spread WHERE kind = ? AND address = ? AND account = ? AND at > ?");
-    find->bind(1, kindOf(kind));
-    Sql::bind(*find, 2, address);
-    Sql::bind(*find, 3, account);
-    find->bind(4, now - AttemptLimits::kForgetSeconds);
-    return find->executeStep();
-}
-
 // What a day has made forgotten.
 void prune(SQLite::Database& db, double now)
 {
@@ -246,11 +257,13 @@ std::optional<QString> waitMessage(Kind kind, double seconds)
     if (seconds <= 0)
         return std::nullopt;
     const int whole = static_cast<int>(std::ceil(seconds));
-    const QString span =
-        whole < 60 ? QStringLiteral("%1秒").arg(whole) : QStringLiteral("%1分钟").arg((whole + 59) / 60);
+    const QString span = whole < 60 ? QStringLiteral("%1秒").arg(whole)
+        : whole <= 7200             ? QStringLiteral("%1分钟").arg((whole + 59) / 60)
+                                    : QStringLiteral("%1小时").arg((whole + 3599) / 3600);
     switch (kind) {
     case Kind::Password: return QStringLiteral("密码错误次数过多，请%1后再试").arg(span);
-    case Kind::PayPassword: return QStringLiteral("安全密码错误次数过多，请%1后再试").arg(span);
+    case Kind::PayPassword:
+        return QStringLiteral("安全密码错误次数过多，请%1后再试，或通过手机验证码重设安全密码").arg(span);
     case Kind::Code: break;
     }
     return QStringLiteral("验证码错误次数过多，请%1后再试").arg(span);
@@ -289,7 +302,14 @@ QString AttemptLimits::addressOf(const ApiRequest& request)
 
 AttemptLimits::Source AttemptLimits::sourceOf(const ApiCall& call)
 {
-    return {addressOf(call.request), call.session.id};
+    return {addressOf(call.request), call.session.device, call.session.userId};
+}
+
+bool AttemptLimits::isKnown(SQLite::Database& db, const QString& account, const Source& source)
+{
+    const double now = ServerTime::nowPrecise();
+    return knownDevice(db, account, source, now) ||
+        (!source.address.isEmpty() && known(db, account, addressSource(source.address), now));
 }
 
 std::optional<QString> AttemptLimits::check(SQLite::Database& db, Kind kind, const QString& account,
@@ -314,15 +334,15 @@ std::optional<QString> AttemptLimits::waiting(SQLite::Database& db, Kind kind, c
                                               const Source& source)
 {
     const double now = ServerTime::nowPrecise();
+    if (kind == Kind::PayPassword)
+        return waitMessage(kind, waitOf(db, kind, accountCount(account), now));
     const bool device = knownDevice(db, account, source, now);
     double wait = waitOf(db, kind, sourceCount(account, ownSource(source, device)), now);
     if (!device) {
-        const double fromAddress = waitOf(db, kind, addressCount(source.address), now);
-        if (fromAddress > wait && fellOn(db, kind, source.address, account, now))
-            wait = fromAddress;
-        const double everywhere = waitOf(db, kind, accountCount(account), now);
-        if (everywhere > wait && !known(db, account, addressSource(source.address), now))
-            wait = everywhere;
+        if (!source.address.isEmpty())
+            wait = std::max(wait, waitOf(db, kind, addressCount(source.address), now));
+        if (kind == Kind::Password && !known(db, account, addressSource(source.address), now))
+            wait = std::max(wait, waitOf(db, kind, accountCount(account), now));
     }
     return waitMessage(kind, wait);
 }
@@ -333,19 +353,25 @@ std::optional<QString> AttemptLimits::failed(SQLite::Database& db, Kind kind, co
     // Kept as a keyed digest, with the account: the address's count holds guesses at many.
     const QByteArray digest = PasswordHash::keyedDigest({account, guess}).left(kGuessBytes);
     const double now = ServerTime::nowPrecise();
-    const bool device = knownDevice(db, account, source, now);
-    double wait =
-        fail(db, kind, sourceCount(account, ownSource(source, device)), digest, freeForSource(kind), true, now);
-    const double everywhere = fail(db, kind, accountCount(account), digest, freeForAccount(kind), true, now);
-    if (!device) {
-        if (!source.address.isEmpty()) {
-            const int accounts = spreadOf(db, kind, source.address, account, now);
-            wait = std::max(wait,
-                            fail(db, kind, addressCount(source.address), digest, kFreeForAddress,
-                                 accounts >= kSpreadForAddress, now));
+    double wait = 0;
+    if (kind == Kind::PayPassword) {
+        wait = fail(db, kind, accountCount(account), digest, kFreePayPasswords, true, now,
+                    {kPayPasswordHoldSeconds, kPayPasswordHoldSeconds});
+    } else {
+        const bool device = knownDevice(db, account, source, now);
+        wait = fail(db, kind, sourceCount(account, ownSource(source, device)), digest, freeForSource(kind), true, now);
+        const double everywhere =
+            kind == Kind::Password ? fail(db, kind, accountCount(account), digest, kFreeForAccount, true, now) : 0;
+        if (!device) {
+            if (!source.address.isEmpty()) {
+                const int accounts = spreadOf(db, kind, source.address, account, now);
+                wait = std::max(wait,
+                                fail(db, kind, addressCount(source.address), digest, kFreeForAddress,
+                                     accounts >= kSpreadForAddress, now));
+            }
+            if (everywhere > wait && !known(db, account, addressSource(source.address), now))
+                wait = everywhere;
         }
-        if (everywhere > wait && !known(db, account, addressSource(source.address), now))
-            wait = everywhere;
     }
     prune(db, now);
     return waitMessage(kind, wait);
@@ -362,9 +388,9 @@ void AttemptLimits::succeeded(SQLite::Database& db, Kind kind, const QString& ac
     clear->exec();
 
     if (!source.address.isEmpty())
-        remember(db, account, addressSource(source.address), now);
+        remember(db, account, addressSource(source.address), addressSource(QString()), now);
     if (source.device > 0)
-        remember(db, account, deviceSource(source.device), now);
+        remember(db, account, deviceSource(source.device), QStringLiteral("device:"), now);
     const auto newest = ServerDatabase::prepared(db,
                                                  "DELETE FROM known_sources WHERE account = ?1 AND source NOT IN "
                                                  "(SELECT source FROM known_sources WHERE account = ?1 ORDER BY "

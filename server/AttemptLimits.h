@@ -15,31 +15,42 @@ struct ApiCall;
 
 // Limits on guessing that hold a guesser back without locking the owner out. Wrong passwords,
 // pay passwords and verification codes are counted per account (for a code: the phone number or
-// mailbox it went to), and a wait falls on the source that guesses:
+// mailbox it went to).
 //
-// - Per account and source (the address a request comes from, or a device that signed in to the
-//   account, see below): past a few free failures every further one makes that source wait
-//   before its next attempt at that account: a minute, twice as long each time, at most a
-//   quarter of an hour. Other sources are not held back by it.
-// - Per account over all sources, with more free failures: guessing from many addresses makes
-//   the account wait, but only for sources that never signed in to it. A known source (an
-//   address that signed in to the account, or the device: the session that did) is still
-//   checked, so a stranger's guesses keep no owner out; its own failures still make it wait,
-//   so a guesser behind the owner's address is held back all the same. A known device is
-//   counted as itself, not as its address: the owner's phone is not held back by a guesser
-//   sharing its network.
+// Passwords and codes: the wait falls on the source that guesses.
+// - Per account and source (the address a request comes from, or a device known to the account,
+//   see below): past a few free failures every further one makes that source wait before its
+//   next attempt at that account: a minute, twice as long each time, at most a quarter of an
+//   hour. Other sources are not held back by it.
+// - Per account over all sources, with more free failures (passwords only): guessing from many
+//   addresses makes the account wait, but only for sources not known to it. A known source (an
+//   address that signed in to the account, a device that did, a session signed in to it) is
+//   still checked, so a stranger's guesses keep no owner out; its own failures still make it
+//   wait. A known device is counted as itself, not as its address: the owner's phone is not held
+//   back by a guesser sharing its network. An owner on a new phone and network gets in by the
+//   phone's code, which resets the password (codes have no account-wide wait: a code dies after a
+//   few tries and a phone gets few a day, VerificationCodes).
 // - Per address over many accounts (guessing one common password at account after account),
 //   since many honest people may share one address: past its free failures, once they fell on
-//   several accounts, the address waits, and only for the accounts its failures fell on.
+//   several accounts, known names or not, the address waits before its next attempt at any
+//   account, but for a device known to that account.
+//
+// Pay passwords: counted per account, whatever session, device or address sends them, since only
+// someone signed in to the account can send one at all. A few wrong in a row hold every pay
+// password of the account back for a day (what moves money waits); a right one in between starts
+// the count again, and setting a new pay password with the phone's (or the proved mailbox's) code
+// ends the hold.
 //
 // While a source waits, its attempts are refused unchecked with a message that says how long.
 // The same wrong text sent again counts once (an app still sending an old password is not
 // guessing); the texts are kept as digests under a key that lives only in the process's memory
 // (PasswordHash::keyedDigest), so after a restart a repeated text counts once more. A count is
-// forgotten a day after its last failure. A success (the caller says which successes do: a
-// sign-in, not every request that carries the credentials) clears the account's count and the
-// succeeding source's, never another source's, and makes the address and the device known
-// sources of the account for half a year.
+// forgotten a day after its last failure (a pay password's hold is that day). A success (the
+// caller says which successes do: a sign-in, not every request that carries the credentials)
+// clears the account's count and the succeeding source's, never another source's, and makes the
+// address and the device known sources of the account for half a year. An account keeps its
+// newest known sources, and learns only a few new devices a day, so that a run of sign-ins by
+// whoever has the password pushes none of the owner's out.
 //
 // Everything is kept in SQLite (attempt_counts, attempt_spread, known_sources), so a restart
 // keeps the waits and the known sources; rows are bounded and pruned as they age, on the
@@ -49,19 +60,22 @@ class AttemptLimits {
 public:
     enum class Kind { Password, PayPassword, Code };
 
-    // Where an attempt comes from: the address (addressOf) and the session the request carries
-    // (0 for none), which is a device of the accounts it signed in to.
+    // Where an attempt comes from: the address (addressOf), the device of the session the request
+    // carries (0 for none stored), and the user that session is signed in as.
     struct Source {
         QString address;
         qint64 device = 0;
+        std::optional<qint64> signedInAs;
     };
 
     static constexpr int kFreeForSource = 5;
+    // Pay passwords in a row: a person's typos, never enough to guess six digits.
+    static constexpr int kFreePayPasswords = 5;
+    static constexpr double kPayPasswordHoldSeconds = 86'400;
     static constexpr int kFreeCodesForSource = 10;  // two codes' worth: a code dies after five anyway
     // Over all sources: four sources' worth, so that the owner's own typos on two devices never
     // make it wait.
     static constexpr int kFreeForAccount = 20;
-    static constexpr int kFreeCodesForAccount = 30;
     static constexpr int kFreeForAddress = 20;  // many people may share one address
     // The accounts an address's failures must fall on before it waits: fewer is one person's
     // guessing, which the per-source limits hold back.
@@ -73,6 +87,9 @@ public:
     // a person's phones, home and office, and the networks a phone roams over.
     static constexpr double kKnownSeconds = 183 * 86'400.0;
     static constexpr int kKnownPerAccount = 20;
+    // New addresses, and new devices, an account learns a day: a new phone, a reinstall, a trip;
+    // the rest of a run of sign-ins passes unremembered.
+    static constexpr int kNewSourcesPerDay = 3;
 
     // The keys of what is counted: an account by its id; a name that no account has by itself, so
     // that guessing at it answers as at an account; the phone number or mailbox of a code.
@@ -84,6 +101,9 @@ public:
     static QString addressOf(const ApiRequest& request);
     // The request's address and its session.
     static Source sourceOf(const ApiCall& call);
+    // Whether the source is the account's own: a session signed in to it, or an address or device
+    // that signed in to it.
+    static bool isKnown(SQLite::Database& db, const QString& account, const Source& source);
 
     // A password or pay password `sent` for `account` against its stored string (empty when no
     // account has the name): nothing when right, else the refusal: `wrong`, or, while the source

@@ -53,8 +53,7 @@ QByteArray ServerKeys::key(SQLite::Database& db, const QString& name)
 
 void ServerKeys::makeAll(SQLite::Database& db)
 {
-    for (const char* name : {kReportShare, kAnonymousSession})
-        key(db, QString::fromLatin1(name));
+    key(db, QString::fromLatin1(kReportShare));
 }
 
 QByteArray ServerKeys::digest(SQLite::Database& db, const QString& name, std::initializer_list<QString> parts)

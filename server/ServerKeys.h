@@ -11,11 +11,10 @@ class Database;
 
 namespace quvan::server {
 
-// The keys that sign what outlives the server process: a link a user hands on, a code the app
-// keeps. A key that lived only in memory would void them all at a restart, so each is made once
-// per data folder and kept in its database (`server_keys`). No reply, page or log ever carries
-// one. A data folder started from a seed template drops the template's keys, so no two folders
-// share a key.
+// The keys that sign what outlives the server process: a link a user hands on. A key that lived
+// only in memory would void them all at a restart, so each is made once per data folder and kept
+// in its database (`server_keys`). No reply, page or log ever carries one. A data folder started from a seed template
+// drops the template's keys, so no two folders share a key.
 //
 // The payment provider's result key is not among them (ProviderRoutes): the app hands its
 // signed result back at once, and a result lost to a restart costs nothing, since the order's
@@ -25,7 +24,6 @@ public:
     static constexpr int kBytes = 32;
     // The keys' names.
     static constexpr const char* kReportShare = "report-share";
-    static constexpr const char* kAnonymousSession = "anonymous-session";
 
     // Makes the keys the database does not have yet. The server does so before its first request:
     // a key made inside a request's transaction would be lost if the request failed, while a

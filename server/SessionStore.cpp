@@ -1,7 +1,6 @@
 #include "SessionStore.h"
 
 #include "ServerDatabase.h"
-#include "ServerKeys.h"
 #include "ServerTime.h"
 #include "Sql.h"
 
@@ -10,8 +9,6 @@
 
 #include <QRandomGenerator>
 
-#include <sodium.h>
-
 namespace quvan::server {
 
 namespace {
@@ -19,8 +16,6 @@ namespace {
 constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr quint32 kAlphabetSize = 36;
 constexpr int kCodeLength = 24;
-// An anonymous code is a random half and its signature: about 62 bits each.
-constexpr int kNonceLength = 12;
 
 }  // namespace
 
@@ -33,7 +28,7 @@ Session SessionStore::resolve(const QStringList& offeredCodes)
     {
         const auto find = ServerDatabase::prepared(
             db_,
-            "SELECT c.id, s.id, s.userid FROM session_codes c JOIN sessions s ON s.id = c.session_id "
+            "SELECT c.id, s.id, s.userid, s.device FROM session_codes c JOIN sessions s ON s.id = c.session_id "
             "WHERE c.code = ?");
         for (const QString& code : offeredCodes) {
             // Codes are short; anything long is not one of ours and need not reach the index.
@@ -45,17 +40,13 @@ Session SessionStore::resolve(const QStringList& offeredCodes)
                 session.id = find->getColumn(1).getInt64();
                 session.userId =
                     find->getColumn(2).isNull() ? std::nullopt : std::optional<qint64>(find->getColumn(2).getInt64());
+                session.device = find->getColumn(3).getInt64();
             }
             find->reset();
         }
     }
-    if (newestCode < 0) {
-        for (const QString& code : offeredCodes) {
-            if (isAnonymousCode(code) && !session.anonymousCodes.contains(code))
-                session.anonymousCodes << code;
-        }
+    if (newestCode < 0)
         return session;
-    }
     const auto touch = ServerDatabase::prepared(db_, "UPDATE sessions SET last_seen = ? WHERE id = ?");
     touch->bind(1, ServerTime::nowPrecise());
     touch->bind(2, static_cast<int64_t>(session.id));
@@ -63,118 +54,122 @@ Session SessionStore::resolve(const QStringList& offeredCodes)
     return session;
 }
 
-QString SessionStore::issueCode(const Session& session)
+QString SessionStore::issueCode(Session& session)
 {
-    if (!session.stored()) {
-        const QString nonce = randomCode(kNonceLength);
-        return nonce + anonymousSignature(nonce);
-    }
+    // An anonymous caller's code is kept nowhere: the server reads it, as any code it does not
+    // know, as an anonymous caller.
+    if (!session.stored())
+        return randomCode(kCodeLength);
     QString code;
     {
         const auto insert = ServerDatabase::prepared(
-            db_, "INSERT OR IGNORE INTO session_codes (code, session_id, issued_at) VALUES (?, ?, ?)");
+            db_, "INSERT OR IGNORE INTO session_codes (code, session_id, issued_at, pinned) VALUES (?, ?, ?, ?)");
         // A clash among 36^24 codes is not expected; the loop only makes one harmless.
         for (;;) {
             code = randomCode(kCodeLength);
             Sql::bind(*insert, 1, code);
             insert->bind(2, static_cast<int64_t>(session.id));
             insert->bind(3, ServerTime::nowPrecise());
+            insert->bind(4, session.pinNextCode ? 1 : 0);
             const int inserted = insert->exec();
             insert->reset();
             if (inserted > 0)
                 break;
         }
     }
+    session.pinNextCode = false;
     const auto prune = ServerDatabase::prepared(
         db_,
-        "DELETE FROM session_codes WHERE session_id = ?1 AND id <= (SELECT id FROM session_codes "
-        "WHERE session_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)");
+        "DELETE FROM session_codes WHERE session_id = ?1 AND pinned = 0 AND id <= (SELECT id FROM session_codes "
+        "WHERE session_id = ?1 AND pinned = 0 ORDER BY id DESC LIMIT 1 OFFSET ?2)");
     prune->bind(1, static_cast<int64_t>(session.id));
     prune->bind(2, kCodesKept);
     prune->exec();
     return code;
 }
 
-void SessionStore::bindUser(Session& session, std::optional<qint64> userId)
+void SessionStore::signIn(Session& session, qint64 userId)
 {
-    if (!session.stored()) {
-        // Signing out a session that was never stored changes nothing.
-        if (!userId)
-            return;
-        const double now = ServerTime::nowPrecise();
-        {
-            const auto create = ServerDatabase::prepared(
-                db_, "INSERT INTO sessions (userid, created_at, last_seen) VALUES (NULL, ?, ?)");
-            create->bind(1, now);
-            create->bind(2, now);
-            create->exec();
-        }
-        session.id = db_.getLastInsertRowid();
-        // The codes it signed in with stay the session's, as a stored session's codes do: a screen
-        // opened before signing in keeps its code.
-        const auto adopt = ServerDatabase::prepared(
-            db_, "INSERT OR IGNORE INTO session_codes (code, session_id, issued_at) VALUES (?, ?, ?)");
-        for (const QString& code : std::as_const(session.anonymousCodes)) {
-            Sql::bind(*adopt, 1, code);
-            adopt->bind(2, static_cast<int64_t>(session.id));
-            adopt->bind(3, now);
-            adopt->exec();
-            adopt->reset();
-        }
-    }
+    const double now = ServerTime::nowPrecise();
+    const qint64 ended = session.id;
     {
-        const auto update = ServerDatabase::prepared(db_, "UPDATE sessions SET userid = ? WHERE id = ?");
-        if (userId)
-            update->bind(1, static_cast<int64_t>(*userId));
-        else
-            update->bind(1);
-        update->bind(2, static_cast<int64_t>(session.id));
-        update->exec();
+        const auto create = ServerDatabase::prepared(
+            db_, "INSERT INTO sessions (userid, created_at, last_seen, device) VALUES (?, ?, ?, ?)");
+        create->bind(1, static_cast<int64_t>(userId));
+        create->bind(2, now);
+        create->bind(3, now);
+        create->bind(4, static_cast<int64_t>(session.device));
+        create->exec();
     }
-    if (!userId)
-        pruneAnonymous();
+    session.id = db_.getLastInsertRowid();
+    session.userId = userId;
+    session.pinNextCode = true;
+    if (session.device == 0) {
+        // The first session of an app names its device.
+        session.device = session.id;
+        const auto name = ServerDatabase::prepared(db_, "UPDATE sessions SET device = id WHERE id = ?");
+        name->bind(1, static_cast<int64_t>(session.id));
+        name->exec();
+    }
+    if (ended != 0) {
+        const auto end = ServerDatabase::prepared(db_, "DELETE FROM sessions WHERE id = ?");
+        end->bind(1, static_cast<int64_t>(ended));
+        end->exec();
+    }
+    pruneAccount(userId);
+    prune();
 }
 
-int SessionStore::pruneAnonymous(double idleSeconds, int kept)
+void SessionStore::signOut(Session& session)
+{
+    session.userId.reset();
+    // A session that was never stored has nothing to sign out.
+    if (!session.stored())
+        return;
+    const auto update = ServerDatabase::prepared(db_, "UPDATE sessions SET userid = NULL WHERE id = ?");
+    update->bind(1, static_cast<int64_t>(session.id));
+    update->exec();
+    prune();
+}
+
+int SessionStore::signOutOthers(qint64 userId, qint64 keep)
+{
+    const auto others = ServerDatabase::prepared(db_, "UPDATE sessions SET userid = NULL WHERE userid = ? AND id != ?");
+    others->bind(1, static_cast<int64_t>(userId));
+    others->bind(2, static_cast<int64_t>(keep));
+    const int signedOut = others->exec();
+    prune();
+    return signedOut;
+}
+
+void SessionStore::pruneAccount(qint64 userId)
+{
+    const auto beyond = ServerDatabase::prepared(
+        db_,
+        "DELETE FROM sessions WHERE id IN (SELECT id FROM sessions WHERE userid = ? ORDER BY last_seen DESC, id DESC "
+        "LIMIT -1 OFFSET ?)");
+    beyond->bind(1, static_cast<int64_t>(userId));
+    beyond->bind(2, kSignedInPerAccount);
+    beyond->exec();
+}
+
+int SessionStore::prune(double idleSeconds, int kept)
 {
     int pruned = 0;
     {
-        const auto idle = ServerDatabase::prepared(db_, "DELETE FROM sessions WHERE userid IS NULL AND last_seen < ?");
+        const auto idle = ServerDatabase::prepared(db_, "DELETE FROM sessions WHERE last_seen < ?");
         idle->bind(1, ServerTime::nowPrecise() - idleSeconds);
         pruned += idle->exec();
     }
-    const auto beyond = ServerDatabase::prepared(
-        db_,
-        "DELETE FROM sessions WHERE id IN (SELECT id FROM sessions WHERE userid IS NULL ORDER BY last_seen DESC "
-        "LIMIT -1 OFFSET ?)");
-    beyond->bind(1, kept);
-    pruned += beyond->exec();
-    return pruned;
-}
-
-bool SessionStore::isAnonymousCode(const QString& code)
-{
-    if (code.size() != kCodeLength)
-        return false;
-    for (const QChar c : code) {
-        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
-            return false;
+    {
+        const auto beyond = ServerDatabase::prepared(
+            db_,
+            "DELETE FROM sessions WHERE id IN (SELECT id FROM sessions WHERE userid IS NULL ORDER BY last_seen DESC "
+            "LIMIT -1 OFFSET ?)");
+        beyond->bind(1, kept);
+        pruned += beyond->exec();
     }
-    const QByteArray expected = anonymousSignature(code.left(kNonceLength)).toLatin1();
-    const QByteArray given = QStringView(code).mid(kNonceLength).toLatin1();
-    return sodium_memcmp(expected.constData(), given.constData(), static_cast<size_t>(expected.size())) == 0;
-}
-
-QString SessionStore::anonymousSignature(const QString& nonce)
-{
-    if (key_.isEmpty())
-        key_ = ServerKeys::key(db_, QString::fromLatin1(ServerKeys::kAnonymousSession));
-    const QByteArray digest = ServerKeys::digestUnder(key_, {nonce});
-    QString signature;
-    signature.reserve(kCodeLength - kNonceLength);
-    for (int i = 0; i < kCodeLength - kNonceLength; ++i)
-        signature += QChar::fromLatin1(kAlphabet[static_cast<quint8>(digest.at(i)) % kAlphabetSize]);
-    return signature;
+    return pruned;
 }
 
 QString SessionStore::randomCode(int length)

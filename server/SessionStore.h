@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,33 +12,41 @@ class Database;
 namespace quvan::server {
 
 struct Session {
-    // The stored row, or 0: an anonymous caller's session is not stored until something needs
-    // it (signing in, SessionStore::bindUser).
+    // The stored row, or 0: an anonymous caller's session is not stored until it signs in.
     qint64 id = 0;
+    // The app that holds the session, as the server tells it apart (0 until a session of it is
+    // stored): a sign-in starts a new session, on the device of the session it came from.
+    qint64 device = 0;
     std::optional<qint64> userId;  // set while the session is signed in
-    // The anonymous codes this server handed out that the request offered: signing in keeps them
-    // as codes of the session it stores, as it keeps the stored codes of a session it binds.
-    QStringList anonymousCodes;
+    // Set by a sign-in: the code the reply hands out is the one the app keeps for its web pages,
+    // so it stays valid as long as the session, beyond the rolling codes.
+    bool pinNextCode = false;
 
     bool stored() const { return id != 0; }
 };
 
 // Sessions with rolling codes. Every reply hands out a new code of the caller's session; the
-// newest codes of a session stay valid, because screens keep the code they opened with and the
-// app's shared client keeps the code it was made with for the life of the process. Callers run
-// each request's calls inside one transaction.
+// newest codes of a session stay valid, because screens keep the code they opened with. Callers
+// run each request's calls inside one transaction.
 //
-// A caller that is signed in nowhere leaves nothing: its replies carry anonymous codes, which are
-// signed under the data folder's key (ServerKeys) instead of stored, and which the server reads
-// as an anonymous caller, as it reads any code it does not know. Only a session that signs in is
-// stored, keeping the anonymous codes it signed in with. One that signs out stays stored (it may
-// sign in again) as an anonymous session; those are forgotten after kAnonymousIdleSeconds unused
-// and beyond the kAnonymousKept most recently used, at start-up and whenever one signs out.
+// A caller that is signed in nowhere leaves nothing: its replies carry random codes that are
+// stored nowhere, which the server reads as an anonymous caller, as it reads any code it does not
+// know.
+//
+// A sign-in starts a new stored session with codes of its own and ends the session it came from:
+// no code the caller offered (which someone else may know) reads the account. The new session is
+// on the same device as the one it ended, so that attempt limits still know the owner's phone
+// (AttemptLimits). A session signed out stays stored (its device may sign in again) as an
+// anonymous session. Sessions unused for kIdleSeconds go, signed in or not; an account keeps its
+// kSignedInPerAccount most recently used sessions, and the anonymous ones all together their
+// kAnonymousKept most recently used: at start-up, at every sign-in and whenever one signs out.
 class SessionStore {
 public:
     static constexpr int kCodesKept = 50;
-    static constexpr double kAnonymousIdleSeconds = 30.0 * 24 * 3600;
+    static constexpr double kIdleSeconds = 30.0 * 24 * 3600;
     static constexpr int kAnonymousKept = 2000;
+    // A person's phones and tablets, and a few browsers: beyond that the least recently used go.
+    static constexpr int kSignedInPerAccount = 10;
 
     explicit SessionStore(SQLite::Database& db);
 
@@ -47,24 +54,24 @@ public:
     // session that is not stored.
     Session resolve(const QStringList& offeredCodes);
     // A new code for the session: for a stored one, kept (the oldest codes beyond the kept number
-    // stop working); for one not stored, an anonymous code.
-    QString issueCode(const Session& session);
-    // Signs the session in as `userId`, storing it first when it is not (and setting its id), or
-    // signs it out.
-    void bindUser(Session& session, std::optional<qint64> userId);
-    // Forgets the anonymous sessions unused for the given time and all but the `kept` most
-    // recently used (signed-in ones are kept); answers how many.
-    int pruneAnonymous(double idleSeconds = kAnonymousIdleSeconds, int kept = kAnonymousKept);
-
-    // Whether `code` is an anonymous code handed out under this data folder's key.
-    bool isAnonymousCode(const QString& code);
+    // stop working, never the pinned one); for one not stored, an anonymous code.
+    QString issueCode(Session& session);
+    // Signs `userId` in on a new session, which `session` becomes; the stored session it was ends
+    // with its codes.
+    void signIn(Session& session, qint64 userId);
+    // Signs the session out; it stays stored, anonymous.
+    void signOut(Session& session);
+    // Signs out every session of `userId` but the one `keep` (0: every one); answers how many.
+    int signOutOthers(qint64 userId, qint64 keep);
+    // Forgets the sessions unused for `idleSeconds`, the anonymous ones beyond the `kept` most
+    // recently used and each account's beyond kSignedInPerAccount; answers how many.
+    int prune(double idleSeconds = kIdleSeconds, int kept = kAnonymousKept);
 
 private:
     static QString randomCode(int length);
-    QString anonymousSignature(const QString& nonce);
+    void pruneAccount(qint64 userId);
 
     SQLite::Database& db_;
-    QByteArray key_;  // the anonymous codes' key, read on first use
 };
 
 }  // namespace quvan::server

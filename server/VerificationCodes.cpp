@@ -24,18 +24,26 @@ QString newCode()
 
 std::optional<QString> VerificationCodes::issue(SQLite::Database& db, MessageOutbox::Channel channel,
                                                 const QString& target, const QString& purpose,
-                                                std::optional<qint64> userid)
+                                                std::optional<qint64> userid, const AttemptLimits::Source& source,
+                                                bool owner)
 {
     const double now = ServerTime::nowPrecise();
     SQLite::Statement forget(db, "DELETE FROM verification_codes WHERE issued_at <= ?");
     forget.bind(1, now - kDaySeconds);
     forget.exec();
+    // What went to the target today: in all, to requesters not its owner's, and to this address.
     SQLite::Statement sent(db,
-                           "SELECT count(*) FROM verification_codes WHERE target = ? COLLATE NOCASE AND issued_at > ?");
-    Sql::bind(sent, 1, target);
-    sent.bind(2, now - kDaySeconds);
+                           "SELECT count(*), total(owner = 0), total(owner = 0 AND requester = ?) FROM "
+                           "verification_codes WHERE target = ? COLLATE NOCASE AND issued_at > ?");
+    Sql::bind(sent, 1, source.address);
+    Sql::bind(sent, 2, target);
+    sent.bind(3, now - kDaySeconds);
     sent.executeStep();
-    if (sent.getColumn(0).getInt() >= kMostPerDay)
+    const int strangersMost = userid ? kMostPerDay - kOwnersReserve : kMostPerDay;
+    const bool spent = sent.getColumn(0).getInt() >= kMostPerDay ||
+        (!owner &&
+         (sent.getColumn(1).getDouble() >= strangersMost || sent.getColumn(2).getDouble() >= kMostPerStranger));
+    if (spent)
         return channel == MessageOutbox::Channel::Sms
             ? QStringLiteral("该手机号今天获取验证码的次数已达上限，请明天再试")
             : QStringLiteral("该邮箱今天获取验证码的次数已达上限，请明天再试");
@@ -51,8 +59,8 @@ std::optional<QString> VerificationCodes::issue(SQLite::Database& db, MessageOut
     }
     const QString code = newCode();
     SQLite::Statement insert(db,
-                             "INSERT INTO verification_codes (channel, target, purpose, code, userid, issued_at) "
-                             "VALUES (?, ?, ?, ?, ?, ?)");
+                             "INSERT INTO verification_codes (channel, target, purpose, code, userid, issued_at, "
+                             "requester, owner) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, channel == MessageOutbox::Channel::Sms ? "sms" : "mail");
     Sql::bind(insert, 2, target);
     Sql::bind(insert, 3, purpose);
@@ -62,6 +70,8 @@ std::optional<QString> VerificationCodes::issue(SQLite::Database& db, MessageOut
     else
         insert.bind(5);
     insert.bind(6, now);
+    Sql::bind(insert, 7, source.address);
+    insert.bind(8, owner ? 1 : 0);
     insert.exec();
     MessageOutbox::shared().sendCode(channel, target, code, purpose);
     return std::nullopt;

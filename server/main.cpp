@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         }
     }
     try {
-        SessionStore(database->sql()).pruneAnonymous();
+        SessionStore(database->sql()).prune();
     } catch (const std::exception& e) {
         kit::logError(QStringLiteral("cannot prune old sessions: %1").arg(QString::fromUtf8(e.what())));
     }

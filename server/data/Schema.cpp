@@ -40,11 +40,14 @@ const char* const kStatements[] = {
     "email TEXT, address TEXT, realname TEXT, idnumber TEXT, cashaccount TEXT, isadviser INTEGER NOT NULL DEFAULT 0, "
     "invitees TEXT, email_proved INTEGER NOT NULL DEFAULT 0)",
 
-    // Sessions and their rolling codes; a session is bound to a user while signed in.
+    // Sessions and their rolling codes; a session is bound to a user while signed in. `device` is
+    // the id of the first session of the app that holds it: a sign-in starts a new session on the
+    // same device. A `pinned` code is the one a sign-in handed out, kept as long as its session.
     "CREATE TABLE IF NOT EXISTS sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, userid INTEGER REFERENCES "
-    "users(userid), created_at REAL NOT NULL, last_seen REAL NOT NULL)",
+    "users(userid), created_at REAL NOT NULL, last_seen REAL NOT NULL, device INTEGER NOT NULL DEFAULT 0)",
     "CREATE TABLE IF NOT EXISTS session_codes (id INTEGER PRIMARY KEY AUTOINCREMENT, code TEXT NOT NULL UNIQUE, "
-    "session_id INTEGER NOT NULL REFERENCES sessions(id) ON DELETE CASCADE, issued_at REAL NOT NULL)",
+    "session_id INTEGER NOT NULL REFERENCES sessions(id) ON DELETE CASCADE, issued_at REAL NOT NULL, "
+    "pinned INTEGER NOT NULL DEFAULT 0)",
     "CREATE INDEX IF NOT EXISTS session_codes_session ON session_codes(session_id, id)",
 
     // Activation reports of the app.
@@ -68,11 +71,13 @@ const char* const kStatements[] = {
     "name TEXT NOT NULL, avatar TEXT NOT NULL, created_at INTEGER NOT NULL)",
     "CREATE INDEX IF NOT EXISTS assistant_messages_thread ON assistant_messages(userid, thread, id)",
 
-    // Verification codes sent by text message or e-mail (VerificationCodes), and the push
-    // registrations the app uploads after signing in.
+    // Verification codes sent by text message or e-mail (VerificationCodes), with the address
+    // that asked and whether it was the account's own, and the push registrations the app uploads
+    // after signing in.
     "CREATE TABLE IF NOT EXISTS verification_codes (id INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT NOT NULL, "
     "target TEXT NOT NULL, purpose TEXT NOT NULL, code TEXT NOT NULL, userid INTEGER, issued_at REAL NOT NULL, "
-    "attempts INTEGER NOT NULL DEFAULT 0, used_at REAL)",
+    "attempts INTEGER NOT NULL DEFAULT 0, used_at REAL, requester TEXT NOT NULL DEFAULT '', "
+    "owner INTEGER NOT NULL DEFAULT 0)",
     "CREATE INDEX IF NOT EXISTS verification_codes_target ON verification_codes(purpose, target, id)",
     "CREATE TABLE IF NOT EXISTS push_registrations (pushcode TEXT PRIMARY KEY, userid INTEGER NOT NULL REFERENCES "
     "users(userid), apptype INTEGER NOT NULL, device TEXT NOT NULL, version TEXT NOT NULL, gps TEXT NOT NULL, "
@@ -121,7 +126,8 @@ const char* const kStatements[] = {
     // password, 2 code) and key ("source|<account>|<source>", "account|<account>",
     // "address|<address>"), the last one's time, the end of the wait they started and the
     // digests of the wrong texts counted (16 bytes each); the accounts an address's failures fell
-    // on; the sources ("address:<address>", "device:<session id>") that signed in to an account.
+    // on; the sources ("address:<address>", "device:<sessions.device>") that signed in to an
+    // account, since when and when last.
     "CREATE TABLE IF NOT EXISTS attempt_counts (id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, key TEXT NOT NULL, "
     "failures INTEGER NOT NULL, last_at REAL NOT NULL, until REAL NOT NULL, guesses BLOB NOT NULL, UNIQUE (kind, key))",
     "CREATE INDEX IF NOT EXISTS attempt_counts_time ON attempt_counts(last_at)",
@@ -129,15 +135,17 @@ const char* const kStatements[] = {
     "at REAL NOT NULL, PRIMARY KEY (kind, address, account))",
     "CREATE INDEX IF NOT EXISTS attempt_spread_time ON attempt_spread(at)",
     "CREATE TABLE IF NOT EXISTS known_sources (account TEXT NOT NULL, source TEXT NOT NULL, last_at REAL NOT NULL, "
-    "PRIMARY KEY (account, source))",
+    "first_at REAL NOT NULL DEFAULT 0, PRIMARY KEY (account, source))",
     "CREATE INDEX IF NOT EXISTS known_sources_time ON known_sources(last_at)",
     // The codes sent to one phone number or mailbox in a day, and those a day old, which go.
     "CREATE INDEX IF NOT EXISTS verification_codes_sent ON verification_codes(target COLLATE NOCASE, issued_at)",
     "CREATE INDEX IF NOT EXISTS verification_codes_time ON verification_codes(issued_at)",
-    // The keys that sign what users keep (ServerKeys), made once per data folder; and anonymous
-    // sessions in the order they were last used, for pruning them (SessionStore).
+    // The keys that sign what users keep (ServerKeys), made once per data folder; and sessions in
+    // the order they were last used, anonymous ones and each account's, for pruning them
+    // (SessionStore).
     "CREATE TABLE IF NOT EXISTS server_keys (name TEXT PRIMARY KEY, secret BLOB NOT NULL)",
-    "CREATE INDEX IF NOT EXISTS sessions_anonymous ON sessions(last_seen) WHERE userid IS NULL",
+    "CREATE INDEX IF NOT EXISTS sessions_seen ON sessions(last_seen)",
+    "CREATE INDEX IF NOT EXISTS sessions_user ON sessions(userid, last_seen) WHERE userid IS NOT NULL",
 };
 
 // Indexes over tables that their seed modules create: each is added once its table is there, so
@@ -166,6 +174,19 @@ const struct {
     {"project_prices", "price", "price_cents"},
     {"unit_types", "totalprice", "totalprice_cents"},
     {"rooms", "totalprice", "totalprice_cents"},
+};
+
+// The columns schema 9 added to tables of before.
+const struct {
+    const char* table;
+    const char* column;
+    const char* type;
+} kColumnsOfSchema9[] = {
+    {"sessions", "device", "INTEGER NOT NULL DEFAULT 0"},
+    {"session_codes", "pinned", "INTEGER NOT NULL DEFAULT 0"},
+    {"known_sources", "first_at", "REAL NOT NULL DEFAULT 0"},
+    {"verification_codes", "requester", "TEXT NOT NULL DEFAULT ''"},
+    {"verification_codes", "owner", "INTEGER NOT NULL DEFAULT 0"},
 };
 
 bool hasColumn(SQLite::Database& db, const std::string& table, const std::string& column)
@@ -208,7 +229,7 @@ void convertToCents(SQLite::Database& db, const std::string& table, const std::s
 
 bool Schema::upgrades(int version)
 {
-    return version == 6 || version == 7;
+    return version >= 6 && version < kVersion;
 }
 
 void Schema::upgrade(SQLite::Database& db, int version)
@@ -224,6 +245,16 @@ void Schema::upgrade(SQLite::Database& db, int version)
     // Nobody knows how an earlier server's mailboxes were bound: none of them is proved.
     if (db.tableExists("users") && !hasColumn(db, "users", "email_proved"))
         db.exec("ALTER TABLE users ADD COLUMN email_proved INTEGER NOT NULL DEFAULT 0");
+    // Each session stored before is a device of its own, and its codes roll as before; the codes
+    // already sent were asked for by nobody the server knows.
+    for (const auto& added : kColumnsOfSchema9) {
+        if (db.tableExists(added.table) && !hasColumn(db, added.table, added.column))
+            db.exec(std::string("ALTER TABLE ") + added.table + " ADD COLUMN " + added.column + " " + added.type);
+    }
+    if (db.tableExists("sessions")) {
+        db.exec("UPDATE sessions SET device = id WHERE device = 0");
+        db.exec("DROP INDEX IF EXISTS sessions_anonymous");
+    }
     db.exec("PRAGMA user_version = " + std::to_string(kVersion));
     transaction.commit();
 }

@@ -21,7 +21,10 @@ public:
     // 7: project, unit-type and room prices in whole cents too (projects.averageprice_cents,
     //    project_prices.price_cents, unit_types.totalprice_cents, rooms.totalprice_cents).
     // 8: whether an account's mailbox was bound with the pay password (users.email_proved).
-    static constexpr int kVersion = 8;
+    // 9: a session's device and pinned sign-in code (sessions.device, session_codes.pinned), when
+    //    a source became known (known_sources.first_at), who asked for a code
+    //    (verification_codes.requester, owner).
+    static constexpr int kVersion = 9;
     static void apply(SQLite::Database& db);
 
     // Whether upgrade() converts the data of schema `version` to this one in place.
@@ -29,7 +32,8 @@ public:
     // Converts the data of an upgradable version in place, in one transaction: 6 kept the
     // project, unit-type and room prices in yuan, which become whole cents (7900.5 is 790050); a
     // price that is no amount (NULL, empty) stays absent (NULL). 6 and 7 did not record how a
-    // mailbox was bound: every mailbox of theirs is unproved. Before apply().
+    // mailbox was bound: every mailbox of theirs is unproved. Up to 8 every session was a device
+    // of its own. Before apply().
     static void upgrade(SQLite::Database& db, int version);
 };
 

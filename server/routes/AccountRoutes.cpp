@@ -115,6 +115,20 @@ ApiOutcome refuseOr(const std::optional<QString>& refusal, const std::function<A
     return refusal ? ApiOutcome::refuse(*refusal) : then();
 }
 
+// A code asked for by the account's own requester: the caller proved the account.
+std::optional<QString> sendOwnCode(ApiCall& call, Channel channel, const QString& target, const char* purpose,
+                                   qint64 userid)
+{
+    return VerificationCodes::issue(call.db, channel, target, purpose, userid, AttemptLimits::sourceOf(call), true);
+}
+
+// A password changed or reset: whoever knew the old one is signed out everywhere but on the
+// session that changed it. So is a pay password changed or reset, which guards what moves money.
+void signOutOtherSessions(ApiCall& call, qint64 userid)
+{
+    call.sessions.signOutOthers(userid, call.session.userId == userid ? call.session.id : 0);
+}
+
 const QString kBadMobile = QStringLiteral("请输入正确的手机号码");
 const QString kBadEmail = QStringLiteral("请输入正确的邮箱地址");
 
@@ -127,7 +141,8 @@ ApiOutcome registrationCode(ApiCall& call)
         return ApiOutcome::refuse(kBadMobile);
     if (userWithTel(call.db, tel))
         return ApiOutcome::refuse(QStringLiteral("该手机号已注册，请直接登录"));
-    return refuseOr(VerificationCodes::issue(call.db, Channel::Sms, tel, VerificationCodes::kRegister, std::nullopt),
+    return refuseOr(VerificationCodes::issue(call.db, Channel::Sms, tel, VerificationCodes::kRegister, std::nullopt,
+                                             AttemptLimits::sourceOf(call), false),
                     [] { return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证码已发送，请注意查收短信")); });
 }
 
@@ -162,8 +177,13 @@ ApiOutcome recoveryCode(ApiCall& call)
     const auto userid = userWithTel(call.db, tel);
     if (!userid)
         return ApiOutcome::refuse(QStringLiteral("该手机号尚未注册"));
-    return refuseOr(VerificationCodes::issue(call.db, Channel::Sms, tel, VerificationCodes::kPasswordReset, userid),
-                    [] { return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证码已发送，请注意查收短信")); });
+    // Asked for signed out, as a rule: the owner is the one asking from an address or device that
+    // signed in to the account before.
+    const AttemptLimits::Source source = AttemptLimits::sourceOf(call);
+    const bool owner = AttemptLimits::isKnown(call.db, AttemptLimits::forUser(*userid), source);
+    return refuseOr(
+        VerificationCodes::issue(call.db, Channel::Sms, tel, VerificationCodes::kPasswordReset, userid, source, owner),
+        [] { return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证码已发送，请注意查收短信")); });
 }
 
 ApiOutcome resetPassword(ApiCall& call)
@@ -182,6 +202,7 @@ ApiOutcome resetPassword(ApiCall& call)
                                       param(call, "verification"), account.userid, AttemptLimits::sourceOf(call)))
         return ApiOutcome::refuse(*refusal);
     storePassword(call.db, kSetPassword, password, account.userid);
+    signOutOtherSessions(call, account.userid);
     // The guesses at the old password no longer matter.
     AttemptLimits::succeeded(call.db, AttemptLimits::Kind::Password, AttemptLimits::forUser(account.userid),
                              AttemptLimits::sourceOf(call));
@@ -203,6 +224,7 @@ ApiOutcome changePassword(ApiCall& call)
     if (!AccountAccess::isPasswordHash(next))
         return ApiOutcome::refuse(QStringLiteral("新密码格式不正确"));
     storePassword(call.db, kSetPassword, next, account.userid);
+    signOutOtherSessions(call, account.userid);
     AttemptLimits::succeeded(call.db, AttemptLimits::Kind::Password, key, AttemptLimits::sourceOf(call));
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("密码修改成功"));
 }
@@ -223,7 +245,7 @@ ApiOutcome emailCode(ApiCall& call)
     const auto holder = userWithEmail(call.db, email);
     if (holder && *holder != userid)
         return ApiOutcome::refuse(QStringLiteral("该邮箱已被其他账号绑定"));
-    return refuseOr(VerificationCodes::issue(call.db, Channel::Mail, email, VerificationCodes::kBindEmail, userid),
+    return refuseOr(sendOwnCode(call, Channel::Mail, email, VerificationCodes::kBindEmail, userid),
                     [] { return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证码已发送至您的邮箱")); });
 }
 
@@ -382,7 +404,7 @@ ApiOutcome payPasswordSmsCode(ApiCall& call)
         return ApiOutcome::refuse(kBadMobile);
     if (tel != account.tel)
         return ApiOutcome::refuse(QStringLiteral("手机号码与账号绑定的手机号不一致"));
-    return refuseOr(VerificationCodes::issue(call.db, Channel::Sms, tel, VerificationCodes::kPayPassword, userid),
+    return refuseOr(sendOwnCode(call, Channel::Sms, tel, VerificationCodes::kPayPassword, userid),
                     [] { return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证码已发送，请注意查收短信")); });
 }
 
@@ -401,9 +423,8 @@ ApiOutcome payPasswordMailCode(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("邮箱与账号绑定的邮箱不一致"));
     if (!account.emailProved)
         return ApiOutcome::refuse(kMailboxUnproved);
-    return refuseOr(
-        VerificationCodes::issue(call.db, Channel::Mail, account.email, VerificationCodes::kPayPasswordByMail, userid),
-        [] { return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证码已发送至您的邮箱")); });
+    return refuseOr(sendOwnCode(call, Channel::Mail, account.email, VerificationCodes::kPayPasswordByMail, userid),
+                    [] { return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证码已发送至您的邮箱")); });
 }
 
 // Sets the pay password proved by a code sent to the account's phone or mailbox.
@@ -428,6 +449,9 @@ ApiOutcome setPayPasswordWithCode(ApiCall& call, const char* passwordKey, bool b
             param(call, "verification"), userid, AttemptLimits::sourceOf(call)))
         return ApiOutcome::refuse(*wrong);
     storePassword(call.db, kSetPayPassword, next, userid);
+    if (account.payPassword)
+        signOutOtherSessions(call, userid);
+    // The code proved the owner: a hold that wrong pay passwords started ends.
     AttemptLimits::succeeded(call.db, AttemptLimits::Kind::PayPassword, AttemptLimits::forUser(userid),
                              AttemptLimits::sourceOf(call));
     return recordOf(call, userid, QStringLiteral("安全密码设置成功"));
@@ -448,6 +472,7 @@ ApiOutcome changePayPassword(ApiCall& call)
     if (!AccountAccess::isPasswordHash(next))
         return ApiOutcome::refuse(QStringLiteral("安全密码格式不正确"));
     storePassword(call.db, kSetPayPassword, next, userid);
+    signOutOtherSessions(call, userid);
     AttemptLimits::succeeded(call.db, AttemptLimits::Kind::PayPassword, key, AttemptLimits::sourceOf(call));
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("安全密码修改成功"));
 }

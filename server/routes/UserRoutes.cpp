@@ -37,17 +37,17 @@ ApiOutcome login(ApiCall& call)
     // The chat account is made with the password when it is in hand (the server keeps only its
     // stored string): here, for an account whose making an earlier run did not finish.
     ChatService::passwordKnown(account->username, password.toLower());
-    call.sessions.bindUser(call.session, account->userid);
-    call.session.userId = account->userid;
-    // Once bound, so that the session that signed in is what makes this device known.
+    // A new session with codes of its own: no code the caller came with, which others may know,
+    // reads the account.
+    call.sessions.signIn(call.session, account->userid);
+    // Once signed in, so that the session's device is what becomes known.
     AttemptLimits::succeeded(call.db, AttemptLimits::Kind::Password, key, AttemptLimits::sourceOf(call));
     return ApiOutcome::ok(UserTable::record(call.db, account->userid), QStringLiteral("登录成功"));
 }
 
 ApiOutcome logout(ApiCall& call)
 {
-    call.sessions.bindUser(call.session, std::nullopt);
-    call.session.userId.reset();
+    call.sessions.signOut(call.session);
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("已退出登录"));
 }
 

@@ -5,6 +5,8 @@
 
 #include "kit/net/FormEncoding.h"
 #include "kit/testing/ServerFixture.h"
+#include "server/AttemptLimits.h"
+#include "server/VerificationCodes.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -23,6 +25,8 @@
 
 using kit::Value;
 using kit::testing::SampleServer;
+using quvan::server::AttemptLimits;
+using quvan::server::VerificationCodes;
 using namespace servertest;
 using namespace servertest::route;
 
@@ -635,16 +639,6 @@ std::vector<Guessing> guessings()
              return apiFrom(from, QStringLiteral("user/login"),
                             Value::dictionary({{"username", user.tel}, {"password", user.password}}));
          }},
-        {"pay password", 5, QStringLiteral("安全密码错误"), QStringLiteral("安全密码错误次数过多"),
-         registerUserWithPayPassword,
-         [](const User& user, int guess, const QString& from) {
-             return apiFrom(from, QStringLiteral("user/safepassword/verifysafepsd"),
-                            user.with({{"safepassword", appPasswordHash(QStringLiteral("%1").arg(100000 + guess))}}));
-         },
-         [](const User& user, const QString& from) {
-             return apiFrom(from, QStringLiteral("user/safepassword/verifysafepsd"),
-                            user.with({{"safepassword", kPayPassword}}));
-         }},
         // Password recovery codes. A code dies after five tries, so every fifth guess is at a new
         // one (a minute later, as a new code waits that long), asked for by the owner elsewhere.
         {"code", 10, QStringLiteral("验证码错误"), QStringLiteral("验证码错误次数过多"), registerUser,
@@ -740,12 +734,10 @@ TEST(Passwords, FailuresMakeTheSourceWaitLongerEachTime)
     }
 }
 
-// Per address: guesses spread over many accounts make the address wait, not the accounts, and only
-// for the accounts guessed at, so that people sharing the address are not locked out: a neighbour's
-// right text passes from there, while a guess at a new account is answered with the wait and that
-// account gets no further try from there until the wait is over. The owner of an account guessed
-// at signs in from elsewhere.
-TEST(Passwords, FailuresAtManyAccountsMakeTheAddressWaitForThoseAccounts)
+// Per address: guesses spread over many accounts make the address wait, not the accounts: a wait
+// it was told of holds for any account it tries next, guessed at before or not, until it is over.
+// The owner of an account guessed at signs in from elsewhere.
+TEST(Passwords, FailuresAtManyAccountsMakeTheAddressWait)
 {
     const auto expectWaiting = [](const Value& reply, const Guessing& kind) {
         expectRefused(reply);
@@ -768,9 +760,9 @@ TEST(Passwords, FailuresAtManyAccountsMakeTheAddressWaitForThoseAccounts)
         expectWaitOfAMinute(kind.right(owner, address), kind);
         EXPECT_TRUE(kind.right(owner, freshAddress())["result"].boolValue());
 
-        const Value neighbour = kind.right(kind.make(), address);
-        EXPECT_TRUE(neighbour["result"].boolValue()) << neighbour.toJson().constData();
         const User next = kind.make();
+        expectWaiting(kind.right(next, address), kind);
+        SampleServer::shared().advanceClock(61);
         expectRefused(kind.wrong(next, 0, address), waitMessage(kind, "2分钟"));
         expectWaiting(kind.right(next, address), kind);
 
@@ -842,7 +834,8 @@ TEST(Passwords, GuessingHoldsBackTheGuesserNotTheOwner)
     const QString home = freshAddress();
     const Value first = signInFrom(home, owner);
     ASSERT_TRUE(first["result"].boolValue()) << first.toJson().constData();
-    const QString phone = first["usercod"].toString();
+    // The phone's session: each sign-in on it starts a new one, on the same device.
+    QString phone = first["usercod"].toString();
 
     const QString stranger = freshAddress();
     for (int guess = 0; guess < 13; ++guess) {
@@ -855,7 +848,9 @@ TEST(Passwords, GuessingHoldsBackTheGuesserNotTheOwner)
     }
     expectPasswordWait(signInFrom(stranger, owner));
     expectAccepted(signInFrom(home, owner));
-    expectAccepted(signInFrom(freshAddress(), owner, phone));
+    const Value onPhone = signInFrom(freshAddress(), owner, phone);
+    expectAccepted(onPhone);
+    phone = onPhone["usercod"].toString();
     expectAccepted(signInFrom(freshAddress(), owner));
 
     // Four guesses from each of five addresses: none of them waits on its own, the account does.
@@ -889,7 +884,7 @@ TEST(Passwords, ARestartKeepsTheWaitsAndTheKnownSources)
     const QString home = freshAddress();
     const Value first = signInFrom(home, owner, QString(), server->root());
     ASSERT_TRUE(first["result"].boolValue()) << first.toJson().constData();
-    const QString phone = first["usercod"].toString();
+    QString phone = first["usercod"].toString();
 
     server = std::make_unique<ServerProcess>(data.path(), hooks);
     ASSERT_TRUE(server->isRunning());
@@ -911,7 +906,9 @@ TEST(Passwords, ARestartKeepsTheWaitsAndTheKnownSources)
     }
     const auto ownerSignsIn = [&] {
         expectAccepted(signInFrom(home, owner, QString(), server->root()));
-        expectAccepted(signInFrom(freshAddress(), owner, phone, server->root()));
+        const Value onPhone = signInFrom(freshAddress(), owner, phone, server->root());
+        expectAccepted(onPhone);
+        phone = onPhone["usercod"].toString();
     };
     ownerSignsIn();
 
@@ -919,4 +916,201 @@ TEST(Passwords, ARestartKeepsTheWaitsAndTheKnownSources)
     ASSERT_TRUE(server->isRunning());
     expectPasswordWait(signInFrom(stranger, owner, QString(), server->root()));
     ownerSignsIn();
+}
+
+// One password tried at name after name from one address, known names and unknown alike, as a
+// sprayer does: the address is held back after its free failures, and the account whose password
+// it was does not sign in from there while the wait it was told of lasts.
+TEST(Passwords, ASprayOfOnePasswordOverManyNamesIsHeldBack)
+{
+    const User owner = registerUser();  // kPassword is the sprayed one
+    const QString sprayer = freshAddress();
+    int checked = 0;
+    QString told;
+    for (int name = 0; name < 60 && told.isEmpty(); ++name) {
+        const Value reply =
+            apiFrom(sprayer, QStringLiteral("user/login"),
+                    Value::dictionary({{"username", QStringLiteral("nobody%1x").arg(name)}, {"password", kPassword}}));
+        expectRefused(reply);
+        if (reply["message"].toString() == QStringLiteral("用户名或密码错误"))
+            ++checked;
+        else
+            told = reply["message"].toString();
+    }
+    EXPECT_LT(checked, AttemptLimits::kFreeForAddress) << "the address waits after its free failures";
+    ASSERT_EQ(told, QStringLiteral("密码错误次数过多，请1分钟后再试"));
+    expectPasswordWait(signInFrom(sprayer, owner));
+    SampleServer::shared().advanceClock(30);
+    expectPasswordWait(signInFrom(sprayer, owner));
+    SampleServer::shared().advanceClock(31);
+    expectAccepted(signInFrom(sprayer, owner));
+}
+
+// Wrong pay passwords are the account's, whoever sends them: a run of fresh sign-ins gets no new
+// guesses. A few wrong in a row hold every pay password of the account back, the owner's right one
+// too, until the owner sets a new one with the phone's code.
+TEST(Passwords, WrongPayPasswordsHoldTheAccountWhateverSignsIn)
+{
+    const User owner = registerUserWithPayPassword();
+    const QString phone = signInFrom(freshAddress(), owner)["usercod"].toString();
+    const auto verify = [](const QString& session, const QString& payPassword) {
+        return apiFrom(freshAddress(), QStringLiteral("user/safepassword/verifysafepsd"),
+                       params({{"safepassword", payPassword}}), session);
+    };
+    const QString hold = QStringLiteral("安全密码错误次数过多");
+    int guess = 0;
+    for (int signIns = 0; signIns < 4; ++signIns) {
+        const QString guesser = signInFrom(freshAddress(), owner)["usercod"].toString();
+        for (int n = 0; n < 5; ++n, ++guess) {
+            SCOPED_TRACE(guess);
+            const Value refused = verify(guesser, appPasswordHash(QStringLiteral("%1").arg(200000 + guess)));
+            expectRefused(refused);
+            if (guess + 1 < AttemptLimits::kFreePayPasswords)
+                EXPECT_EQ(refused["message"].toString(), "安全密码错误");
+            else
+                EXPECT_TRUE(refused["message"].toString().startsWith(hold)) << refused.toJson().constData();
+        }
+    }
+    const Value held = verify(phone, kPayPassword);
+    expectRefused(held);
+    EXPECT_EQ(held["message"].toString(), hold + QStringLiteral("，请24小时后再试，或通过手机验证码重设安全密码"));
+    expectRefused(apiFrom(freshAddress(), QStringLiteral("user/setcashaccount"),
+                          params({{"cashaccount", owner.tel}, {"safepassword", kPayPassword}}), phone));
+
+    // The phone's code lets the owner on.
+    SampleServer::shared().advanceClock(VerificationCodes::kResendSeconds + 1);
+    expectAccepted(apiFrom(freshAddress(), QStringLiteral("user/safepassword/safepsdverification"),
+                           params({{"tel", owner.tel}}), phone));
+    const QString renewed = appPasswordHash(QStringLiteral("864213"));
+    expectAccepted(apiFrom(freshAddress(), QStringLiteral("user/safepassword/update"),
+                           params({{"newsafepsd", renewed}, {"verification", codeSentTo(owner.tel)}}), phone));
+    expectAccepted(verify(phone, renewed));
+    expectAccepted(apiFrom(freshAddress(), QStringLiteral("user/setcashaccount"),
+                           params({{"cashaccount", owner.tel}, {"safepassword", renewed}}), phone));
+}
+
+// The owner's phone stays known however often whoever has the password signs in elsewhere: signed
+// out and back on a new network while strangers' guesses hold the account, it signs in.
+TEST(Passwords, ARunOfSignInsPushesNoneOfTheOwnersDevicesOut)
+{
+    const User owner = registerUser();
+    const Value onPhone = signInFrom(freshAddress(), owner);
+    const Value signedOut =
+        apiFrom(freshAddress(), QStringLiteral("user/loginout"), params({}), onPhone["usercod"].toString());
+    expectAccepted(signedOut);
+    const QString phone = signedOut["usercod"].toString();
+    for (int n = 0; n < 2 * AttemptLimits::kKnownPerAccount; ++n)
+        expectAccepted(signInFrom(freshAddress(), owner));
+    for (int address = 0; address < 5; ++address) {
+        const QString from = freshAddress();
+        for (int guess = 0; guess < 4; ++guess)
+            expectRefused(guessFrom(from, owner, 300 + address * 4 + guess));
+    }
+    expectPasswordWait(signInFrom(freshAddress(), owner));
+    expectAccepted(signInFrom(freshAddress(), owner, phone));
+}
+
+// A password changed or reset signs every other session of the account out; the one that changed
+// it stays. So does a new pay password.
+TEST(AccountRoutes, ANewPasswordSignsOutEveryOtherSession)
+{
+    const auto reads = [](const QString& session) {
+        return call(QStringLiteral("user/userinfo"), Value::dictionary(), session)["result"].boolValue();
+    };
+    struct Change {
+        const char* name;
+        bool changerStays;
+        std::function<Value(const User&, const QString& changer)> run;
+    };
+    const Change changes[] = {
+        {"password changed", true,
+         [](const User& user, const QString& changer) {
+             return call(QStringLiteral("user/updatepsd"),
+                         params({{"oldpassword", user.password}, {"newpassword", appPasswordHash("changed33")}}),
+                         changer);
+         }},
+        {"password reset by code", false,
+         [](const User& user, const QString&) {
+             EXPECT_TRUE(apiFrom(freshAddress(), QStringLiteral("user/password/verification"),
+                                 params({{"tel", user.tel}}))["result"]
+                             .boolValue());
+             return call(QStringLiteral("user/password/update"),
+                         params({{"username", user.tel},
+                                 {"password", appPasswordHash("recovered3")},
+                                 {"verification", codeSentTo(user.tel)}}));
+         }},
+        {"pay password changed", true,
+         [](const User&, const QString& changer) {
+             return call(QStringLiteral("user/updatesafepsd"),
+                         params({{"oldsafepsd", kPayPassword}, {"newsafepsd", appPasswordHash("975310")}}), changer);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const User user = registerUserWithPayPassword();
+        const QString changer = signIn(user.tel, user.password)["usercod"].toString();
+        const QString other = signIn(user.tel, user.password)["usercod"].toString();
+        ASSERT_TRUE(reads(changer) && reads(other));
+        expectAccepted(change.run(user, changer));
+        EXPECT_FALSE(reads(other));
+        EXPECT_EQ(reads(changer), change.changerStays);
+    }
+}
+
+// Nobody else spends the codes an owner needs. Strangers asking for an owner's code get a few
+// each and leave a reserve, which the owner's known address and signed-in session still draw on; a
+// number with no account yet gets a few from each address. The way out of an account-wide hold
+// is the phone's code: the owner on a new network resets the password and signs in.
+TEST(AccountRoutes, StrangersSpendNoneOfTheOwnersCodes)
+{
+    const User owner = registerUser();
+    const QString home = freshAddress();
+    const QString phone = signInFrom(home, owner)["usercod"].toString();
+    const auto askReset = [&](const QString& from) {
+        SampleServer::shared().advanceClock(VerificationCodes::kResendSeconds + 1);
+        return apiFrom(from, QStringLiteral("user/password/verification"), params({{"tel", owner.tel}}));
+    };
+    int strangersGot = 0;
+    for (int stranger = 0; stranger < 4; ++stranger) {
+        const QString from = freshAddress();
+        int got = 0;
+        for (int ask = 0; ask < 5; ++ask)
+            got += askReset(from)["result"].boolValue() ? 1 : 0;
+        EXPECT_LE(got, VerificationCodes::kMostPerStranger);
+        strangersGot += got;
+    }
+    EXPECT_LE(strangersGot, VerificationCodes::kMostPerDay - VerificationCodes::kOwnersReserve);
+    expectAccepted(askReset(home));
+    SampleServer::shared().advanceClock(VerificationCodes::kResendSeconds + 1);
+    expectAccepted(apiFrom(freshAddress(), QStringLiteral("user/safepassword/safepsdverification"),
+                           params({{"tel", owner.tel}}), phone));
+
+    // Registration: an address gets a few codes for one number, another address still gets one.
+    const QString tel = freshTel();
+    const QString asker = freshAddress();
+    for (int ask = 0; ask < VerificationCodes::kMostPerStranger; ++ask) {
+        SampleServer::shared().advanceClock(VerificationCodes::kResendSeconds + 1);
+        expectAccepted(apiFrom(asker, QStringLiteral("user/verification"), params({{"tel", tel}})));
+    }
+    SampleServer::shared().advanceClock(VerificationCodes::kResendSeconds + 1);
+    expectRefused(apiFrom(asker, QStringLiteral("user/verification"), params({{"tel", tel}})),
+                  "该手机号今天获取验证码的次数已达上限，请明天再试");
+    expectAccepted(apiFrom(freshAddress(), QStringLiteral("user/verification"), params({{"tel", tel}})));
+
+    // Strangers' guesses hold the account for sources it does not know; the phone's code does not wait.
+    const User held = registerUser();
+    for (int address = 0; address < 5; ++address) {
+        const QString from = freshAddress();
+        for (int guess = 0; guess < 4; ++guess)
+            expectRefused(guessFrom(from, held, 400 + address * 4 + guess));
+    }
+    const QString newNetwork = freshAddress();
+    expectPasswordWait(signInFrom(newNetwork, held));
+    SampleServer::shared().advanceClock(VerificationCodes::kResendSeconds + 1);
+    expectAccepted(apiFrom(newNetwork, QStringLiteral("user/password/verification"), params({{"tel", held.tel}})));
+    const QString recovered = appPasswordHash(QStringLiteral("recovered9"));
+    expectAccepted(
+        apiFrom(newNetwork, QStringLiteral("user/password/update"),
+                params({{"username", held.tel}, {"password", recovered}, {"verification", codeSentTo(held.tel)}})));
+    expectAccepted(signInFrom(newNetwork, User{held.tel, recovered}));
 }

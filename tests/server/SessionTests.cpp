@@ -2,11 +2,13 @@
 // a signed-in session also counts the messages addressed to its user.
 #include "ServerTestSupport.h"
 
+#include "kit/net/FormEncoding.h"
 #include "server/ServerTime.h"
 #include "server/SessionStore.h"
 
 #include <SQLiteCpp/Database.h>
 
+#include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -63,7 +65,7 @@ TEST(Sessions, SignInBindsTheSessionAndRecentCodesStayValid)
     for (int n = 0; n < 5; ++n)
         latest = poll(latest).code;
     EXPECT_EQ(poll(signedInCode).total, withUser);
-    EXPECT_EQ(poll(start).total, withUser);  // the code from before sign-in belongs to the same session
+    EXPECT_EQ(poll(start).total, anonymous) << "the code the sign-in came with reads nothing of the account";
 
     // A stale cookie next to a current code in the parameters (the app's shared client keeps its
     // first cookie): the known code decides.
@@ -80,10 +82,13 @@ TEST(Sessions, SignInBindsTheSessionAndRecentCodesStayValid)
     EXPECT_EQ(poll(signedInCode).total, anonymous);
 }
 
-TEST(Sessions, OnlyTheNewestFiftyCodesOfASessionAreKept)
+// The codes roll: a session's newest fifty stay good. The sign-in's own code, which the app keeps
+// for its web pages, stays good as long as the session.
+TEST(Sessions, OnlyTheNewestFiftyCodesOfASessionAreKeptAndTheSignInsOwn)
 {
     const qint64 withUser = poll(QString(), route::demo()).total;
-    const QString first = signedIn();  // the session's first code
+    const QString signInCode = signedIn();
+    const QString first = poll(signInCode).code;  // the first rolling code
     QString latest = first;
     for (int n = 0; n < 49; ++n)
         latest = poll(latest).code;
@@ -92,6 +97,66 @@ TEST(Sessions, OnlyTheNewestFiftyCodesOfASessionAreKept)
     // That poll handed out a 51st code, which pushed `first` out.
     EXPECT_LT(poll(first).total, withUser);
     EXPECT_EQ(poll(latest).total, withUser);
+    EXPECT_EQ(poll(signInCode).total, withUser);
+}
+
+// A sign-in starts a session of its own. A code planted in the buyer's app (an anonymous one the
+// planter was handed, or one of the planter's own signed-in session) reads nothing of the buyer's
+// account once the buyer signs in with it, and the planter's session reads only the planter's.
+TEST(Sessions, ASignInKeepsNoCodeItCameWith)
+{
+    const auto userinfo = [](const QString& code) {
+        return api(QStringLiteral("user/userinfo"), Value::dictionary(), code);
+    };
+    const QString anonymous = poll(QString()).code;
+    const QString planterSignedIn = signedIn(QStringLiteral("buyer01"), anonymous);
+    for (const QString& planted : {anonymous, planterSignedIn}) {
+        SCOPED_TRACE(planted.toStdString());
+        const QString buyer = signedIn(QStringLiteral("demo"), planted);
+        EXPECT_EQ(userinfo(buyer)["data"]["username"].toString(), "demo");
+        const Value read = userinfo(planted);
+        EXPECT_FALSE(read["result"].boolValue()) << read.toJson().constData();
+        EXPECT_NE(read["data"]["username"].toString(), "demo");
+    }
+    const Value planter = userinfo(planterSignedIn);
+    EXPECT_FALSE(planter["result"].boolValue()) << "the buyer's sign-in with it ended that session";
+}
+
+// Signed-in sessions are bounded too: an account keeps its ten most recently used, and a session
+// unused for a month goes, signed in or not, with its codes.
+TEST(Sessions, SignedInSessionsAreBoundedPerAccountAndForgottenWhenIdle)
+{
+    QTemporaryDir folder;
+    copySharedData(folder.path());
+    ServerProcess server(folder.path(), {QStringLiteral("--test-hooks")});
+    ASSERT_TRUE(server.isRunning());
+    SQLite::Database db(QDir(folder.path()).filePath(QStringLiteral("quvan.db")).toStdString(), SQLite::OPEN_READONLY);
+    const auto rowsOf = [&db](const char* user) {
+        return route::scalar(db,
+                             QByteArray("SELECT count(*) + (SELECT count(*) FROM session_codes c JOIN sessions s "
+                                        "ON s.id = c.session_id JOIN users u ON u.userid = s.userid WHERE "
+                                        "u.username = '")
+                                 .append(user)
+                                 .append("') FROM sessions s JOIN users u ON u.userid = s.userid WHERE "
+                                         "u.username = '")
+                                 .append(user)
+                                 .append("'")
+                                 .constData());
+    };
+    QStringList codes;
+    for (int n = 0; n < 40; ++n)
+        codes << signedIn(QStringLiteral("buyer01"), QString(), server.root());
+    // Ten sessions, each with its sign-in code and the one the reply handed out.
+    EXPECT_EQ(rowsOf("buyer01"), SessionStore::kSignedInPerAccount * 2);
+    EXPECT_EQ(poll(codes.front(), Value::dictionary(), server.root()).total,
+              poll(QString(), Value::dictionary(), server.root()).total)
+        << "the oldest went first";
+
+    request("POST", QStringLiteral("__test__/clock"),
+            kit::formEncode(route::params({{"advance", SessionStore::kIdleSeconds + 60}})), kFormHeaders,
+            server.root());
+    signedIn(QStringLiteral("demo"), QString(), server.root());
+    EXPECT_EQ(rowsOf("buyer01"), 0);
 }
 
 TEST(Sessions, SurviveARestart)
@@ -135,8 +200,8 @@ TEST(Sessions, CallsSignedInNowhereLeaveNoRows)
     EXPECT_EQ(rows(), before);
 }
 
-// Only a session that signs in is stored, keeping the codes the server handed out before (never a
-// code of the same form that it did not); one signed out again is kept a while, and only so many.
+// Only a session that signs in is stored, on a new row with the device of the one it came from;
+// one signed out again is kept a while, and only so many.
 TEST(Sessions, OnlySignedInSessionsAreStoredAndSignedOutOnesAreBounded)
 {
     const auto db = route::seededDatabase(1, [](quvan::server::Seeder&) {});
@@ -147,38 +212,45 @@ TEST(Sessions, OnlySignedInSessionsAreStoredAndSignedOutOnesAreBounded)
     SessionStore store(*db);
     Session anonymous = store.resolve({});
     const QString handed = store.issueCode(anonymous);
-    const QString forged(24, u'a');
-    Session signingIn = store.resolve({forged, handed});
+    Session signingIn = store.resolve({handed});
     EXPECT_FALSE(signingIn.stored());
-    EXPECT_EQ(signingIn.anonymousCodes, QStringList{handed});
     EXPECT_EQ(count("sessions") + count("session_codes"), 0);
 
-    store.bindUser(signingIn, 1);
+    store.signIn(signingIn, 1);
     ASSERT_TRUE(signingIn.stored());
-    EXPECT_EQ(store.resolve({handed}).id, signingIn.id);
-    EXPECT_FALSE(store.resolve({forged}).stored());
-    EXPECT_FALSE(store.resolve({handed.left(23) + (handed.endsWith(u'a') ? u'b' : u'a')}).stored());
+    EXPECT_EQ(signingIn.device, signingIn.id) << "an app's first session names its device";
+    const QString signedInCode = store.issueCode(signingIn);
+    EXPECT_EQ(store.resolve({signedInCode}).id, signingIn.id);
+    EXPECT_FALSE(store.resolve({handed}).stored());
+
+    // Signed out, it stays; signed in again from it, a new session on the same device.
+    store.signOut(signingIn);
+    Session again = store.resolve({signedInCode});
+    EXPECT_EQ(again.id, signingIn.id);
+    EXPECT_FALSE(again.userId);
+    store.signIn(again, 1);
+    EXPECT_NE(again.id, signingIn.id);
+    EXPECT_EQ(again.device, signingIn.device);
+    EXPECT_FALSE(store.resolve({signedInCode}).stored()) << "the session it came from ended";
 
     // Sessions signed out: a long unused one goes when another signs out, while the server runs.
     const double now = quvan::server::ServerTime::nowPrecise();
     db->exec("INSERT INTO sessions (userid, created_at, last_seen) VALUES (NULL, 0, " +
-             std::to_string(now - SessionStore::kAnonymousIdleSeconds - 60) + ")");
-    store.bindUser(signingIn, std::nullopt);
+             std::to_string(now - SessionStore::kIdleSeconds - 60) + ")");
+    store.signOut(again);
     EXPECT_EQ(count("sessions"), 1);
-    EXPECT_EQ(store.resolve({handed}).id, signingIn.id) << "signed out, the session is kept a while";
 
     // Beyond the number kept, the least recently used go, with their codes.
     for (int n = 0; n < 4; ++n) {
         Session another = store.resolve({});
-        store.bindUser(another, 1);
+        store.signIn(another, 1);
         store.issueCode(another);
         db->exec("UPDATE sessions SET last_seen = last_seen + " + std::to_string(n + 1) +
                  " WHERE id = " + std::to_string(another.id));
-        store.bindUser(another, std::nullopt);
+        store.signOut(another);
     }
     EXPECT_EQ(count("sessions"), 5);
-    EXPECT_EQ(store.pruneAnonymous(SessionStore::kAnonymousIdleSeconds, 3), 2);
+    EXPECT_EQ(store.prune(SessionStore::kIdleSeconds, 3), 2);
     EXPECT_EQ(count("sessions"), 3);
-    EXPECT_FALSE(store.resolve({handed}).stored()) << "the least recently used went first";
     EXPECT_EQ(count("session_codes"), 3);
 }

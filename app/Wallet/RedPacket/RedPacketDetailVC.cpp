@@ -91,8 +91,9 @@ void RedPacketDetailVC::loadWebView()
 
 void RedPacketDetailVC::finishLoginAndBack()
 {
-    if (myWebView)
-        myWebView->reload();
+    // Loaded anew rather than reloaded: the page acts for the buyer only with the session the
+    // sign-in handed out, which the cookie takes as the page loads.
+    loadWebView();
 }
 
 void RedPacketDetailVC::commitSearchHouseFinish()

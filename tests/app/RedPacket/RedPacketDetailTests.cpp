@@ -251,6 +251,45 @@ TEST_F(RedPacketPage, SignedOutThePageAsksForTheSignInAndLoadsAgainAfterIt)
         kt::pumpUntil([&] { return getsOf("app/html/redpackets/redpackets-details-house.html") == loads + 1; }));
 }
 
+// Signed out, the page's own link opens the sign-in; signed in there, the page comes back acting
+// for the buyer, and its own button grabs the packet.
+TEST_F(RedPacketPage, SigningInFromThePageLetsItsButtonGrab)
+{
+    auto page = open(cashActivity(7, 3));
+    const QString signInLink = QStringLiteral("document.querySelector('a[href=\"applogin\"]')");
+    ASSERT_EQ(run(page->myWebView, signInLink + " ? 1 : 0").intValue(), 1);
+    run(page->myWebView, QStringLiteral("(function(){var a=%1;a.click();return 1;})()").arg(signInLink));
+    auto* login = waitForTop<LoginViewController>();
+    ASSERT_TRUE(login);
+    const int loads = getsOf("app/html/redpackets/redpackets-details.html");
+    const QImage signedOut = page->myWebView->grab().toImage();
+    login->userNameField->setText(QString());
+    ASSERT_TRUE(kt::tap(login->userNameField));
+    kt::typeText(login->userNameField, QStringLiteral("buyer02"));
+    ASSERT_TRUE(kt::tap(login->pwdField));
+    kt::typeText(login->pwdField, QStringLiteral("123456"));
+    ASSERT_TRUE(kt::tap(login->btn_login));
+    ASSERT_TRUE(waitForTop<RedPacketDetailVC>());
+    ASSERT_TRUE(kt::pumpUntil([&] {
+        return getsOf("app/html/redpackets/redpackets-details.html") > loads && !page->myWebView->isLoading();
+    }));
+    EXPECT_EQ(run(page->myWebView, signInLink + " ? 1 : 0").intValue(), 0);
+    ASSERT_EQ(run(page->myWebView, "document.getElementById('grab') ? 1 : 0").intValue(), 1);
+    // The page as it shows now: its button for the buyer, once the signed-out frame is gone.
+    ASSERT_TRUE(
+        kt::pumpUntil([&] { return kt::painted(page->myWebView) && page->myWebView->grab().toImage() != signedOut; }));
+    kit::StatusHUD::dismiss();
+    kt::screenshot(window.get(), "redpacket_activity_page_signed_in_there");
+
+    run(page->myWebView, "(function(){document.getElementById('grab').click();return 1;})()");
+    ASSERT_TRUE(kt::pumpUntil([&] { return completions == 1; }));
+    EXPECT_EQ(server().lastRequest("redpackets/applying")["params"]["attentionid"].toString(), "3");
+    ASSERT_TRUE(kt::pumpUntil([&] {
+        return !page->myWebView->isLoading() &&
+            run(page->myWebView, "document.getElementById('grab') ? 1 : 0").intValue() == 0;
+    }));
+}
+
 TEST_F(RedPacketPage, AShareIsReportedAndARefusedReportSaysWhy)
 {
     signIn();
