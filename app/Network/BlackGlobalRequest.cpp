@@ -86,16 +86,17 @@ void BlackGlobalRequest::postRequestWithPath(const QString& path, const kit::Val
                                              const CompleteBlock& completeBlock)
 {
     const qint64 code = parameters[QStringLiteral("i")].longLongValue();
+    const quint64 turn = QVReplyPath::sessionTurn();
     BlackHTTPClient::sharedClient()->post(
         path, parameters,
-        [path, code, completeBlock](const kit::HttpResponse& response) {
+        [path, code, turn, completeBlock](const kit::HttpResponse& response) {
             const kit::Value reply = QVHttpClient::parseReply(response.body);
             if (reply.isAbsent())
                 QVReplyPath::logFailure(path, QVReplyPath::notJsonReason());
             else if (reply[QStringLiteral("i")].longLongValue() != code)
                 QVReplyPath::logFailure(path, QVReplyPath::echoReason(reply, code));
             else
-                QVReplyPath::storeSessionCode(reply);
+                QVReplyPath::storeSessionCode(reply, turn);
             std::optional<kit::Error> error;
             isSuccessWithCommonResult(reply, code, &error);
             if (completeBlock)

@@ -255,9 +255,11 @@ void QVHttpClientCore::perform(const Outgoing& request)
     const QVEndpoint::Cache cache = request.cache;
     const qint64 page = request.page;
     const QString url = request.url;
+    const quint64 turn = QVReplyPath::sessionTurn();
     http->post(
         request.url, request.params,
-        [self, keepDelegate, callback, variants, code, type, cache, page, url](const kit::HttpResponse& response) {
+        [self, keepDelegate, callback, variants, code, type, cache, page, url,
+         turn](const kit::HttpResponse& response) {
             const kit::Value reply = parseReply(response.body);
             const bool checksEcho = !(variants & (QVEndpoint::NoEchoCheck | QVEndpoint::ReportEveryReply));
             if (reply.isAbsent())
@@ -265,7 +267,7 @@ void QVHttpClientCore::perform(const Outgoing& request)
             else if (checksEcho && !echoMatches(reply, code))
                 QVReplyPath::logFailure(url, QVReplyPath::echoReason(reply, code));
             else
-                QVReplyPath::storeSessionCode(reply);
+                QVReplyPath::storeSessionCode(reply, turn);
             if (cache != QVEndpoint::Cache::None && echoMatches(reply, code))
                 self->cacheReply(cache, callback, page, url, response.body);
             if (!checksEcho) {

@@ -82,12 +82,13 @@ void QVHttpClientBookingEndpoints::appointFreeCar(kit::Value parameters, const B
     parameters.set(QStringLiteral("i"), code);
     parameters.set(QStringLiteral("k"), ClientKey());
     const QString url = ApiBaseUrl() + QStringLiteral("/newhouse/housebus/reservationcar");
+    const quint64 turn = QVReplyPath::sessionTurn();
     http->post(
         url, parameters,
-        [url, code, success, failure](const kit::HttpResponse& response) {
+        [url, code, turn, success, failure](const kit::HttpResponse& response) {
             const kit::Value reply = QVHttpClientCore::parseReply(response.body);
             if (reply.isDictionary() && QVHttpClientCore::echoMatches(reply, code)) {
-                QVReplyPath::storeSessionCode(reply);
+                QVReplyPath::storeSessionCode(reply, turn);
                 if (success)
                     success(reply);
                 return;

@@ -14,8 +14,27 @@ kit::Value sessionCodeOf(const kit::Value& reply)
     return usable ? code : kit::Value();
 }
 
-void storeSessionCode(const kit::Value& reply)
+namespace {
+
+quint64 turn = 0;  // replies arrive on the main thread only
+
+}  // namespace
+
+quint64 sessionTurn()
 {
+    return turn;
+}
+
+void keepSignInCode(const kit::Value& reply)
+{
+    ++turn;
+    storeSessionCode(reply, turn);
+}
+
+void storeSessionCode(const kit::Value& reply, quint64 sentInTurn)
+{
+    if (sentInTurn != turn)
+        return;
     const kit::Value code = sessionCodeOf(reply);
     if (!code.isAbsent()) {
         UserDefaults::writeUserDefaultObjectValue(code, UserDefaultKey::usercod);

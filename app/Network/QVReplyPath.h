@@ -16,10 +16,17 @@ inline constexpr qsizetype kSessionCodeLimit = 128;
 // The reply's `usercod` when it is a code to keep: a number, or a text of 1 to kSessionCodeLimit
 // characters; absent otherwise.
 kit::Value sessionCodeOf(const kit::Value& reply);
-// Stores the reply's session code (sessionCodeOf), when it carries one; a code too long is
-// refused with a log line and the stored one stays. Called only for replies that answer our
-// own request.
-void storeSessionCode(const kit::Value& reply);
+// The sign-in the stored session code belongs to, counted from launch. A sign-in starts a new
+// session on the server and ends the one the app was on, so a reply to a request sent before it
+// hands out a code of that ended session.
+quint64 sessionTurn();
+// Stores the reply's session code (sessionCodeOf), when it carries one and its request was sent
+// in the turn there is now; a code too long is refused with a log line and the stored one stays.
+// Called only for replies that answer our own request.
+void storeSessionCode(const kit::Value& reply, quint64 sentInTurn);
+// Stores the code a sign-in's reply hands out, whatever the replies before it stored, and starts
+// a new turn.
+void keepSignInCode(const kit::Value& reply);
 
 // One line at the warning level: "warning: <endpoint> failed: <reason>". The endpoint is the path under ApiBaseUrl
 // ("index/new"), or the whole address when it lies elsewhere.

@@ -224,7 +224,9 @@ void LoginViewController::getLoginWithStatus(bool status, const Value& result, c
         QVReplyCheck::take(status, result, {.data = AccountSession::signInRecord(), .failureText = kFailureText});
     if (reply.verdict() == QVReplyCheck::Verdict::NoAnswer)
         return;
-    // The session code itself is kept by the reply path; the red-packet pages keep their own copy.
+    // The sign-in's session code is kept over whatever replies to requests sent before it hand
+    // out; the red-packet pages keep their own copy.
+    QVReplyPath::keepSignInCode(result);
     UserDefaults::writeUserDefaultObjectValue(QVReplyPath::sessionCodeOf(result), UserDefaultKey::RED_PACKET_USERCODE);
     if (!reply)
         return;

@@ -5,6 +5,7 @@
 
 #include "AppShell/Shell/QVNotifications.h"
 #include "Assistant/Threads/BuyHouseAssistantListVC.h"
+#include "Network/BlackGlobalRequest.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"
@@ -12,6 +13,7 @@
 #include "User/Account/RetrievePasswordViewController.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/testing/ClientTimeouts.h"
 #include "kit/ui/NavigationController.h"
 
 #include <QRegularExpression>
@@ -265,6 +267,31 @@ TEST_F(SignIn, TooManyWrongPasswordsSayHowLongToWait)
     signInOn(login, number, QStringLiteral("123456"));
     ASSERT_TRUE(kt::pumpUntil([] { return signedIn(); }));
     EXPECT_EQ(UserDefaults::readText(UserDefaultKey::username), number);
+}
+
+// A sign-in starts a new session on the server and ends the one the app was on: an answer to a
+// request sent before it hands out a code of that ended session, which the app does not keep over
+// the sign-in's.
+TEST_F(SignIn, AnAnswerSentForBeforeTheSignInKeepsNoCodeOfTheEndedSession)
+{
+    server().injectFault(QStringLiteral("app/city/list"), Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
+    bool answered = false;
+    {
+        kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        BlackGlobalRequest::postRequestWithPath(
+            ApiBaseUrl() + QStringLiteral("app/city/list"), BlackGlobalRequest::generatePublicParameters(),
+            [&](const Value&, const std::optional<kit::Error>&) { answered = true; });
+    }
+    ASSERT_TRUE(kt::pumpUntil([&] { return requestCount(QStringLiteral("app/city/list")) == 1; }));
+    LoginViewController* login = pushSignIn();
+    signInOn(login, QStringLiteral("demo"), QStringLiteral("123456"));
+    ASSERT_TRUE(kt::pumpUntil([] { return signedIn(); }));
+    EXPECT_FALSE(answered);
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
+    ASSERT_TRUE(kt::pumpUntil([&] { return answered; }));
+    const Value mine = server().call(QStringLiteral("app/v1/user/userinfo"),
+                                     Value::dictionary({{"usercod", UserDefaults::readText(UserDefaultKey::usercod)}}));
+    EXPECT_EQ(mine["data"]["username"].toString(), "demo") << mine.toJson().constData();
 }
 
 TEST_F(SignIn, TheButtonAndFieldsFollowWhatIsTyped)
