@@ -159,10 +159,13 @@ TEST(Sessions, SignedInSessionsAreBoundedPerAccountAndForgottenWhenIdle)
     EXPECT_EQ(rowsOf("buyer01"), 0);
 }
 
-TEST(Sessions, SurviveARestart)
+// A session outlives a restart, and one that upgrades a data folder of the schema before sessions
+// had devices and pinned codes: it stays signed in, and signs in again on its own device.
+TEST(Sessions, SurviveARestartAndAnUpgrade)
 {
     QTemporaryDir folder;
     copySharedData(folder.path());
+    const QString databasePath = QDir(folder.path()).filePath(QStringLiteral("quvan.db"));
     QString code;
     qint64 withUser = 0;
     {
@@ -171,10 +174,28 @@ TEST(Sessions, SurviveARestart)
         code = signedIn(QStringLiteral("demo"), QString(), server.root());
         withUser = poll(code, Value::dictionary(), server.root()).total;
     }
-    ServerProcess again(folder.path());
-    ASSERT_TRUE(again.isRunning());
-    EXPECT_EQ(poll(code, Value::dictionary(), again.root()).total, withUser);
-    EXPECT_LT(poll(QString(), Value::dictionary(), again.root()).total, withUser);
+    {
+        ServerProcess again(folder.path());
+        ASSERT_TRUE(again.isRunning());
+        EXPECT_EQ(poll(code, Value::dictionary(), again.root()).total, withUser);
+        EXPECT_LT(poll(QString(), Value::dictionary(), again.root()).total, withUser);
+    }
+    {
+        SQLite::Database old(databasePath.toStdString(), SQLite::OPEN_READWRITE);
+        for (const char* drop : {"sessions DROP COLUMN device", "session_codes DROP COLUMN pinned",
+                                 "known_sources DROP COLUMN first_at", "verification_codes DROP COLUMN requester",
+                                 "verification_codes DROP COLUMN owner"})
+            old.exec(std::string("ALTER TABLE ") + drop);
+        old.exec("PRAGMA user_version = 8");
+    }
+    ServerProcess upgraded(folder.path());
+    ASSERT_TRUE(upgraded.isRunning());
+    EXPECT_FALSE(upgraded.log().contains(QStringLiteral("another version"))) << upgraded.log().toStdString();
+    EXPECT_EQ(poll(code, Value::dictionary(), upgraded.root()).total, withUser);
+    const QString renewed = signedIn(QStringLiteral("demo"), code, upgraded.root());
+    EXPECT_EQ(poll(renewed, Value::dictionary(), upgraded.root()).total, withUser);
+    SQLite::Database db(databasePath.toStdString(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(route::scalar(db, "SELECT count(*) FROM sessions WHERE device = 0"), 0);
 }
 
 // A caller signed in nowhere leaves nothing behind: not a call without a cookie, nor the app's
