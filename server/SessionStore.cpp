@@ -117,7 +117,7 @@ void SessionStore::signIn(Session& session, qint64 userId)
         end->exec();
     }
     pruneAccount(userId);
-    prune();
+    pruneIdle(kIdleSeconds);
 }
 
 void SessionStore::signOut(Session& session)
@@ -153,14 +153,16 @@ void SessionStore::pruneAccount(qint64 userId)
     beyond->exec();
 }
 
+int SessionStore::pruneIdle(double idleSeconds)
+{
+    const auto idle = ServerDatabase::prepared(db_, "DELETE FROM sessions WHERE last_seen < ?");
+    idle->bind(1, ServerTime::nowPrecise() - idleSeconds);
+    return idle->exec();
+}
+
 int SessionStore::prune(double idleSeconds, int kept)
 {
-    int pruned = 0;
-    {
-        const auto idle = ServerDatabase::prepared(db_, "DELETE FROM sessions WHERE last_seen < ?");
-        idle->bind(1, ServerTime::nowPrecise() - idleSeconds);
-        pruned += idle->exec();
-    }
+    int pruned = pruneIdle(idleSeconds);
     {
         const auto beyond = ServerDatabase::prepared(
             db_,

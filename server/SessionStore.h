@@ -37,9 +37,10 @@ struct Session {
 // no code the caller offered (which someone else may know) reads the account. The new session is
 // on the same device as the one it ended, so that attempt limits still know the owner's phone
 // (AttemptLimits). A session signed out stays stored (its device may sign in again) as an
-// anonymous session. Sessions unused for kIdleSeconds go, signed in or not; an account keeps its
-// kSignedInPerAccount most recently used sessions, and the anonymous ones all together their
-// kAnonymousKept most recently used: at start-up, at every sign-in and whenever one signs out.
+// anonymous session. Sessions unused for kIdleSeconds go, signed in or not, at start-up and at
+// every sign-in and sign-out; an account keeps its kSignedInPerAccount most recently used
+// sessions (each sign-in prunes its account), and the anonymous ones all together their
+// kAnonymousKept most recently used (at start-up and whenever one signs out).
 class SessionStore {
 public:
     static constexpr int kCodesKept = 50;
@@ -70,6 +71,7 @@ public:
 private:
     static QString randomCode(int length);
     void pruneAccount(qint64 userId);
+    int pruneIdle(double idleSeconds);
 
     SQLite::Database& db_;
 };

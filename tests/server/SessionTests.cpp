@@ -182,9 +182,9 @@ TEST(Sessions, SurviveARestartAndAnUpgrade)
     }
     {
         SQLite::Database old(databasePath.toStdString(), SQLite::OPEN_READWRITE);
-        for (const char* drop : {"sessions DROP COLUMN device", "session_codes DROP COLUMN pinned",
-                                 "known_sources DROP COLUMN first_at", "verification_codes DROP COLUMN requester",
-                                 "verification_codes DROP COLUMN owner"})
+        for (const char* drop :
+             {"sessions DROP COLUMN device", "session_codes DROP COLUMN pinned", "known_sources DROP COLUMN first_at",
+              "verification_codes DROP COLUMN requester", "verification_codes DROP COLUMN owner"})
             old.exec(std::string("ALTER TABLE ") + drop);
         old.exec("PRAGMA user_version = 8");
     }
