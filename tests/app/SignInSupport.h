@@ -9,6 +9,8 @@
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Shell/ApiConfig.h"
 #include "Network/QVHttpClient.h"
+#include "User/Account/LoginViewController.h"
+#include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 
 #include <functional>
@@ -69,6 +71,19 @@ inline kit::Value signInOnServer(const QString& name)
     keepSignIn(name, reply);
     UserDefaults::writeUserDefaultObjectValue(reply["usercod"], UserDefaultKey::usercod);
     return reply;
+}
+
+// Signs a user in as a person does on the sign-in screen: the name and the password typed into
+// its fields, then its button.
+inline void signInOnScreen(LoginViewController* login, const QString& name, const QString& password)
+{
+    ASSERT_TRUE(login);
+    login->userNameField->setText(QString());
+    ASSERT_TRUE(kit::testing::tap(login->userNameField));
+    kit::testing::typeText(login->userNameField, name);
+    ASSERT_TRUE(kit::testing::tap(login->pwdField));
+    kit::testing::typeText(login->pwdField, password);
+    ASSERT_TRUE(kit::testing::tap(login->btn_login));
 }
 
 }  // namespace apptest

@@ -187,12 +187,7 @@ TEST_F(DelegationForm, SignedOutSubmissionWaitsForTheSignInAndThenSendsItself)
     EXPECT_EQ(requestCount(QStringLiteral("findhouse/submit")), 0);
 
     // Signing in on the sign-in screen brings the form back, signed in, and it sends itself.
-    login->userNameField->setText(QString());
-    ASSERT_TRUE(kt::tap(login->userNameField));
-    kt::typeText(login->userNameField, QStringLiteral("buyer01"));
-    ASSERT_TRUE(kt::tap(login->pwdField));
-    kt::typeText(login->pwdField, QStringLiteral("123456"));
-    ASSERT_TRUE(kt::tap(login->btn_login));
+    apptest::signInOnScreen(login, QStringLiteral("buyer01"), QStringLiteral("123456"));
     ASSERT_TRUE(kt::pumpUntil([&] { return requestCount(QStringLiteral("findhouse/submit")) == 1; }));
     EXPECT_TRUE(form->view_login->isHidden());
     EXPECT_EQ(server().lastRequest(QStringLiteral("findhouse/submit"))["params"]["tags"].toString(),

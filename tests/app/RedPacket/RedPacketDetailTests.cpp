@@ -263,12 +263,7 @@ TEST_F(RedPacketPage, SigningInFromThePageLetsItsButtonGrab)
     ASSERT_TRUE(login);
     const int loads = getsOf("app/html/redpackets/redpackets-details.html");
     const QImage signedOut = page->myWebView->grab().toImage();
-    login->userNameField->setText(QString());
-    ASSERT_TRUE(kt::tap(login->userNameField));
-    kt::typeText(login->userNameField, QStringLiteral("buyer02"));
-    ASSERT_TRUE(kt::tap(login->pwdField));
-    kt::typeText(login->pwdField, QStringLiteral("123456"));
-    ASSERT_TRUE(kt::tap(login->btn_login));
+    apptest::signInOnScreen(login, QStringLiteral("buyer02"), QStringLiteral("123456"));
     ASSERT_TRUE(waitForTop<RedPacketDetailVC>());
     ASSERT_TRUE(kt::pumpUntil([&] {
         return getsOf("app/html/redpackets/redpackets-details.html") > loads && !page->myWebView->isLoading();
