@@ -388,7 +388,7 @@ void AttemptLimits::succeeded(SQLite::Database& db, Kind kind, const QString& ac
     clear->exec();
 
     if (!source.address.isEmpty())
-        remember(db, account, addressSource(source.address), addressSource(QString()), now);
+        remember(db, account, addressSource(source.address), QStringLiteral("address:"), now);
     if (source.device > 0)
         remember(db, account, deviceSource(source.device), QStringLiteral("device:"), now);
     const auto newest = ServerDatabase::prepared(db,

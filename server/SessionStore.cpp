@@ -132,14 +132,13 @@ void SessionStore::signOut(Session& session)
     prune();
 }
 
-int SessionStore::signOutOthers(qint64 userId, qint64 keep)
+void SessionStore::signOutOthers(qint64 userId, qint64 keep)
 {
     const auto others = ServerDatabase::prepared(db_, "UPDATE sessions SET userid = NULL WHERE userid = ? AND id != ?");
     others->bind(1, static_cast<int64_t>(userId));
     others->bind(2, static_cast<int64_t>(keep));
-    const int signedOut = others->exec();
+    others->exec();
     prune();
-    return signedOut;
 }
 
 void SessionStore::pruneAccount(qint64 userId)

@@ -62,8 +62,8 @@ public:
     void signIn(Session& session, qint64 userId);
     // Signs the session out; it stays stored, anonymous.
     void signOut(Session& session);
-    // Signs out every session of `userId` but the one `keep` (0: every one); answers how many.
-    int signOutOthers(qint64 userId, qint64 keep);
+    // Signs out every session of `userId` but the one `keep` (0: every one).
+    void signOutOthers(qint64 userId, qint64 keep);
     // Forgets the sessions unused for `idleSeconds`, the anonymous ones beyond the `kept` most
     // recently used and each account's beyond kSignedInPerAccount; answers how many.
     int prune(double idleSeconds = kIdleSeconds, int kept = kAnonymousKept);
