@@ -4,7 +4,9 @@
 #include "kit/testing/BuildPaths.h"
 #include "kit/testing/Pump.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -85,6 +87,14 @@ TEST(Quit, ASigtermDuringStartUpQuitsTheNormalWay)
     for (const bool afterFirstFrame : {false, true}) {
         SCOPED_TRACE(afterFirstFrame ? "after the first frame" : "as the process starts");
         QTemporaryDir home;
+        // A stored setting the quit must keep: the settings file is whole after it, and still holds it.
+        const QString settingsPath = home.filePath(QStringLiteral("Library/Preferences/quvan.defaults.json"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsPath).path()));
+        {
+            QFile seed(settingsPath);
+            ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+            seed.write(R"({"version":1,"plain":{"quitTestMarker":"kept"},"archived":{}})");
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QT_SCALE_FACTOR", "2");
@@ -97,7 +107,8 @@ TEST(Quit, ASigtermDuringStartUpQuitsTheNormalWay)
         app.start(QString::fromUtf8(kit::testing::appBinary()), {});
         ASSERT_TRUE(app.waitForStarted(kit::testing::kHangGuardMs));
         std::optional<bool> taken;
-        while ((taken = takesSigterm(app.processId())) == false) {}
+        ASSERT_TRUE(kit::testing::pumpUntil([&] { return (taken = takesSigterm(app.processId())) != false; }))
+            << "the app never took SIGTERM";
         ASSERT_TRUE(taken) << "the app ended before it took SIGTERM";
         if (afterFirstFrame) {
             QByteArray out;
@@ -112,10 +123,11 @@ TEST(Quit, ASigtermDuringStartUpQuitsTheNormalWay)
         EXPECT_EQ(app.exitCode(), 0) << errors.toStdString();
         for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
             EXPECT_FALSE(errors.contains(QLatin1String(report))) << errors.toStdString();
-        QFile settings(home.filePath(QStringLiteral("Library/Preferences/quvan.defaults.json")));
-        if (settings.open(QIODevice::ReadOnly)) {
-            EXPECT_TRUE(QJsonDocument::fromJson(settings.readAll()).isObject());
-        }
+        QFile settings(settingsPath);
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << "the settings file is gone";
+        const QJsonDocument saved = QJsonDocument::fromJson(settings.readAll());
+        ASSERT_TRUE(saved.isObject());
+        EXPECT_EQ(saved[QStringLiteral("plain")][QStringLiteral("quitTestMarker")].toString(), QStringLiteral("kept"));
     }
     server.reset();
 }
