@@ -504,6 +504,37 @@ TEST_F(OrderJourney, RoomSubscribedFromTheProjectPageReturnsToTheRoomPage)
     kt::screenshot(window.get(), QStringLiteral("subscription_back_on_room_page"));
 }
 
+// What the server would refuse of the buyer is told on the form before anything is sent, and the
+// form keeps what was typed; the longest name and address it allows, an emoji in the name, go
+// through to the payment.
+TEST_F(OrderJourney, TheRoomFormTellsWhatTheServerWouldRefuseAndKeepsTheText)
+{
+    signIn(QStringLiteral("demo"));
+    auto form = filledRoomForm();
+    ASSERT_NE(form, nullptr) << "no free room";
+    const QString name = QStringLiteral("张\u200F伟");
+    form->nameField->setText(name);
+    tapOn(form->submitBtn);
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("姓名含有无效字符")));
+    EXPECT_EQ(form->nameField->text(), name);
+    EXPECT_EQ(navigation->topViewController(), form.get());
+
+    const QString address = QString(101, u'路');
+    form->nameField->setText(QStringLiteral("张伟"));
+    form->addressField->setText(address);
+    kt::statusOverlayGone();
+    tapOn(form->submitBtn);
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("联系地址不能超过100个字")));
+    EXPECT_EQ(form->addressField->text(), address);
+    EXPECT_EQ(requestCount(QStringLiteral("user/mycoupon/house")), 0);
+
+    form->nameField->setText(QStringLiteral("张伟\U0001F600") + QString(16, u'张'));
+    form->addressField->setText(QString(100, u'路'));
+    kt::statusOverlayGone();
+    tapOn(form->submitBtn);
+    ASSERT_NE(payScreen(), nullptr);
+}
+
 // A double tap on pay asks for one order text and opens one cashier.
 // A buyer's way to the form of a seeded room (启航香颂, building 1, room 801): the form shows the price
 // after the served full-payment discount as its contract total, the room's usable area and the
