@@ -7,6 +7,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextMeasurer.h"
+#include "kit/ui/TextView.h"
 #include "kit/ui/View.h"
 
 namespace DealLayout {
@@ -95,6 +96,27 @@ kit::TextField* fieldRow(kit::View* block, int row, const QString& caption, cons
     field->setTag(tag);
     block->addSubview(field);
     return field;
+}
+
+kit::TextView* wrappingFieldRow(kit::View* block, int row, int rows, const QString& caption, const QString& placeholder,
+                                int tag)
+{
+    captionOf(block, row, caption);
+    // The text view keeps a padding beside its lines: it stands that much further left, so its
+    // text starts where a field's does. Its first line sits where a one-line row's text sits.
+    const QRectF value = valueFrame(block, row);
+    const double lineHeight = kit::TextMeasurer::lineHeight(AppStyle::Font::body());
+    const double top = (kRowHeight - lineHeight) / 2;
+    auto* text = new kit::TextView(QRectF(value.x() - kit::TextView::kLineFragmentPadding, value.y(),
+                                          value.width() + kit::TextView::kLineFragmentPadding, rows * kRowHeight));
+    text->setTextContainerInset({top, 0, top, 0});
+    text->setBackgroundColor(AppStyle::Colour::clear);  // the row's separator shows through
+    text->setFont(AppStyle::Font::body());
+    text->setTextColor(AppStyle::Colour::body);
+    text->setPlaceholder(placeholder);
+    text->setTag(tag);
+    block->addSubview(text);
+    return text;
 }
 
 kit::Button* choiceRow(kit::View* block, int row, const QString& caption, const QString& title)

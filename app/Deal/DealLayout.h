@@ -7,6 +7,7 @@ namespace kit {
 class Button;
 class Label;
 class TextField;
+class TextView;
 class View;
 }  // namespace kit
 
@@ -26,6 +27,10 @@ kit::View* block(kit::View* parent, double y, int rows);
 kit::Label* valueRow(kit::View* block, int row, const QString& caption, kit::Label** captionLabel = nullptr);
 // A row with a text field instead of a value.
 kit::TextField* fieldRow(kit::View* block, int row, const QString& caption, const QString& placeholder, int tag);
+// A field `rows` rows high whose text wraps, so a long one shows whole (an address), its caption
+// beside its first line.
+kit::TextView* wrappingFieldRow(kit::View* block, int row, int rows, const QString& caption, const QString& placeholder,
+                                int tag);
 // A row with a choice button that shows the chosen title.
 kit::Button* choiceRow(kit::View* block, int row, const QString& caption, const QString& title);
 // The wide button of a screen's end (pay, submit), on the accent ground.

@@ -34,7 +34,7 @@ std::optional<FreeCarViewControllerModel::Problem> FreeCarViewControllerModel::c
     if (f.name.size() > 10)
         return Problem{QStringLiteral("贵姓的长度只能为1-10个字符"), Field::Name};
     if (kit::TypedText::hasControlCharacter(f.name))
-        return Problem{QStringLiteral("姓氏含有无效字符"), Field::Name};
+        return Problem{QStringLiteral("贵姓含有无效字符")};
     if (!f.dateChosen)
         return Problem{kNoDateText};
     if (f.building.trimmed().isEmpty())
@@ -42,13 +42,13 @@ std::optional<FreeCarViewControllerModel::Problem> FreeCarViewControllerModel::c
     if (f.building.size() >= 30)
         return Problem{QStringLiteral("楼盘名称只能少于30个字，请重新输入"), Field::Building};
     if (kit::TypedText::hasControlCharacter(f.building))
-        return Problem{QStringLiteral("楼盘名称含有无效字符"), Field::Building};
+        return Problem{QStringLiteral("楼盘名称含有无效字符")};
     if (f.start.trimmed().isEmpty())
         return Problem{QStringLiteral("请输入接送地点")};
     if (f.start.size() >= 30)
         return Problem{QStringLiteral("接送地点只能小于30个字，请重新输入"), Field::Start};
     if (kit::TypedText::hasControlCharacter(f.start))
-        return Problem{QStringLiteral("上车地点含有无效字符"), Field::Start};
+        return Problem{QStringLiteral("接送地点含有无效字符")};
     return std::nullopt;
 }
 

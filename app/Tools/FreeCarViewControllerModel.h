@@ -37,8 +37,9 @@ public:
     static constexpr double kEarliestPickUp = 1800;
 
     // The first problem of the form; nothing when it may be sent. Lengths count UTF-16 units; a
-    // text of blanks counts as empty. After each text's own checks, a control character in it,
-    // which the server refuses too (kit::TypedText), empties the field.
+    // text of blanks counts as empty. After each text's own checks comes a control character in
+    // it, which the server refuses too (kit::TypedText): told in the form's words ("贵姓",
+    // "楼盘名称", "接送地点"), it leaves the text as typed, to be corrected.
     static std::optional<Problem> check(const Fields& fields);
 
     // The booking: one text per key; what is not stored (not signed in) is left out. `sexOn` is the

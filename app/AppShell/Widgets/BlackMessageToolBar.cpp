@@ -199,12 +199,23 @@ void BlackMessageToolBar::sendCurrentText()
 {
     if (!delegateImplements(BlackMessageToolBarDelegate::Callback::didSendText))
         return;
-    QPointer<BlackMessageToolBar> alive(this);
-    delegate_.lock()->didSendText(inputTextView_->text());
-    if (!alive)
-        return;
-    inputTextView_->setText(QString());
-    setSendEnabled(false);
+    // The text view is empty before the delegate hears of the text, so a delegate that does not
+    // send it can put it back (restoreText).
+    const QString text = inputTextView_->text();
+    showText(QString());
+    delegate_.lock()->didSendText(text);
+}
+
+void BlackMessageToolBar::restoreText(const QString& text)
+{
+    if (inputTextView_ && inputTextView_->text().isEmpty())
+        showText(text);
+}
+
+void BlackMessageToolBar::showText(const QString& text)
+{
+    inputTextView_->setText(text);
+    setSendEnabled(!text.isEmpty());
     willShowInputTextViewToHeight(getTextViewContentH());
 }
 

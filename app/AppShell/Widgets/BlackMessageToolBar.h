@@ -60,8 +60,9 @@ public:
 // The text-entry bar at the bottom of a conversation: a text view with a placeholder and a send
 // button on a 42-point tool bar. The tool bar grows upwards with the text (counted between 32
 // and 50 points high) and the bar stretches upwards by the keyboard's height so that the tool
-// bar rides on the keyboard. Return and the send button hand the text to the delegate and empty
-// the text view. The bar is never lower than 42 points.
+// bar rides on the keyboard. Return and the send button empty the text view and hand its text to
+// the delegate, which puts back a text it does not send (restoreText). The bar is never lower
+// than 42 points.
 class BlackMessageToolBar : public kit::View, public kit::TextViewDelegate {
     Q_OBJECT
 
@@ -100,6 +101,10 @@ public:
     void setMaxTextInputViewHeight(double height);
     double previousTextViewContentHeight() const { return _previousTextViewContentHeight; }
 
+    // Shows again a text handed to the delegate that was not sent (refused before or by the
+    // server), ready to be corrected and sent, unless something new has been typed since.
+    void restoreText(const QString& text);
+
     // Ends editing inside the bar (the keyboard goes away).
     bool endEditing(bool force);
 
@@ -121,6 +126,7 @@ private:
     void sendAction();
     // The return key's work: hands the text over, when the delegate takes it.
     void sendCurrentText();
+    void showText(const QString& text);
     void keyboardWillChangeFrame(const kit::Notification& notification);
     void willShowInputTextViewToHeight(double toHeight);
     void willShowBottomHeight(double bottomHeight);

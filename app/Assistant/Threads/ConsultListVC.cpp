@@ -1,8 +1,11 @@
 #include "Assistant/Threads/ConsultListVC.h"
 
+#include "Assistant/Threads/ConsultListVCModel.h"
+
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Hud.h"
 #include "Network/BlackGlobalRequest.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -40,14 +43,22 @@ void ConsultListVC::viewDidLoad()
 
 void ConsultListVC::didSendText(const QString& text)
 {
-    if (text.trimmed().isEmpty())
+    if (!ConsultListVCModel::isQuestion(text))
         return;
+    // A question that is not sent goes back into the bar, to be corrected and sent again.
+    if (const QString problem = ConsultListVCModel::problem(text); !problem.isEmpty()) {
+        AppStyle::Hud::failure(problem);
+        bottomToolBar->restoreText(text);
+        return;
+    }
     BlackGlobalRequest::postSendBAMessageContent(
-        Value(text), kit::guarded(this, [this](const Value&, const std::optional<kit::Error>& error) {
+        Value(text), kit::guarded(this, [this, text](const Value&, const std::optional<kit::Error>& error) {
             // Sent or not, the assistant thread hears of it when this screen is left.
             hasSent_ = true;
             if (!error)
                 requestPage(PagedList::Load::Refresh);
+            else if (bottomToolBar)
+                bottomToolBar->restoreText(text);
         }));
 }
 

@@ -46,15 +46,10 @@ inline AppStyle::TextStyle callButton()
     return {AppStyle::Font::button(16), AppStyle::Colour::white};
 }
 
-// The room form's values beside the block rows' own: the room's unit, floor and number, and its
-// indoor area at the row's right end.
+// The room form's values beside the block rows' own: the room's unit, floor and number.
 inline AppStyle::TextStyle roomValue()
 {
     return {AppStyle::Font::body(14), AppStyle::Colour::body};
-}
-inline AppStyle::TextStyle indoorArea()
-{
-    return {AppStyle::Font::body(14), AppStyle::Colour::body, Qt::AlignRight};
 }
 // The mortgage's and the instalments' discounts beside the full payment's.
 inline AppStyle::TextStyle planRate()

@@ -14,12 +14,19 @@ bool BuyerInfoForm::textFieldShouldReturn(kit::TextField& field)
 {
     kit::View* parent = field.superview();
     const int tag = BuyerInfoFormModel::nextFieldTag(field.tag());
-    auto* next = parent && tag >= 0 ? dynamic_cast<kit::TextField*>(parent->viewWithTag(tag)) : nullptr;
+    auto* next = parent && tag >= 0 ? dynamic_cast<kit::TextInput*>(parent->viewWithTag(tag)) : nullptr;
     if (next)
         next->becomeFirstResponder();
     else
         field.resignFirstResponder();
     return true;
+}
+
+bool BuyerInfoForm::shouldChangeTextInRange(kit::TextView& textView, kit::TextRange, const QString& replacement)
+{
+    if (replacement == QStringLiteral("\n"))
+        textView.resignFirstResponder();
+    return !replacement.contains(u'\n') && !replacement.contains(u'\r');
 }
 
 int BuyerInfoForm::sex() const
@@ -43,9 +50,11 @@ void BuyerInfoForm::startBuyerInfo(NameFromLogin name)
 {
     buyerModel_.start();
     const kit::Value login = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
-    fillFromLogin(name == NameFromLogin::Yes ? nameField : nullptr, numberField, phoneField, addressField);
-    for (kit::TextField* field : {nameField, numberField, phoneField, addressField})
+    fillFromLogin(name == NameFromLogin::Yes ? nameField : nullptr, numberField, phoneField, nullptr);
+    addressField->setText(BuyerInfoFormModel::fromLogin(login).address);
+    for (kit::TextField* field : {nameField, numberField, phoneField})
         field->setDelegate(this);
+    addressField->setDelegate(this);
     sexSwitch->setOn(BuyerInfoFormModel::switchStartsOn(login));
 }
 

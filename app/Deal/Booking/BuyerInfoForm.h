@@ -2,6 +2,7 @@
 
 #include "Deal/Booking/BuyerInfoFormModel.h"
 #include "kit/ui/TextField.h"
+#include "kit/ui/TextView.h"
 
 class QVSwitch;
 namespace kit {
@@ -11,15 +12,18 @@ class ViewController;
 }  // namespace kit
 
 // The buyer's block of the order forms ("认购人信息"): the name with the sex switch, the certificate
-// type, the certificate number, the phone and the address. It fills the fields from the stored
-// login data, walks the return key through the four fields (tags 0 to 3), keeps the certificate
-// type chosen from its list and reads the buyer into an order's form. A form screen inherits it,
-// lays the block out with `buildBuyerInfoForm` and hands its certificate button's tap to
-// `chooseCertificate`.
-class BuyerInfoForm : public kit::TextFieldDelegate {
+// type, the certificate number, the phone and the address, which wraps so that a long one shows
+// whole. It fills the fields from the stored login data, walks the return key through the four
+// fields (tags 0 to 3), keeps the certificate type chosen from its list and reads the buyer into
+// an order's form. A form screen inherits it, lays the block out with `buildBuyerInfoForm` and
+// hands its certificate button's tap to `chooseCertificate`.
+class BuyerInfoForm : public kit::TextFieldDelegate, public kit::TextViewDelegate {
 public:
     // The next field of the block takes the keyboard; the last one gives it up.
     bool textFieldShouldReturn(kit::TextField& field) override;
+    // The address is one line however it wraps: its return key gives the keyboard up, and a line
+    // break is never typed into it.
+    bool shouldChangeTextInRange(kit::TextView& textView, kit::TextRange range, const QString& replacement) override;
 
     // Fills a buyer's fields from the stored login data ("realname", "idnumber", "tel",
     // "address"), as every order form starts; a null field is left alone.
@@ -34,7 +38,7 @@ public:
     kit::TextField* nameField = nullptr;
     kit::TextField* numberField = nullptr;
     kit::TextField* phoneField = nullptr;
-    kit::TextField* addressField = nullptr;
+    kit::TextView* addressField = nullptr;
     QVSwitch* sexSwitch = nullptr;
     kit::Button* certificateButton = nullptr;
 

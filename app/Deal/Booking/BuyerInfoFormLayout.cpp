@@ -11,7 +11,8 @@ double buildBuyerInfoForm(BuyerInfoForm* form, kit::View* parent, double y)
     const double width = AppStyle::Page::frame().width();
     DealLayout::heading(parent, y, QStringLiteral("认购人信息"));
     y += 30;
-    kit::View* buyer = DealLayout::block(parent, y, 5);
+    // The address takes two rows: it wraps, so a long one shows whole.
+    kit::View* buyer = DealLayout::block(parent, y, 6);
     form->nameField = DealLayout::fieldRow(buyer, 0, QStringLiteral("姓名"), QStringLiteral("请输入姓名"), 0);
     form->nameField->setFrame(form->nameField->frame().adjusted(0, 0, -80, 0));
     form->sexSwitch = new QVSwitch(QRectF(width - 70, 8, 50, 24));
@@ -25,6 +26,7 @@ double buildBuyerInfoForm(BuyerInfoForm* form, kit::View* parent, double y)
     form->phoneField = DealLayout::fieldRow(buyer, 3, QStringLiteral("手机号码"), QStringLiteral("请输入手机号码"), 2);
     form->phoneField->setKeyboardType(kit::KeyboardType::PhonePad);
     form->addressField =
-        DealLayout::fieldRow(buyer, 4, QStringLiteral("联系地址"), QStringLiteral("请输入联系地址"), 3);
+        DealLayout::wrappingFieldRow(buyer, 4, 2, QStringLiteral("联系地址"), QStringLiteral("请输入联系地址"), 3);
+    form->addressField->setReturnKeyType(kit::ReturnKeyType::Done);
     return y + buyer->frame().height();
 }

@@ -12,15 +12,15 @@ namespace {
 
 constexpr double kPurchaseRow = DealLayout::kRowHeight;
 
-// The room: its project, its building, unit, floor and number in one row, its areas. Answers the
-// y under it.
+// The room: its project, its building, unit, floor and number in one row, its two areas. Answers
+// the y under it.
 double buildPurchaseRoom(ChooseRoompurchaseVC* c, kit::ScrollView* scroll, double y)
 {
     const double width = scroll->frame().width();
     const double row = kPurchaseRow;
     DealLayout::heading(scroll, y, QStringLiteral("房源信息"));
     y += 30;
-    kit::View* room = DealLayout::block(scroll, y, 3);
+    kit::View* room = DealLayout::block(scroll, y, 4);
     c->label_houseName = DealLayout::valueRow(room, 0, QStringLiteral("楼盘"));
     const double third = (width - DealLayout::kMargin * 2 - DealLayout::kCaptionWidth) / 4;
     c->label_building = DealLayout::valueRow(room, 1, QStringLiteral("房号"));
@@ -32,8 +32,7 @@ double buildPurchaseRoom(ChooseRoompurchaseVC* c, kit::ScrollView* scroll, doubl
     c->label_room =
         AppStyle::label(room, QRectF(c->label_floor->frame().right(), row, third, row), BookingStyle::roomValue());
     c->label_buildarea = DealLayout::valueRow(room, 2, QStringLiteral("建筑面积"));
-    c->label_buildarea->setFrame(c->label_buildarea->frame().adjusted(0, 0, -110, 0));
-    c->label_indoorarea = AppStyle::label(room, QRectF(width - 120, 2 * row, 110, row), BookingStyle::indoorArea());
+    c->label_indoorarea = DealLayout::valueRow(room, 3, QStringLiteral("使用面积"));
     return y + room->frame().height();
 }
 

@@ -3,6 +3,9 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/IdentityCard.h"
 #include "kit/foundation/Money.h"
+#include "kit/foundation/TypedText.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -74,9 +77,30 @@ QString buyerFieldError(const QString& name, int cardtype, const QString& idnumb
 {
     if (QString missing = missingBuyerField(name, idnumber, tel, address); !missing.isEmpty())
         return missing;
-    if (cardtype == 1 && !kit::IdentityCard::isValid(withoutBlanks(idnumber)))
+    if (kit::TypedText::hasControlCharacter(name))
+        return QStringLiteral("姓名含有无效字符");
+    if (name.size() > kLongestName)
+        return QStringLiteral("姓名不能超过%1个字").arg(kLongestName);
+    const QString number = certificateNumber(cardtype, idnumber);
+    if (kit::TypedText::hasControlCharacter(number))
+        return QStringLiteral("证件号码含有无效字符");
+    if (cardtype == 1 && !kit::IdentityCard::isValid(number))
         return QStringLiteral("请输入正确的身份证号码");
+    if (number.size() > kLongestCertificateNumber)
+        return QStringLiteral("证件号码不能超过%1个字").arg(kLongestCertificateNumber);
+    static const QRegularExpression mobile(QStringLiteral("^1[3-9][0-9]{9}$"));
+    if (!mobile.match(tel.trimmed()).hasMatch())
+        return QStringLiteral("请输入正确的手机号码");
+    if (kit::TypedText::hasControlCharacter(address))
+        return QStringLiteral("联系地址含有无效字符");
+    if (address.size() > kLongestAddress)
+        return QStringLiteral("联系地址不能超过%1个字").arg(kLongestAddress);
     return QString();
+}
+
+QString certificateNumber(int cardtype, const QString& idnumber)
+{
+    return cardtype == 1 ? withoutBlanks(idnumber) : idnumber;
 }
 
 bool switchStartsOn(const Value& storedSex)
@@ -121,7 +145,7 @@ Built build(const Form& f)
     p.set(QStringLiteral("name"), f.name);
     p.set(QStringLiteral("tel"), f.tel);
     p.set(QStringLiteral("ctype"), f.cardtype);
-    p.set(QStringLiteral("idnumber"), f.idnumber);
+    p.set(QStringLiteral("idnumber"), certificateNumber(f.cardtype, f.idnumber));
     p.set(QStringLiteral("sex"), f.sex);
     p.set(QStringLiteral("address"), f.address);
     p.set(QStringLiteral("equipment"), f.equipment);
@@ -214,7 +238,7 @@ Built build(const Form& f)
     p.set(QStringLiteral("name"), f.name);
     p.set(QStringLiteral("tel"), f.tel);
     p.set(QStringLiteral("address"), f.address);
-    p.set(QStringLiteral("idnumber"), f.idnumber);
+    p.set(QStringLiteral("idnumber"), certificateNumber(f.cardtype, f.idnumber));
     p.set(QStringLiteral("ctype"), QString::number(f.cardtype));
     p.set(QStringLiteral("sex"), QString::number(f.sex));
     p.set(QStringLiteral("equipment"), f.equipment);

@@ -31,10 +31,21 @@ QString amountText(const kit::Value& yuan);
 
 // The four entered fields the forms check first, with all blanks removed, in this order.
 QString missingBuyerField(const QString& name, const QString& idnumber, const QString& tel, const QString& address);
-// What is wrong with the buyer's part of a form: a missing field (as above), or an identity card
-// number (certificate type 1) whose check character does not hold; empty when nothing is.
+// The longest texts the server keeps of the buyer, in UTF-16 units as it counts them.
+inline constexpr qsizetype kLongestName = 20;
+inline constexpr qsizetype kLongestCertificateNumber = 30;
+inline constexpr qsizetype kLongestAddress = 100;
+// What is wrong with the buyer's part of a form, told before it is sent, field by field in the
+// form's order and words: a missing field (as above); then what the server would refuse: a
+// character nobody types (kit::TypedText) in the name, number or address, a name or an address
+// too long, an identity card number (certificate type 1) whose check character does not hold or
+// another certificate's number too long, a phone that is not a mainland mobile number. Empty when
+// nothing is.
 QString buyerFieldError(const QString& name, int cardtype, const QString& idnumber, const QString& tel,
                         const QString& address);
+// The certificate number as it is checked and sent: an identity card's without the blanks typed
+// to read it in groups; another certificate's as typed.
+QString certificateNumber(int cardtype, const QString& idnumber);
 
 // The sex a form sends from its switch (on: a woman): 2 on, 1 off.
 inline int sexOfSwitch(bool on)

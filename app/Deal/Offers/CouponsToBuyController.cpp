@@ -45,6 +45,13 @@ bool CouponsToBuyController::textFieldShouldReturn(kit::TextField& field)
     return true;
 }
 
+bool CouponsToBuyController::shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
+                                                           const QString& replacement)
+{
+    return &field != phoneNumber.data() ||
+        CouponsToBuyControllerModel::acceptsMobileEdit(field.text().size(), range.length, replacement.size());
+}
+
 void CouponsToBuyController::endEditing()
 {
     for (kit::TextField* field : {userName.data(), phoneNumber.data(), userIdCode.data()})

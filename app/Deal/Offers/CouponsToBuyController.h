@@ -43,6 +43,9 @@ public:
     // The return key ends the field's editing. A field the keyboard would cover is brought into
     // view by the keyboard itself (kit::Keyboard), as on every form.
     bool textFieldShouldReturn(kit::TextField& field) override;
+    // The mobile field takes no more than a mobile number's digits.
+    bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
+                                       const QString& replacement) override;
 
     // Outlets of the layout.
     QPointer<kit::ScrollView> mainScrollView;

@@ -26,6 +26,16 @@ public:
     // Chooses the type named `name`; answers whether it is one.
     bool chooseCardType(const QString& name);
 
+    // The most the mobile field holds: a mainland mobile number's 11 digits.
+    static constexpr qsizetype kMobileDigits = 11;
+    // Whether an edit of the mobile field is kept: one that replaces `replaced` of its `length`
+    // units with `inserted` more, as long as the number stays within kMobileDigits (a paste too
+    // long is refused whole; a deletion always passes).
+    static bool acceptsMobileEdit(qsizetype length, qsizetype replaced, qsizetype inserted)
+    {
+        return inserted == 0 || length - replaced + inserted <= kMobileDigits;
+    }
+
     // Why the order may not go (empty when it may).
     QString problem(const QString& cardNumber, const QString& mobile) const;
 

@@ -148,8 +148,6 @@ void buildCouponsToBuyController(CouponsToBuyController* screen)
     kit::View* content = formGround(screen, &scroll, 520);
     screen->mainScrollView = scroll;
     const double width = content->frame().width();
-    // The coupon's card is tall enough that, with the view lifted 200 points for the keyboard,
-    // the three fields below it stay between the bar and the keyboard while the buyer types.
     auto* head = new kit::View(QRectF(0, 10, width, 178));
     head->setBackgroundColor(AppStyle::Colour::white);
     content->addSubview(head);
@@ -181,6 +179,10 @@ void buildCouponsToBuyController(CouponsToBuyController* screen)
     screen->btn_rules = linkButton(content, QRectF(160, y, 110, 26), QStringLiteral("《优惠券规则》"));
     y += 40;
     screen->btn_buyNow = mainButton(content, y, QStringLiteral("立即购买"));
+    // A form: a tap beside a field ends its editing, and the keyboard shows the buy button with the
+    // field being typed in.
+    scroll->endsEditingOnTap = true;
+    scroll->formMainButton = screen->btn_buyNow;
 }
 
 PopTableView* buildCertificateChoice(CouponsToBuyController* screen)

@@ -158,6 +158,49 @@ TEST(RoomFormModel, WhatTheSubmitSendsAndWhenItMay)
     EXPECT_EQ(sent(model).params["rate"].intValue(), 8);
 }
 
+// What the server would refuse of the buyer is told on the form, field by field in its words,
+// before anything is sent; the longest texts it keeps pass.
+TEST(RoomFormModel, TheBuyerIsCheckedAsTheServerChecksIt)
+{
+    const struct {
+        QString name, idnumber, tel, address;
+        int cardtype;
+        const char* error;
+    } cases[] = {
+        {QStringLiteral("张伟\u200F"), "", "", "", 1, "姓名含有无效字符"},
+        {QStringLiteral("张\t伟"), "", "", "", 1, "姓名含有无效字符"},
+        {QString(21, u'张'), "", "", "", 1, "姓名不能超过20个字"},
+        {QStringLiteral("张伟\U0001F600") + QString(16, u'张'), "", "", "", 1, ""},  // 20 units, the emoji two
+        {"", QStringLiteral("11010519491231002X\t"), "", "", 1, "证件号码含有无效字符"},
+        {"", QStringLiteral("E123\u202E45678"), "", "", 2, "证件号码含有无效字符"},
+        {"", QString(31, u'9'), "", "", 3, "证件号码不能超过30个字"},
+        {"", QString(30, u'9'), "", "", 3, ""},
+        {"", "", QStringLiteral("1380013800"), "", 1, "请输入正确的手机号码"},
+        {"", "", QStringLiteral("12800138000"), "", 1, "请输入正确的手机号码"},
+        {"", "", QStringLiteral("138001380001234"), "", 1, "请输入正确的手机号码"},
+        {"", "", QStringLiteral(" 13800138000 "), "", 1, ""},
+        {"", "", "", QStringLiteral("成都\u202E武侯区"), 1, "联系地址含有无效字符"},
+        {"", "", "", QString(101, u'路'), 1, "联系地址不能超过100个字"},
+        {"", "", "", QString(100, u'路'), 1, ""},
+    };
+    for (const auto& c : cases) {
+        OrderFormModel::Room::Form form;
+        form.name = c.name.isEmpty() ? QStringLiteral("张伟") : c.name;
+        form.idnumber = c.idnumber.isEmpty() ? QStringLiteral("11010519491231002X") : c.idnumber;
+        form.tel = c.tel.isEmpty() ? QStringLiteral("13800138000") : c.tel;
+        form.address = c.address.isEmpty() ? QStringLiteral("成都") : c.address;
+        form.cardtype = c.cardtype;
+        EXPECT_EQ(OrderFormModel::Room::build(form).error, QString::fromUtf8(c.error)) << c.error;
+    }
+    // An identity card's number goes without the blanks typed to read it, as it was checked.
+    OrderFormModel::Room::Form spaced;
+    spaced.name = QStringLiteral("张伟");
+    spaced.idnumber = QStringLiteral(" 110105 19491231 002X");
+    spaced.tel = QStringLiteral("13800138000");
+    spaced.address = QStringLiteral("成都");
+    EXPECT_EQ(OrderFormModel::Room::build(spaced).params["idnumber"].toString(), QStringLiteral("11010519491231002X"));
+}
+
 TEST(RoomFormModel, WhereTheAnswerLeads)
 {
     using Outcome = ChooseRoompurchaseVCModel::Outcome;

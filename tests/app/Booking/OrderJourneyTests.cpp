@@ -10,6 +10,7 @@
 #include "Deal/Payment/OfflinePayResultPages.h"
 #include "Deal/Payment/OnlinePayResultPages.h"
 #include "Deal/Booking/PurchaseViewController.h"
+#include "Deal/DealLayout.h"
 #include "House/ProjectPage/HouseDetailSectionModel.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectPage/UIHouseDetailCells.h"
@@ -23,8 +24,11 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextMeasurer.h"
+#include "kit/ui/TextView.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace dealtest;
 
@@ -79,12 +83,24 @@ protected:
         return editor->cursorPositionAt(QPoint(editor->contentsRect().left() + 3, editor->height() / 2));
     }
 
-    void fillBuyer(kit::TextField* name, kit::TextField* number, kit::TextField* phone, kit::TextField* address)
+    void fillBuyer(kit::TextField* name, kit::TextField* number, kit::TextField* phone, kit::TextView* address)
     {
         typeInto(name, QStringLiteral("张伟"));
         typeInto(number, kIdCard);
         typeInto(phone, QStringLiteral("13800138000"));
-        typeInto(address, QStringLiteral("成都市武侯区天府大道北段1700号"));
+        address->setText(QStringLiteral("成都市武侯区天府大道北段1700号"));
+    }
+
+    // Every buyer field shows its text from the first character, and the address wraps to show
+    // all of it, inside the form's margins.
+    static void expectBuyerShownWhole(const BuyerInfoForm& form)
+    {
+        for (kit::TextField* field : {form.nameField, form.numberField, form.phoneField})
+            EXPECT_EQ(firstShownCharacter(field), 0) << field->text().toStdString();
+        kit::TextView* address = form.addressField;
+        EXPECT_LE(address->contentSize().height(), address->frame().height()) << "the whole address shows";
+        EXPECT_EQ(address->contentOffset().y(), 0);
+        EXPECT_LE(address->frame().right(), address->superview()->frame().width() - DealLayout::kMargin);
     }
 
     // Fills the room-number form as a buyer does, paying online or at the sales office.
@@ -127,8 +143,7 @@ protected:
                 form->itemScrollView->setContentOffset(QPointF(0, 0));
                 kt::settle();
                 kt::screenshot(window.get(), shotName);
-                for (kit::TextField* field : {form->nameField, form->numberField, form->phoneField, form->addressField})
-                    EXPECT_EQ(firstShownCharacter(field), 0) << field->text().toStdString();
+                expectBuyerShownWhole(*form);
             }
             tapOn(form->btn_next);
         } else {
@@ -140,9 +155,7 @@ protected:
                 kit::Keyboard::endEditing(nullptr, true);
                 kt::settle();
                 kt::screenshot(window.get(), shotName);
-                // Every buyer field shows its text from the first character, the long address too.
-                for (kit::TextField* field : {form->nameField, form->numberField, form->phoneField, form->addressField})
-                    EXPECT_EQ(firstShownCharacter(field), 0) << field->text().toStdString();
+                expectBuyerShownWhole(*form);
             }
             tapOn(form->submitBtn);
         }
@@ -504,6 +517,55 @@ TEST_F(OrderJourney, RoomSubscribedFromTheProjectPageReturnsToTheRoomPage)
     kt::screenshot(window.get(), QStringLiteral("subscription_back_on_room_page"));
 }
 
+// What the server would refuse of the buyer is told on the form before anything is sent, and the
+// form keeps what was typed; the longest name and address it allows, an emoji in the name, go
+// through to the payment.
+TEST_F(OrderJourney, TheRoomFormTellsWhatTheServerWouldRefuseAndKeepsTheText)
+{
+    signIn(QStringLiteral("demo"));
+    auto form = filledRoomForm();
+    ASSERT_NE(form, nullptr) << "no free room";
+    const QString name = QStringLiteral("张\u200F伟");
+    form->nameField->setText(name);
+    tapOn(form->submitBtn);
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("姓名含有无效字符")));
+    EXPECT_EQ(form->nameField->text(), name);
+    EXPECT_EQ(navigation->topViewController(), form.get());
+
+    const QString address = QString(101, u'路');
+    form->nameField->setText(QStringLiteral("张伟"));
+    form->addressField->setText(address);
+    kt::statusOverlayGone();
+    tapOn(form->submitBtn);
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("联系地址不能超过100个字")));
+    EXPECT_EQ(form->addressField->text(), address);
+    EXPECT_EQ(requestCount(QStringLiteral("user/mycoupon/house")), 0);
+
+    form->nameField->setText(QStringLiteral("张伟\U0001F600") + QString(16, u'张'));
+    form->addressField->setText(QString(100, u'路'));
+    kt::statusOverlayGone();
+    tapOn(form->submitBtn);
+    ASSERT_NE(payScreen(), nullptr);
+}
+
+// The return key walks from the phone to the address, whose own return key, as the last field's,
+// puts the keyboard away and breaks no line.
+TEST_F(OrderJourney, TheAddressIsTheLastFieldAndKeepsToOneLine)
+{
+    signIn(QStringLiteral("demo"));
+    auto form = filledRoomForm();
+    ASSERT_NE(form, nullptr) << "no free room";
+    ASSERT_TRUE(form->phoneField->becomeFirstResponder());
+    form->textFieldShouldReturn(*form->phoneField);
+    ASSERT_TRUE(form->addressField->isFirstResponder());
+    const QString address = form->addressField->text();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    kt::settle();
+    EXPECT_FALSE(form->addressField->isFirstResponder());
+    EXPECT_FALSE(kit::Keyboard::isVisible());
+    EXPECT_EQ(form->addressField->text(), address);
+}
+
 // A double tap on pay asks for one order text and opens one cashier.
 // A buyer's way to the form of a seeded room (启航香颂, building 1, room 801): the form shows the price
 // after the served full-payment discount as its contract total, the room's usable area and the
@@ -569,6 +631,15 @@ TEST_F(OrderJourney, TheRoomFormShowsTheDiscountedTotalAndTheDeposit)
     EXPECT_EQ(form->label_contractTotal->text(), contract);
     EXPECT_EQ(form->label_buyMoney->text(), QStringLiteral("￥50000"));
     EXPECT_EQ(form->label_indoorarea->text(), room["area"].description() + QStringLiteral("㎡"));
+    // Each area has its caption on its own row.
+    for (const auto& [area, caption] :
+         {std::pair{form->label_buildarea, "建筑面积"}, std::pair{form->label_indoorarea, "使用面积"}}) {
+        QStringList besides;
+        for (kit::Label* label : area->parentWidget()->findChildren<kit::Label*>(Qt::FindDirectChildrenOnly))
+            if (label != area && label->frame().y() == area->frame().y())
+                besides << label->text();
+        EXPECT_EQ(besides, QStringList{QString::fromUtf8(caption)}) << area->text().toStdString();
+    }
     EXPECT_EQ(form->label_buildarea->text(), room["buildarea"].description() + QStringLiteral("㎡"));
     form->scrollView->setContentOffset(
         QPointF(0, std::max(0.0, form->label_buyMoney->mapTo(form->scrollView, QPoint(0, 0)).y() - 200.0)));

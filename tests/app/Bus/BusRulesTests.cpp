@@ -209,13 +209,16 @@ TEST(BusRules, TheBookingFormsChecksComeInOrderAndClearWhatMustBeTypedAgain)
         {[](Car::Fields& f) { f.start.clear(); }, QStringLiteral("请输入接送地点"), Car::Field::None},
         {[](Car::Fields& f) { f.start = QString(30, u'路'); }, QStringLiteral("接送地点只能小于30个字，请重新输入"),
          Car::Field::Start},
-        // A control character, which the server refuses too, empties its field to be typed anew.
-        {[](Car::Fields& f) { f.name = QStringLiteral("王") + QChar(0); }, QStringLiteral("姓氏含有无效字符"),
-         Car::Field::Name},
+        // A control character, which the server refuses too, is named in the form's words and
+        // left in its field to be corrected.
+        {[](Car::Fields& f) { f.name = QStringLiteral("王") + QChar(0); }, QStringLiteral("贵姓含有无效字符"),
+         Car::Field::None},
+        {[](Car::Fields& f) { f.name = QStringLiteral("王\u200F"); }, QStringLiteral("贵姓含有无效字符"),
+         Car::Field::None},
         {[](Car::Fields& f) { f.building = QStringLiteral("锦城\n华府"); }, QStringLiteral("楼盘名称含有无效字符"),
-         Car::Field::Building},
-        {[](Car::Fields& f) { f.start = QStringLiteral("天府大道\x1b"); }, QStringLiteral("上车地点含有无效字符"),
-         Car::Field::Start},
+         Car::Field::None},
+        {[](Car::Fields& f) { f.start = QStringLiteral("天府大道\x1b"); }, QStringLiteral("接送地点含有无效字符"),
+         Car::Field::None},
     };
     for (const auto& c : cases) {
         const auto problem = with(c.change);

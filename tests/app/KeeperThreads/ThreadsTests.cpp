@@ -5,6 +5,7 @@
 
 #include "Assistant/Threads/BuyHouseAssistantListVC.h"
 #include "Assistant/Threads/ConsultListVC.h"
+#include "Assistant/Threads/ConsultListVCModel.h"
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
@@ -225,4 +226,55 @@ TEST_F(Threads, AQuestionIsSentListedAndAnswered)
     ASSERT_TRUE(kt::pumpUntil([&] { return isTop(assistant.get()); }));
     EXPECT_TRUE(kt::pumpUntil(
         [&] { return requestCount(QStringLiteral("buyingassistant/messagelist")) == assistantLoads + 1; }));
+}
+
+// What the server refuses of a question is told before it goes, in the bar's words.
+TEST(ConsultQuestion, WhatTheServerRefusesIsToldBeforeSending)
+{
+    const QString invalid = QStringLiteral("消息含有无效字符");
+    const struct {
+        QString text;
+        QString problem;
+    } cases[] = {
+        {QStringLiteral("请问学区怎么样？"), QString()},
+        {QStringLiteral("第一行\n第二行\r\n第三行"), QString()},
+        {QStringLiteral("一家人\U0001F468\u200D\U0001F469\u200D\U0001F467看房"), QString()},
+        {QString(ConsultListVCModel::kLongestQuestion, u'问'), QString()},
+        {QStringLiteral("请问\t学区"), invalid},
+        {QStringLiteral("请问\u202E学区"), invalid},
+        {QStringLiteral("请问") + QChar(0), invalid},
+        {QString(ConsultListVCModel::kLongestQuestion + 1, u'问'), QStringLiteral("消息不能超过500字")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ConsultListVCModel::problem(c.text), c.problem) << c.text.toStdString();
+    EXPECT_FALSE(ConsultListVCModel::isQuestion(QStringLiteral(" \n ")));
+}
+
+// A question refused, before it is sent or by the server, is back in the bar to be corrected.
+TEST_F(Threads, ARefusedQuestionStaysInTheBar)
+{
+    signIn(QStringLiteral("buyer02"));
+    auto consult = open<ConsultListVC>();
+    kit::TextView* input = consult->bottomToolBar->inputTextView();
+
+    const QString refused = QStringLiteral("请问\t学区怎么样？");
+    commitText(input, refused);
+    ASSERT_EQ(input->text(), refused);
+    ASSERT_TRUE(kt::tap(consult->bottomToolBar->sendBtn()));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("消息含有无效字符")));
+    EXPECT_EQ(input->text(), refused);
+    EXPECT_TRUE(consult->bottomToolBar->sendBtn()->isEnabled());
+    EXPECT_EQ(requestCount(QStringLiteral("buyingassistant/sendmessage")), 0);
+    shoot(window.get(), "question_thread_refused");
+
+    // The server turns a question down: it comes back too.
+    input->setText(QString());
+    const QString question = QStringLiteral("请问学区怎么样？");
+    commitText(input, question);
+    server().injectFault(QStringLiteral("buyingassistant/sendmessage"), Fault::ResultFalse, 1, 0,
+                         QStringLiteral("发送太频繁"));
+    ASSERT_TRUE(kt::tap(consult->bottomToolBar->sendBtn()));
+    ASSERT_TRUE(kt::pumpUntil([&] { return input->text() == question; }));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("发送太频繁")));
+    EXPECT_EQ(requestCount(QStringLiteral("buyingassistant/sendmessage")), 1);
 }

@@ -158,6 +158,45 @@ TEST_F(OfferOrder, CouponFormFieldsShowAboveTheKeyboard)
     EXPECT_EQ(form->mainScrollView->contentInset().bottom, 0);
 }
 
+// The mobile field holds a mobile number and no more; while the phone pad is up, the field, the
+// certificate number under it and the buy button stay in sight above it; a tap on the form beside
+// the fields puts the pad away.
+TEST_F(OfferOrder, CouponFormPhoneFieldTakesANumberAndThePadLeavesTheButtonInSight)
+{
+    const Value coupon = couponToBuy();
+    ASSERT_TRUE(coupon.isDictionary());
+    auto form = openCouponForm(coupon);
+    ASSERT_TRUE(kt::tap(form->phoneNumber));
+    ASSERT_TRUE(form->phoneNumber->isFirstResponder());
+    EXPECT_EQ(form->phoneNumber->keyboardType(), kit::KeyboardType::PhonePad);
+    kt::typeText(form->phoneNumber, QStringLiteral("1381234567890123456789012345"));
+    EXPECT_EQ(form->phoneNumber->text(), QStringLiteral("13812345678"));
+    kt::settle();
+    const auto onScreen = [](kit::View* view) { return view->convertRectToView(view->bounds(), nullptr); };
+    const std::initializer_list<kit::View*> inSight = {form->phoneNumber, form->userIdCode, form->btn_buyNow};
+    for (kit::View* shown : inSight) {
+        EXPECT_GE(onScreen(shown).top(), AppStyle::Metric::navigationBarBottom);
+        EXPECT_LE(onScreen(shown).bottom(), kit::Keyboard::frame().top());
+    }
+    shoot("offer_coupon_form_phone_pad");
+
+    // The certificate type's caption, beside the fields.
+    ASSERT_TRUE(kt::tapAt(form->btn_type->superview(), QPointF(20, 22)));
+    kt::settle();
+    EXPECT_FALSE(form->phoneNumber->isFirstResponder());
+    EXPECT_FALSE(kit::Keyboard::isVisible());
+    EXPECT_EQ(form->mainScrollView->contentInset().bottom, 0);
+    EXPECT_EQ(requestCount("mycoupon/favour"), 0);
+
+    // A number pasted past the limit is refused whole; within it, it is kept.
+    using Model = CouponsToBuyControllerModel;
+    EXPECT_FALSE(Model::acceptsMobileEdit(0, 0, 12));
+    EXPECT_TRUE(Model::acceptsMobileEdit(0, 0, 11));
+    EXPECT_TRUE(Model::acceptsMobileEdit(11, 3, 3));
+    EXPECT_FALSE(Model::acceptsMobileEdit(11, 0, 1));
+    EXPECT_TRUE(Model::acceptsMobileEdit(28, 1, 0)) << "a number set too long can still be cut down";
+}
+
 TEST_F(OfferOrder, FlashSaleFormSendsTheChoicesAndTheServerReadsItsSexCoding)
 {
     const Value sale = firstWhere(
