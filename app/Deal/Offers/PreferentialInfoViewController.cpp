@@ -15,10 +15,12 @@
 #include "Network/QVHttpClientOfferEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
+#include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Shell/Screens.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
@@ -52,6 +54,11 @@ void PreferentialInfoViewController::viewDidLoad()
     }
     contentWebView->setDelegate(this);
     initializeUserInterface();
+    // A payment that returns here has changed the offer (a flash sale paid is sold): the page shows
+    // what the server says now.
+    kit::NotificationCenter::defaultCenter().addObserver(
+        this, QVNotification::UPDATE_PAY_STATE_NOTIFICATION,
+        kit::guarded(this, [this](const kit::Notification&) { initializeUserInterface(); }));
 }
 
 void PreferentialInfoViewController::initializeUserInterface()

@@ -22,6 +22,9 @@
 //
 // A flash sale that is still to come opens on the page when its start passes: the button turns
 // to "立即抢购" and takes orders without the page being opened again.
+//
+// A payment that returns to the page (its result page posts "UPDATE_PAY_STATE_NOTIFICATION") has
+// the page ask for the offer again: a flash sale just paid shows sold ("秒杀结束"), not on sale.
 class PreferentialInfoViewController : public kit::ViewController, public kit::WebViewDelegate {
     Q_OBJECT
 

@@ -38,7 +38,7 @@ public:
 protected:
     std::vector<PayOrder::TargetTest> targets() const override;
     // Every return tells the screens below that the order changed.
-    bool postsOnReturnTo(const kit::ViewController*) const override { return true; }
+    bool postsOnReturn() const override { return true; }
 
 private:
     void stopTimer();

@@ -242,6 +242,48 @@ TEST_F(OfferPayment, AFlashSaleFromItsPageIsPaidAndLeadsBackToThePage)
     ASSERT_TRUE(kt::tap(top<SecondSkillOnlinePayVC>(navigation)->btn_back));
     ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == page.get(); }))
         << "the flash sale's page, past its form";
+    // The page it returns to shows the sale as the server has it now: sold, nothing to buy.
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->flashSaleState() == 3; }));
+    ASSERT_TRUE(statusGone());
+    EXPECT_EQ(page->signingtimeLabels->text(), QStringLiteral("秒杀结束"));
+    EXPECT_FALSE(page->_clickButton->isEnabled());
+    EXPECT_NE(page->_clickButton->currentTitle(), QStringLiteral("立即抢购"));
+    kt::settle();
+    kt::pumpUntil([&] { return kt::picturesLoaded(page->view()); });
+    shoot("offer_flash_sale_after_payment");
+
+    // The project's list of flash sales keeps it, ended, in its first page.
+    auto list = std::make_shared<PreferentialViewController>();
+    list->setHid(sale["hid"].toString());
+    list->setHtype(sale["htype"].description());
+    push(list);
+    ASSERT_TRUE(kt::pumpUntil([&] { return list->pageOf(PreferentialViewController::Coupons) > 0; }));
+    ASSERT_TRUE(busyOverlayGone());
+    {
+        kt::VirtualClock clock(kit::Clock::now());
+        ASSERT_TRUE(kt::tap(list->seckillButton));
+        ASSERT_TRUE(kt::pumpUntil([&] { return list->pageOf(PreferentialViewController::FlashSales) > 0; }));
+        ASSERT_TRUE(
+            kt::pumpUntil([&] { return list->findPreferentialType() == PreferentialViewController::FlashSales; }));
+        clock.advance(1);
+        const Value rows = list->rowsOf(PreferentialViewController::FlashSales);
+        int index = -1;
+        for (int i = 0; i < rows.count(); ++i)
+            if (rows.at(i)["id"] == sale["id"])
+                index = i;
+        ASSERT_GE(index, 0) << "the sold sale is still listed";
+        kit::TableView* table = list->tableOf(PreferentialViewController::FlashSales);
+        table->scrollToRowAtIndexPath(kit::IndexPath::forRow(index, 0), kit::TableView::ScrollPosition::Top, false);
+        table->layoutIfNeeded();
+        auto* row = qobject_cast<SecondKillCell*>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(index, 0)));
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->view_time.isHidden());
+        EXPECT_FALSE(row->label_endTime.isHidden()) << "shown ended";
+        kt::settle();
+        kt::pumpUntil([&] { return kt::picturesLoaded(list->view()); });
+        shoot("offer_list_flash_sale_sold");
+    }
+    navigation->popToViewController(page.get(), false);
 
     // Sold, the sale is over wherever it shows: its page opened again says so and offers nothing
     // to buy, and its row in the list shows the end instead of a countdown.
