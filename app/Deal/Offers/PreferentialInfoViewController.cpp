@@ -29,10 +29,7 @@ using kit::Value;
 
 PreferentialInfoViewController::PreferentialInfoViewController() = default;
 
-PreferentialInfoViewController::~PreferentialInfoViewController()
-{
-    stopTimer();
-}
+PreferentialInfoViewController::~PreferentialInfoViewController() = default;
 
 void PreferentialInfoViewController::loadView()
 {
@@ -136,8 +133,7 @@ void PreferentialInfoViewController::isSecondskill(int state)
         _clickButton->setBackgroundColor(AppStyle::Colour::offerWaiting);
         _clickButton->setBackgroundImage(kit::Image::named(QStringLiteral("alert_btn_bg")));
         showParts(model_.flashSaleParts(kit::Clock::now()));
-        if (!timer_)
-            timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { skillDjs(); }));
+        countdown_.keepRunning([this] { skillDjs(); });
         return;
     }
     stopTimer();
@@ -179,7 +175,7 @@ void PreferentialInfoViewController::inittuangouView()
     layOutGroupPurchase(this);
     contentWebView->loadHTMLString(model_.content());
     tuangouTime();
-    timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { tuangouTime(); }));
+    countdown_.start([this] { tuangouTime(); });
 }
 
 void PreferentialInfoViewController::tuangouTime()
@@ -229,9 +225,7 @@ void PreferentialInfoViewController::markSignedUp()
 
 void PreferentialInfoViewController::stopTimer()
 {
-    if (timer_)
-        timer_->invalidate();
-    timer_.reset();
+    countdown_.stop();
 }
 
 // --- Actions --------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "AppShell/Helpers/CountdownClock.h"
 #include "AppShell/Widgets/StrikeThroughLabel.h"
 #include "Deal/Offers/PreferentialInfoViewControllerModel.h"
-#include "kit/foundation/Timer.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
@@ -43,7 +43,7 @@ public:
     const kit::Value& datadetails() const { return model_.detail(); }
     // The flash sale's state: 0 before the detail, then 1 to come, 2 running, 3 ended.
     int flashSaleState() const { return state_; }
-    std::weak_ptr<kit::Timer> timer() const { return timer_; }
+    std::weak_ptr<kit::Timer> timer() const { return countdown_.timer(); }
 
     // Actions.
     void applyButtonPressed();
@@ -100,7 +100,7 @@ private:
 
     PreferentialInfoViewControllerModel model_;
     int state_ = 0;
-    std::shared_ptr<kit::Timer> timer_;
+    CountdownClock countdown_;
 };
 
 void buildPreferentialInfoViewController(PreferentialInfoViewController* screen);

@@ -30,10 +30,7 @@ PreferentialViewController::PreferentialViewController()
         pagers_.at(tab) = std::make_unique<PagedListTable>(kPageSize);
 }
 
-PreferentialViewController::~PreferentialViewController()
-{
-    stopTimer();
-}
+PreferentialViewController::~PreferentialViewController() = default;
 
 void PreferentialViewController::loadView()
 {
@@ -201,8 +198,8 @@ void PreferentialViewController::reply(int tab, quint64 ticket, bool status, con
                                                      });
     if (!page)
         return;
-    if (tab == FlashSales && pager.count() > 0 && !timer_)
-        timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { startTimer(); }));
+    if (tab == FlashSales && pager.count() > 0)
+        countdown_.keepRunning([this] { startTimer(); });
 }
 
 // --- Countdown ------------------------------------------------------------------------------
@@ -231,9 +228,7 @@ Value PreferentialViewController::countedRow(int index) const
 
 void PreferentialViewController::stopTimer()
 {
-    if (timer_)
-        timer_->invalidate();
-    timer_.reset();
+    countdown_.stop();
 }
 
 // --- The table ------------------------------------------------------------------------------

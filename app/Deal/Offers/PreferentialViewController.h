@@ -1,9 +1,9 @@
 #pragma once
 
+#include "AppShell/Helpers/CountdownClock.h"
 #include "AppShell/Paging/PagedListTable.h"
 #include "AppShell/Widgets/TabStrip.h"
 #include "Deal/Offers/PreferentialViewControllerModel.h"
-#include "kit/foundation/Timer.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/TableView.h"
@@ -50,7 +50,7 @@ public:
     int pageOf(int tab) const;
     kit::TableView* tableOf(int tab) const;
     // The countdown's timer while it runs (the list starts it with the first flash sales).
-    std::weak_ptr<kit::Timer> countdownTimer() const { return timer_; }
+    std::weak_ptr<kit::Timer> countdownTimer() const { return countdown_.timer(); }
 
     // Actions of the layout.
     void groupbuyingButtonPressed();
@@ -97,7 +97,7 @@ private:
     int shownTab_ = Coupons;
     int chosenTab_ = Coupons;
     std::array<std::unique_ptr<PagedListTable>, 4> pagers_;
-    std::shared_ptr<kit::Timer> timer_;
+    CountdownClock countdown_;
 };
 
 void buildPreferentialViewController(PreferentialViewController* screen);

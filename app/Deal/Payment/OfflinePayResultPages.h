@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Deal/Payment/PayResultPage.h"
-#include "kit/foundation/Timer.h"
+#include "AppShell/Helpers/CountdownClock.h"
 
 namespace kit {
 class Label;
@@ -45,7 +45,7 @@ private:
 
     qint64 LockingTime_ = 0;
     double ss_ = 0;
-    kit::Ref<kit::Timer> timer_;
+    CountdownClock countdown_;
 };
 
 class BayNumOfflinePayVC final : public OfflinePayResultVC {
