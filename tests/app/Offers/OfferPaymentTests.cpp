@@ -15,6 +15,9 @@
 #include "Deal/Offers/PreferentialInfoViewController.h"
 #include "Deal/Offers/PreferentialViewController.h"
 #include "Deal/Offers/SecondKillDetailViewController.h"
+#include "House/ProjectPage/HouseDetailSectionModel.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/CashierSheet.h"
 
@@ -283,6 +286,27 @@ TEST_F(OfferPayment, AFlashSaleFromItsPageIsPaidAndLeadsBackToThePage)
         kt::pumpUntil([&] { return kt::picturesLoaded(list->view()); });
         shoot("offer_list_flash_sale_sold");
     }
+    navigation->popToViewController(page.get(), false);
+
+    // The project page keeps it as its offer, ended, and the row opens its page.
+    auto project = std::make_shared<HouseDetailViewController>();
+    project->setHid(sale["hid"].toString());
+    project->setHtype(sale["htype"].intValue());
+    push(project);
+    ASSERT_TRUE(kt::pumpUntil([&] { return project->houseDetail().isDictionary(); }));
+    ASSERT_TRUE(busyOverlayGone());
+    EXPECT_EQ(project->houseDetail()["newfavorable"]["ftype"].intValue(), 5);
+    EXPECT_EQ(project->houseDetail()["newfavorable"]["fid"], sale["id"]);
+    kit::TableView* table = project->detailTable();
+    const auto offerRow = kit::IndexPath::forRow(0, HouseDetailSectionModel::index(HouseDetailSection::Offer));
+    table->scrollToRowAtIndexPath(offerRow, kit::TableView::ScrollPosition::Middle, false);
+    table->layoutIfNeeded();
+    auto* offerCell = qobject_cast<UIHouseDetailPreferentialCell*>(table->cellForRowAtIndexPath(offerRow));
+    ASSERT_TRUE(offerCell);
+    EXPECT_EQ(offerCell->timeLabel->text(), QStringLiteral("秒杀结束"));
+    EXPECT_FALSE(offerCell->isCounting());
+    kt::settle();
+    shoot("project_page_flash_sale_sold");
     navigation->popToViewController(page.get(), false);
 
     // Sold, the sale is over wherever it shows: its page opened again says so and offers nothing
