@@ -116,9 +116,11 @@ ListQuery queryOf(OfferKind kind)
         return {"o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.oldprice_cents, "
                 "o.newprice_cents, o.sold",
                 "seckills",
-                // Running first, then upcoming, then ended (a sold one with them); each by its next moment.
-                "CASE WHEN o.sold != 0 OR o.ends_at <= ?1 THEN 2 WHEN o.starts_at > ?1 THEN 1 ELSE 0 END, "
-                "CASE WHEN o.sold != 0 OR o.ends_at <= ?1 THEN -o.ends_at WHEN o.starts_at > ?1 THEN o.starts_at ELSE "
+                // Running first, then upcoming, then ended; each by its next moment. A sale sold while
+                // it ran keeps its place (shown ended) until its time is up, so a buyer finds it where
+                // it was.
+                "CASE WHEN o.ends_at <= ?1 THEN 2 WHEN o.starts_at > ?1 THEN 1 ELSE 0 END, "
+                "CASE WHEN o.ends_at <= ?1 THEN -o.ends_at WHEN o.starts_at > ?1 THEN o.starts_at ELSE "
                 "o.ends_at END, o.id"};
     case OfferKind::GroupPurchase: break;
     }
@@ -450,17 +452,20 @@ ApiOutcome shareRecord(ApiCall& call)
 
 Value OfferRoutes::exclusiveOffer(SQLite::Database& db, qint64 hid, qint64 now)
 {
-    // ?1 the project, ?2 now; one row per candidate, the most pressing first.
+    // ?1 the project, ?2 now; one row per candidate, the most pressing first. A flash sale sold
+    // while it ran (ftype 5) stays the project's offer, shown ended, where it stood among the
+    // offers until its time is up: after the sales still to be had, before the rest.
     SQLite::Statement s(
         db,
-        "SELECT * FROM (SELECT 3 AS ftype, id, title, '' AS info, newprice_cents AS price, ends_at AS endsat, "
-        "ends_at - ?2 AS surplus FROM seckills WHERE hid = ?1 AND starts_at <= ?2 AND ends_at > ?2 "
-        "AND sold = 0 UNION ALL SELECT 4, id, title, '', newprice_cents, ends_at, starts_at - ?2 FROM "
-        "seckills WHERE hid = ?1 AND starts_at > ?2 UNION ALL SELECT 2, id, title, discount, 0, "
-        "signs_by, signs_by - ?2 FROM group_purchases WHERE hid = ?1 AND starts_at <= ?2 AND signs_by "
-        "> ?2 UNION ALL SELECT 1, id, title, privilegeinfo, price_cents, ends_at, ends_at - ?2 FROM coupons "
-        "WHERE hid = ?1 AND starts_at <= ?2 AND ends_at > ?2 AND sold < total) ORDER BY ftype DESC, "
-        "surplus, id LIMIT 1");
+        "SELECT ftype, id, title, info, price, endsat, surplus FROM (SELECT 3 AS ftype, 0 AS rank, id, title, "
+        "'' AS info, newprice_cents AS price, ends_at AS endsat, ends_at - ?2 AS surplus FROM seckills WHERE "
+        "hid = ?1 AND starts_at <= ?2 AND ends_at > ?2 AND sold = 0 UNION ALL SELECT 4, 1, id, title, '', "
+        "newprice_cents, ends_at, starts_at - ?2 FROM seckills WHERE hid = ?1 AND starts_at > ?2 AND sold = 0 "
+        "UNION ALL SELECT 5, 2, id, title, '', newprice_cents, ends_at, 0 FROM seckills WHERE hid = ?1 AND "
+        "ends_at > ?2 AND sold != 0 UNION ALL SELECT 2, 3, id, title, discount, 0, signs_by, signs_by - ?2 FROM "
+        "group_purchases WHERE hid = ?1 AND starts_at <= ?2 AND signs_by > ?2 UNION ALL SELECT 1, 4, id, title, "
+        "privilegeinfo, price_cents, ends_at, ends_at - ?2 FROM coupons WHERE hid = ?1 AND starts_at <= ?2 AND "
+        "ends_at > ?2 AND sold < total) ORDER BY rank, surplus, id LIMIT 1");
     s.bind(1, static_cast<int64_t>(hid));
     s.bind(2, static_cast<int64_t>(now));
     if (!s.executeStep())

@@ -212,10 +212,12 @@ TEST(OrderRoutes, AFlashSaleRoomGoesToOneBuyer)
     const Value sales =
         api(QStringLiteral("seckill/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
     QString running;
-    for (const Value& row : sales["data"]["list"].elements()) {
+    qsizetype place = -1;
+    for (qsizetype i = 0; i < sales["data"]["list"].count() && running.isEmpty(); ++i) {
+        const Value row = sales["data"]["list"].at(i);
         if (row["stype"].intValue() == 2 && !row["issold"].boolValue()) {
             running = row["id"].toString();
-            break;
+            place = i;
         }
     }
     ASSERT_FALSE(running.isEmpty());
@@ -238,8 +240,8 @@ TEST(OrderRoutes, AFlashSaleRoomGoesToOneBuyer)
         api(QStringLiteral("newhouse/room/show"), params({{QStringLiteral("id"), detail["data"]["rid"]}}));
     EXPECT_TRUE(room["data"]["sold"].boolValue());
 
-    // The sale is over wherever it shows: ended, with no time left, its end passed, listed after
-    // the sales still to be had.
+    // The sale is over wherever it shows: ended, with no time left, its end passed, listed where it
+    // stood among the sales still to be had, and the project's offer until its time is up.
     const qint64 now = sharedServerNow();
     EXPECT_EQ(detail["data"]["stype"].intValue(), 3);
     EXPECT_LT(ServerTime::parse(detail["data"]["endtime"].toString()).value_or(now), now);
@@ -247,19 +249,17 @@ TEST(OrderRoutes, AFlashSaleRoomGoesToOneBuyer)
               ServerTime::parse(detail["data"]["endtime"].toString()).value_or(0));
     const Value after =
         api(QStringLiteral("seckill/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
-    bool endedSeen = false;
-    bool found = false;
-    for (const Value& row : after["data"]["list"].elements()) {
-        if (row["id"].toString() == running) {
-            found = true;
-            EXPECT_EQ(row["stype"].intValue(), 3);
-            EXPECT_TRUE(row["surplustime"].isNull());
-            EXPECT_EQ(row["endtime"], detail["data"]["endtime"]);
-        }
-        EXPECT_FALSE(endedSeen && row["stype"].intValue() != 3) << "a sale to be had after an ended one";
-        endedSeen = endedSeen || row["stype"].intValue() == 3;
+    const Value row = after["data"]["list"].at(place);
+    EXPECT_EQ(row["id"].toString(), running) << "the sold sale keeps its place in the list";
+    EXPECT_EQ(row["stype"].intValue(), 3);
+    EXPECT_TRUE(row["surplustime"].isNull());
+    EXPECT_EQ(row["endtime"], detail["data"]["endtime"]);
+    const Value page = api(QStringLiteral("newhouse/show"), params({{QStringLiteral("hid"), detail["data"]["hid"]}}));
+    const Value offer = page["data"]["newfavorable"];
+    if (offer["ftype"].intValue() != 3 && offer["ftype"].intValue() != 4) {
+        EXPECT_EQ(offer["ftype"].intValue(), 5) << "shown sold on the project page, not dropped";
+        EXPECT_EQ(offer["fid"].toString(), running);
     }
-    EXPECT_TRUE(found);
 
     // The project's 抢 tag stays only while it has a sale still to be had.
     SQLite::Database db(sharedDatabasePath().toStdString(), SQLite::OPEN_READONLY);

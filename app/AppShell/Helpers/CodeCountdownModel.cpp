@@ -2,19 +2,14 @@
 
 CodeCountdownModel::CodeCountdownModel(Texts texts) : texts_(std::move(texts)) {}
 
-CodeCountdownModel::~CodeCountdownModel()
-{
-    // The countdown is its owner's: it ends with it rather than firing into an owner that went.
-    endTimer();
-}
+CodeCountdownModel::~CodeCountdownModel() = default;
 
 void CodeCountdownModel::start()
 {
     remaining_ = kSeconds;
-    endTimer();
-    timer_ = kit::Timer::scheduled(1.0, true, [this](kit::Timer&) {
+    clock_.start([this] {
         if (!tick())
-            endTimer();
+            clock_.stop();
         if (changed_)
             changed_();
     });
@@ -30,7 +25,7 @@ bool CodeCountdownModel::tick()
 void CodeCountdownModel::stop()
 {
     remaining_ = 0;
-    endTimer();
+    clock_.stop();
 }
 
 QString CodeCountdownModel::title() const
@@ -38,11 +33,4 @@ QString CodeCountdownModel::title() const
     if (!isRunning())
         return texts_.idle;
     return QString(texts_.counting).replace(QStringLiteral("%1"), QString::number(remaining_));
-}
-
-void CodeCountdownModel::endTimer()
-{
-    if (timer_)
-        timer_->invalidate();
-    timer_.reset();
 }

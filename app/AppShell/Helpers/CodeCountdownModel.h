@@ -1,14 +1,14 @@
 #pragma once
 
-#include "kit/foundation/Timer.h"
+#include "AppShell/Helpers/CountdownClock.h"
 
 #include <QString>
 
 #include <functional>
 
 // The countdown of a button that texts or mails a verification code, without widgets: a send
-// starts it at 60, each second of the clock (kit::Timer) takes one off, and the 60th second ends
-// it; a refused or failed request may stop it at once. It says what the code button shows
+// starts it at 60, each second of the countdowns' clock (CountdownClock) takes one off, and the
+// 60th second ends it; a refused or failed request may stop it at once. It says what the code button shows
 // meanwhile: its title and whether it can be tapped, and the seconds left as a label beside it
 // shows them. Each form words its button its own way (`Texts`).
 class CodeCountdownModel {
@@ -45,10 +45,8 @@ public:
     QString secondsText() const { return QString::number(remaining_); }
 
 private:
-    void endTimer();
-
     Texts texts_;
     int remaining_ = 0;
     std::function<void()> changed_;
-    kit::Ref<kit::Timer> timer_;
+    CountdownClock clock_;
 };

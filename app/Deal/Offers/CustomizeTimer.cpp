@@ -2,7 +2,6 @@
 
 #include "AppShell/Helpers/ClockParts.h"
 #include "kit/foundation/Clock.h"
-#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
 
 #include <cmath>
@@ -17,7 +16,7 @@ void CustomizeTimer::scheduledTimerWithTimeInterval(double interval, double time
     invalidate();
     timeInterval_ = timeInterval;
     timeStart_ = true;
-    timer_ = kit::Timer::scheduled(interval, repeats, kit::guarded(this, [this](kit::Timer&) { timerFireMethod(); }));
+    countdown_.start([this] { timerFireMethod(); }, interval, repeats);
 }
 
 void CustomizeTimer::timerFireMethod()
@@ -43,7 +42,5 @@ void CustomizeTimer::timerFireMethod()
 
 void CustomizeTimer::invalidate()
 {
-    if (timer_)
-        timer_->invalidate();
-    timer_.reset();
+    countdown_.stop();
 }

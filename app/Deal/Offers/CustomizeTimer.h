@@ -1,8 +1,7 @@
 #pragma once
 
-#include "kit/foundation/Timer.h"
+#include "AppShell/Helpers/CountdownClock.h"
 
-#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -11,14 +10,13 @@
 // A countdown to a moment some seconds ahead, fixed at its first tick: each tick hands the hours
 // (within the day: days are not shown), minutes and seconds left to the callback, each with at
 // least two digits. At the moment itself it hands "00", "00", "00"; at the first tick past it,
-// the same, and it stops. It runs on the process clock and stops when it goes (a QObject only so
-// that its ticks are guarded by its lifetime).
-class CustomizeTimer : public QObject {
+// the same, and it stops. It runs on the countdowns' clock and stops when it goes.
+class CustomizeTimer {
 public:
     using FireBlock = std::function<void(const QString& hours, const QString& minutes, const QString& seconds)>;
 
     CustomizeTimer() = default;
-    ~CustomizeTimer() override;
+    ~CustomizeTimer();
     CustomizeTimer(const CustomizeTimer&) = delete;
     CustomizeTimer& operator=(const CustomizeTimer&) = delete;
 
@@ -29,7 +27,7 @@ public:
     void timerFireMethod();
     void invalidate();
 
-    bool isRunning() const { return timer_ && timer_->isValid(); }
+    bool isRunning() const { return countdown_.isRunning(); }
     QString HH() const { return HH_; }
     QString mm() const { return mm_; }
     QString ss() const { return ss_; }
@@ -42,5 +40,5 @@ private:
     QString mm_;
     QString ss_;
     FireBlock fireBlock_;
-    std::shared_ptr<kit::Timer> timer_;
+    CountdownClock countdown_;
 };

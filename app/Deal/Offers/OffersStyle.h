@@ -13,11 +13,6 @@ inline AppStyle::TextStyle searchBox()
 {
     return {AppStyle::Font::button(13), AppStyle::Colour::caption};
 }
-// The one-point lines under the tabs (labels with a ground and no text).
-inline AppStyle::TextStyle tabLine()
-{
-    return {AppStyle::Font::body(1), AppStyle::Colour::black};
-}
 // A row's project and counts above its offer's name.
 inline AppStyle::TextStyle rowHeading()
 {

@@ -15,10 +15,12 @@
 #include "Network/QVHttpClientOfferEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
+#include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Shell/Screens.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
@@ -27,10 +29,7 @@ using kit::Value;
 
 PreferentialInfoViewController::PreferentialInfoViewController() = default;
 
-PreferentialInfoViewController::~PreferentialInfoViewController()
-{
-    stopTimer();
-}
+PreferentialInfoViewController::~PreferentialInfoViewController() = default;
 
 void PreferentialInfoViewController::loadView()
 {
@@ -52,6 +51,11 @@ void PreferentialInfoViewController::viewDidLoad()
     }
     contentWebView->setDelegate(this);
     initializeUserInterface();
+    // A payment that returns here has changed the offer (a flash sale paid is sold): the page shows
+    // what the server says now.
+    kit::NotificationCenter::defaultCenter().addObserver(
+        this, QVNotification::UPDATE_PAY_STATE_NOTIFICATION,
+        kit::guarded(this, [this](const kit::Notification&) { initializeUserInterface(); }));
 }
 
 void PreferentialInfoViewController::initializeUserInterface()
@@ -129,8 +133,7 @@ void PreferentialInfoViewController::isSecondskill(int state)
         _clickButton->setBackgroundColor(AppStyle::Colour::offerWaiting);
         _clickButton->setBackgroundImage(kit::Image::named(QStringLiteral("alert_btn_bg")));
         showParts(model_.flashSaleParts(kit::Clock::now()));
-        if (!timer_)
-            timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { skillDjs(); }));
+        countdown_.keepRunning([this] { skillDjs(); });
         return;
     }
     stopTimer();
@@ -172,7 +175,7 @@ void PreferentialInfoViewController::inittuangouView()
     layOutGroupPurchase(this);
     contentWebView->loadHTMLString(model_.content());
     tuangouTime();
-    timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { tuangouTime(); }));
+    countdown_.start([this] { tuangouTime(); });
 }
 
 void PreferentialInfoViewController::tuangouTime()
@@ -222,9 +225,7 @@ void PreferentialInfoViewController::markSignedUp()
 
 void PreferentialInfoViewController::stopTimer()
 {
-    if (timer_)
-        timer_->invalidate();
-    timer_.reset();
+    countdown_.stop();
 }
 
 // --- Actions --------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "AppShell/Helpers/CountdownClock.h"
 #include "AppShell/Widgets/StrikeThroughLabel.h"
 #include "Deal/Offers/PreferentialInfoViewControllerModel.h"
-#include "kit/foundation/Timer.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
@@ -22,6 +22,9 @@
 //
 // A flash sale that is still to come opens on the page when its start passes: the button turns
 // to "立即抢购" and takes orders without the page being opened again.
+//
+// A payment that returns to the page (its result page posts "UPDATE_PAY_STATE_NOTIFICATION") has
+// the page ask for the offer again: a flash sale just paid shows sold ("秒杀结束"), not on sale.
 class PreferentialInfoViewController : public kit::ViewController, public kit::WebViewDelegate {
     Q_OBJECT
 
@@ -40,7 +43,7 @@ public:
     const kit::Value& datadetails() const { return model_.detail(); }
     // The flash sale's state: 0 before the detail, then 1 to come, 2 running, 3 ended.
     int flashSaleState() const { return state_; }
-    std::weak_ptr<kit::Timer> timer() const { return timer_; }
+    std::weak_ptr<kit::Timer> timer() const { return countdown_.timer(); }
 
     // Actions.
     void applyButtonPressed();
@@ -97,7 +100,7 @@ private:
 
     PreferentialInfoViewControllerModel model_;
     int state_ = 0;
-    std::shared_ptr<kit::Timer> timer_;
+    CountdownClock countdown_;
 };
 
 void buildPreferentialInfoViewController(PreferentialInfoViewController* screen);

@@ -19,7 +19,6 @@
 #include "Network/QVReplyCheck.h"
 #include "AppShell/Shell/Screens.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/ui/Animation.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
 
@@ -31,10 +30,7 @@ PreferentialViewController::PreferentialViewController()
         pagers_.at(tab) = std::make_unique<PagedListTable>(kPageSize);
 }
 
-PreferentialViewController::~PreferentialViewController()
-{
-    stopTimer();
-}
+PreferentialViewController::~PreferentialViewController() = default;
 
 void PreferentialViewController::loadView()
 {
@@ -50,9 +46,13 @@ void PreferentialViewController::viewDidLoad()
     bar.back = [this](kit::Button*) { leftBarBtnAction(); };
     AppStyle::dressPushedScreen(this, QStringLiteral("梵优惠"), bar);
 
-    kit::onTap(groupbuyingButton, this, &PreferentialViewController::groupbuyingButtonPressed);
-    kit::onTap(seckillButton, this, &PreferentialViewController::seckillButtonPressed);
-    kit::onTap(preferentialButton, this, &PreferentialViewController::preferentialButtonPressed);
+    tabs->onChoose(this, [this](int place) {
+        switch (PreferentialViewControllerModel::tabAt(place)) {
+        case GroupPurchases: groupbuyingButtonPressed(); break;
+        case FlashSales: seckillButtonPressed(); break;
+        default: preferentialButtonPressed(); break;
+        }
+    });
     kit::onTap(searchField, this, &PreferentialViewController::searchPressed);
 
     usercode_ = UserDefaults::readText(UserDefaultKey::usercod);
@@ -122,17 +122,7 @@ void PreferentialViewController::preferentialButtonPressed()
 void PreferentialViewController::selectTab(int tab)
 {
     chosenTab_ = tab;
-    groupbuyingButton->setSelected(tab == GroupPurchases);
-    seckillButton->setSelected(tab == FlashSales);
-    preferentialButton->setSelected(tab == Coupons);
-    kit::Button* pressed = tab == GroupPurchases ? groupbuyingButton.data()
-        : tab == FlashSales                      ? seckillButton.data()
-                                                 : preferentialButton.data();
-    const QRectF under(pressed->frame().x(), seckillButton->frame().bottom(), seckillButton->frame().width(), 1);
-    kit::animate(0.1, [this, under] {
-        if (label_show)
-            label_show->setFrame(under);
-    });
+    tabs->choose(PreferentialViewControllerModel::placeOf(tab));
     PagedListTable& pager = *pagers_.at(tab);
     // A tab that has its rows shows them without asking again; one that has none asks for its
     // first page and shows once the page is in, the former tab staying on screen meanwhile.
@@ -208,8 +198,8 @@ void PreferentialViewController::reply(int tab, quint64 ticket, bool status, con
                                                      });
     if (!page)
         return;
-    if (tab == FlashSales && pager.count() > 0 && !timer_)
-        timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { startTimer(); }));
+    if (tab == FlashSales && pager.count() > 0)
+        countdown_.keepRunning([this] { startTimer(); });
 }
 
 // --- Countdown ------------------------------------------------------------------------------
@@ -238,9 +228,7 @@ Value PreferentialViewController::countedRow(int index) const
 
 void PreferentialViewController::stopTimer()
 {
-    if (timer_)
-        timer_->invalidate();
-    timer_.reset();
+    countdown_.stop();
 }
 
 // --- The table ------------------------------------------------------------------------------

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "AppShell/Helpers/CountdownClock.h"
 #include "AppShell/Paging/PagedListTable.h"
+#include "AppShell/Widgets/TabStrip.h"
 #include "Deal/Offers/PreferentialViewControllerModel.h"
-#include "kit/foundation/Timer.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
 
@@ -50,7 +50,7 @@ public:
     int pageOf(int tab) const;
     kit::TableView* tableOf(int tab) const;
     // The countdown's timer while it runs (the list starts it with the first flash sales).
-    std::weak_ptr<kit::Timer> countdownTimer() const { return timer_; }
+    std::weak_ptr<kit::Timer> countdownTimer() const { return countdown_.timer(); }
 
     // Actions of the layout.
     void groupbuyingButtonPressed();
@@ -75,8 +75,9 @@ public:
     QPointer<kit::Button> seckillButton;
     QPointer<kit::Button> preferentialButton;
     QPointer<kit::Button> searchField;
-    QPointer<kit::Label> label_show;
-    QPointer<kit::Label> label_back;
+    // The strip of the three tabs; the buttons above are its tabs, `label_show` its underline.
+    QPointer<TabStrip> tabs;
+    QPointer<kit::View> label_show;
     // One table per tab, by tab number (index 0 unused).
     std::array<QPointer<kit::TableView>, 4> tables;
 
@@ -96,7 +97,7 @@ private:
     int shownTab_ = Coupons;
     int chosenTab_ = Coupons;
     std::array<std::unique_ptr<PagedListTable>, 4> pagers_;
-    std::shared_ptr<kit::Timer> timer_;
+    CountdownClock countdown_;
 };
 
 void buildPreferentialViewController(PreferentialViewController* screen);

@@ -8,18 +8,6 @@ namespace {
 constexpr double kSearchHeight = 44;
 constexpr double kOfferTabHeight = 40;
 
-kit::Button* offerTabButton(kit::View* parent, double x, double width, const QString& title)
-{
-    auto* button =
-        new kit::Button(QRectF(x, AppStyle::Metric::navigationBarBottom + kSearchHeight, width, kOfferTabHeight));
-    AppStyle::buttonTitle(button, AppStyle::Font::filterTab(), AppStyle::Colour::body);
-    button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::price, kit::Control::Selected);
-    button->setBackgroundColor(AppStyle::Colour::white);
-    parent->addSubview(button);
-    return button;
-}
-
 }  // namespace
 
 void buildPreferentialViewController(PreferentialViewController* screen)
@@ -41,17 +29,29 @@ void buildPreferentialViewController(PreferentialViewController* screen)
     searchGround->addSubview(search);
     screen->searchField = search;
 
-    const double width = page.width() / 3;
-    screen->preferentialButton = offerTabButton(root, 0, width, QStringLiteral("优惠券"));
-    screen->groupbuyingButton = offerTabButton(root, width, width, QStringLiteral("团购"));
-    screen->seckillButton = offerTabButton(root, 2 * width, width, QStringLiteral("秒杀"));
-    screen->preferentialButton->setSelected(true);
+    // Coupons on the left, then group purchases and flash sales; the coupons are chosen first.
+    TabStrip::Look look;
+    look.font = AppStyle::Font::filterTab();
+    look.title = AppStyle::Colour::body;
+    look.chosenTitle = AppStyle::Colour::price;
+    look.tabHeight = kOfferTabHeight;
+    look.underline = AppStyle::Colour::price;
+    look.underlineAt = {.top = kOfferTabHeight, .height = 1};
+    look.baseLine = AppStyle::Colour::hairline;
+    auto* tabs = new TabStrip(QRectF(0, top + kSearchHeight, page.width(), kOfferTabHeight + 1),
+                              PreferentialViewControllerModel::tabTitles(), look);
+    tabs->setBackgroundColor(AppStyle::Colour::white);
+    root->addSubview(tabs);
+    tabs->choose(PreferentialViewControllerModel::placeOf(PreferentialViewController::Coupons));
+    screen->tabs = tabs;
+    screen->preferentialButton =
+        tabs->tab(PreferentialViewControllerModel::placeOf(PreferentialViewController::Coupons));
+    screen->groupbuyingButton =
+        tabs->tab(PreferentialViewControllerModel::placeOf(PreferentialViewController::GroupPurchases));
+    screen->seckillButton = tabs->tab(PreferentialViewControllerModel::placeOf(PreferentialViewController::FlashSales));
+    screen->label_show = tabs->underline();
 
     const double tabsBottom = top + kSearchHeight + kOfferTabHeight;
-    screen->label_back = AppStyle::label(root, QRectF(0, tabsBottom, page.width(), 1), OffersStyle::tabLine());
-    screen->label_back->setBackgroundColor(AppStyle::Colour::hairline);
-    screen->label_show = AppStyle::label(root, QRectF(0, tabsBottom, width, 1), OffersStyle::tabLine());
-    screen->label_show->setBackgroundColor(AppStyle::Colour::price);
 
     const QRectF tableFrame(0, tabsBottom + 1, page.width(), page.bottom() - tabsBottom - 1);
     for (int tab = PreferentialViewController::GroupPurchases; tab <= PreferentialViewController::Coupons; ++tab) {

@@ -20,6 +20,29 @@ Value PreferentialViewControllerModel::htypeParameter() const
     return htype_.isEmpty() ? Value() : Value(htype_);
 }
 
+QStringList PreferentialViewControllerModel::tabTitles()
+{
+    return {QStringLiteral("优惠券"), QStringLiteral("团购"), QStringLiteral("秒杀")};
+}
+
+int PreferentialViewControllerModel::placeOf(int tab)
+{
+    switch (tab) {
+    case GroupPurchases: return 1;
+    case FlashSales: return 2;
+    default: return 0;
+    }
+}
+
+int PreferentialViewControllerModel::tabAt(int place)
+{
+    switch (place) {
+    case 1: return GroupPurchases;
+    case 2: return FlashSales;
+    default: return Coupons;
+    }
+}
+
 QString PreferentialViewControllerModel::emptyText(int tab)
 {
     switch (tab) {

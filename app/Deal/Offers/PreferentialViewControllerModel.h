@@ -3,6 +3,7 @@
 #include "kit/foundation/Value.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -29,6 +30,11 @@ public:
     // What a page request sends for the project: null for the city's list.
     kit::Value hidParameter() const;
     kit::Value htypeParameter() const;
+
+    // The tab strip's titles, left to right, and where each tab sits in it.
+    static QStringList tabTitles();
+    static int placeOf(int tab);
+    static int tabAt(int place);
 
     static QString emptyText(int tab);
     static Opens opens(int tab);

@@ -10,7 +10,6 @@
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Format.h"
-#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -27,10 +26,7 @@ void buildFavorablePayViewController(FavorablePayViewController* controller);
 
 FavorablePayViewController::FavorablePayViewController() = default;
 
-FavorablePayViewController::~FavorablePayViewController()
-{
-    stopTimer();
-}
+FavorablePayViewController::~FavorablePayViewController() = default;
 
 void FavorablePayViewController::loadView()
 {
@@ -48,7 +44,7 @@ void FavorablePayViewController::viewDidLoad()
     kit::onTap(btn_commitPay, this, &FavorablePayViewController::commitPay);
     refreshPayButton();
     updateTSS();
-    timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { tuangouTime(); }));
+    countdown_.start([this] { tuangouTime(); });
 }
 
 void FavorablePayViewController::viewDidDisappear(bool animated)
@@ -61,9 +57,7 @@ void FavorablePayViewController::viewDidDisappear(bool animated)
 
 void FavorablePayViewController::stopTimer()
 {
-    if (timer_)
-        timer_->invalidate();
-    timer_.reset();
+    countdown_.stop();
 }
 
 void FavorablePayViewController::requestOrderDetail()

@@ -2,7 +2,7 @@
 
 #include "Deal/Payment/FavorablePayViewControllerModel.h"
 #include "Deal/Payment/PayOrderKind.h"
-#include "kit/foundation/Timer.h"
+#include "AppShell/Helpers/CountdownClock.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/ViewController.h"
 
@@ -85,5 +85,5 @@ private:
 
     FavorablePayViewControllerModel model_;
     qint64 flag_ = 0;
-    kit::Ref<kit::Timer> timer_;
+    CountdownClock countdown_;
 };

@@ -5,7 +5,6 @@
 #include "Network/QVHttpClientOrderEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "kit/foundation/Guarded.h"
 #include "kit/ui/Label.h"
 
 using kit::Value;
@@ -14,10 +13,7 @@ void buildOfflinePayResultVC(OfflinePayResultVC* page);
 
 OfflinePayResultVC::OfflinePayResultVC(PayOrderKind kind) : PayResultPage(kind) {}
 
-OfflinePayResultVC::~OfflinePayResultVC()
-{
-    stopTimer();
-}
+OfflinePayResultVC::~OfflinePayResultVC() = default;
 
 void OfflinePayResultVC::loadView()
 {
@@ -30,7 +26,7 @@ void OfflinePayResultVC::viewDidLoad()
     dressResultPage();
     requestOrderDetail();
     ss_ = PayOrder::nowInWholeSeconds() + static_cast<double>(LockingTime_);
-    timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { tuangouTime(); }));
+    countdown_.start([this] { tuangouTime(); });
     tuangouTime();  // the time left shows at once, not a second later
 }
 
@@ -43,9 +39,7 @@ void OfflinePayResultVC::viewDidDisappear(bool animated)
 
 void OfflinePayResultVC::stopTimer()
 {
-    if (timer_)
-        timer_->invalidate();
-    timer_.reset();
+    countdown_.stop();
 }
 
 void OfflinePayResultVC::requestOrderDetail()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Deal/Payment/PayResultPage.h"
-#include "kit/foundation/Timer.h"
+#include "AppShell/Helpers/CountdownClock.h"
 
 namespace kit {
 class Label;
@@ -38,14 +38,14 @@ public:
 protected:
     std::vector<PayOrder::TargetTest> targets() const override;
     // Every return tells the screens below that the order changed.
-    bool postsOnReturnTo(const kit::ViewController*) const override { return true; }
+    bool postsOnReturn() const override { return true; }
 
 private:
     void stopTimer();
 
     qint64 LockingTime_ = 0;
     double ss_ = 0;
-    kit::Ref<kit::Timer> timer_;
+    CountdownClock countdown_;
 };
 
 class BayNumOfflinePayVC final : public OfflinePayResultVC {

@@ -3,7 +3,6 @@
 #include "AppShell/Style/AppStyle.h"
 #include "Deal/Payment/PayOrderKind.h"
 #include "Deal/Payment/PayResultPageModel.h"
-#include "kit/foundation/Guarded.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
@@ -70,10 +69,7 @@ void ErronlineVC::toPayForTouch(kit::Button*)
 
 // ===== OfflineVC
 
-OfflineVC::~OfflineVC()
-{
-    stopTimer();
-}
+OfflineVC::~OfflineVC() = default;
 
 void OfflineVC::loadView()
 {
@@ -98,7 +94,7 @@ void OfflineVC::viewDidLoad()
     label_address->setText(PayResultPageModel::olderOfflineAddress(buildingDetailDic_));
     showHandedOrder(data_, label_name, label_idnumber, label_goodsName, label_totalPrice);
     deadline_ = PayOrder::nowInWholeSeconds() + kHoldSeconds;
-    timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { tuangouTime(); }));
+    countdown_.start([this] { tuangouTime(); });
 }
 
 void OfflineVC::viewDidDisappear(bool animated)
@@ -110,9 +106,7 @@ void OfflineVC::viewDidDisappear(bool animated)
 
 void OfflineVC::stopTimer()
 {
-    if (timer_)
-        timer_->invalidate();
-    timer_.reset();
+    countdown_.stop();
 }
 
 void OfflineVC::tuangouTime()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/foundation/Timer.h"
+#include "AppShell/Helpers/CountdownClock.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/ViewController.h"
 
@@ -92,7 +92,7 @@ private:
     QString isnumeral_;
     kit::Value buildingDetailDic_;
     double deadline_ = 0;
-    kit::Ref<kit::Timer> timer_;
+    CountdownClock countdown_;
 };
 
 // The page of a coupon paid at the sales office: it holds the order reply and shows nothing of its

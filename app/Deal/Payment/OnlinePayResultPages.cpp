@@ -45,9 +45,9 @@ std::vector<PayOrder::TargetTest> OnlinePayResultVC::targets() const
     return screensOf(PayResultPageModel::onlineTargets(kind(), success_));
 }
 
-bool OnlinePayResultVC::postsOnReturnTo(const kit::ViewController* target) const
+bool OnlinePayResultVC::postsOnReturn() const
 {
-    return PayResultPageModel::onlineTells(kind(), success_, targetOf(target));
+    return PayResultPageModel::onlineTells(success_);
 }
 
 void OnlinePayResultVC::payAgain(kit::Button*)

@@ -9,9 +9,10 @@ class Label;
 
 // "支付结果" after an online payment: a success and a failure page for each order kind. They show
 // the order (`dataDic` is the "user/order/show" reply the payment screen kept) and lead back: a
-// success page to the screen the order began on, telling an order detail that the order is paid;
+// success page to the screen the order began on, telling it that the order is paid
+// ("UPDATE_PAY_STATE_NOTIFICATION": an order detail, a coupon's or flash sale's page asks again);
 // a failure page to the same place, or to the payment screen to pay again. The pages differ only
-// in where they return to and whether they post "UPDATE_PAY_STATE_NOTIFICATION"; when none of
+// in where they return to and whether they post; when none of
 // their targets is in the stack they return to the screen the order began on (see
 // PayOrder::backTarget), never leaving the person without a way back.
 class OnlinePayResultVC : public PayResultPage {
@@ -35,7 +36,7 @@ public:
 
 protected:
     std::vector<PayOrder::TargetTest> targets() const override;
-    bool postsOnReturnTo(const kit::ViewController* target) const override;
+    bool postsOnReturn() const override;
 
 private:
     bool success_;

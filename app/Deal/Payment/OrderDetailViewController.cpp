@@ -69,6 +69,9 @@ void OrderDetailViewController::initTestData(const Value& data)
     if (const auto name = model_.goodsName())
         goodsNameLab->setText(*name);
     goodsNumLab->setText(model_.countText());
+    const OrderDetailViewControllerModel::MoneyCaptions captions = model_.moneyCaptions();
+    goodsPriceCaption->setText(captions.unit);
+    totalPriceCaption->setText(captions.total);
     goodsPriceLab->setText(model_.unitPrice());
     totalPriceLab->setText(model_.totalPrice());
     if (const auto time = model_.payTime())

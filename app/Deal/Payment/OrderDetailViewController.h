@@ -57,6 +57,8 @@ public:
     kit::Label* goodsNumLab = nullptr;
     kit::Label* goodsPriceLab = nullptr;
     kit::Label* totalPriceLab = nullptr;
+    kit::Label* goodsPriceCaption = nullptr;
+    kit::Label* totalPriceCaption = nullptr;
     kit::Label* payTimeLab = nullptr;
     kit::Label* payWayLab = nullptr;
     kit::Label* stateLab = nullptr;

@@ -21,8 +21,9 @@ void buildOrderDetailViewController(OrderDetailViewController* page)
     page->builtNameLab = DealLayout::valueRow(goods, 0, QStringLiteral("楼盘"));
     page->goodsNameLab = DealLayout::valueRow(goods, 1, QStringLiteral("商品"));
     page->goodsNumLab = DealLayout::valueRow(goods, 2, QStringLiteral("数量"));
-    page->goodsPriceLab = DealLayout::valueRow(goods, 3, QStringLiteral("单价"));
-    page->totalPriceLab = DealLayout::valueRow(goods, 4, QStringLiteral("总价"));
+    const OrderDetailViewControllerModel::MoneyCaptions captions = OrderDetailViewControllerModel().moneyCaptions();
+    page->goodsPriceLab = DealLayout::valueRow(goods, 3, captions.unit, &page->goodsPriceCaption);
+    page->totalPriceLab = DealLayout::valueRow(goods, 4, captions.total, &page->totalPriceCaption);
     page->totalPriceLab->setTextColor(AppStyle::Colour::price);
     kit::View* pay = DealLayout::block(main, 10 + 5 * DealLayout::kRowHeight + 10, 3);
     page->payTimeLab = DealLayout::valueRow(pay, 0, QStringLiteral("支付时间"));

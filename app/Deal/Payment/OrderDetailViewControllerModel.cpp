@@ -7,22 +7,22 @@ using kit::Value;
 
 namespace {
 
-QString moneyText(const QString& sign, const Value& amount)
+QString moneyText(const Value& amount)
 {
     const auto money = kit::Money::fromValue(amount);
-    return sign + (money ? money->fixed(2) : QStringLiteral("--"));
+    return QStringLiteral("¥") + (money ? money->fixed(2) : QStringLiteral("--"));
 }
 
 }  // namespace
 
 QString OrderDetailViewControllerModel::unitPriceText(const Value& price)
 {
-    return moneyText(QStringLiteral("¥"), price);
+    return moneyText(price);
 }
 
 QString OrderDetailViewControllerModel::totalPriceText(const Value& total)
 {
-    return moneyText(QStringLiteral("¥ "), total);
+    return moneyText(total);
 }
 
 QString OrderDetailViewControllerModel::buildingName() const
@@ -74,6 +74,13 @@ bool OrderDetailViewControllerModel::showsPayButton() const
 bool OrderDetailViewControllerModel::showsPayBlock() const
 {
     return orderInfo_[QStringLiteral("paytype")].intValue() != 2;
+}
+
+OrderDetailViewControllerModel::MoneyCaptions OrderDetailViewControllerModel::moneyCaptions() const
+{
+    if (payKind() == PayOrderKind::RoomSubscription)
+        return {QStringLiteral("定金"), QStringLiteral("合计")};
+    return {QStringLiteral("单价"), QStringLiteral("合计")};
 }
 
 PayOrderKind OrderDetailViewControllerModel::payKind() const

@@ -41,7 +41,16 @@ public:
     // What the payment screen is handed: {data: the order id}.
     kit::Value payOrder() const;
 
-    // "¥1200.00" of a unit price, "¥ 1200.00" of a total.
+    // The captions of the two money rows: what one costs and what the order comes to ("合计", as
+    // my orders says). A room subscription is paid by its deposit, which is all the order holds:
+    // its row says "定金", never a word a buyer could take for the room's price.
+    struct MoneyCaptions {
+        QString unit;
+        QString total;
+    };
+    MoneyCaptions moneyCaptions() const;
+
+    // "¥1200.00", a unit price and a total alike.
     static QString unitPriceText(const kit::Value& price);
     static QString totalPriceText(const kit::Value& total);
 

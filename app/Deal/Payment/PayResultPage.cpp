@@ -49,16 +49,6 @@ std::vector<PayOrder::TargetTest> PayResultPage::screensOf(const std::vector<Pay
     return screens;
 }
 
-std::optional<PayResultPageModel::ReturnTo> PayResultPage::targetOf(const kit::ViewController* screen)
-{
-    using ReturnTo = PayResultPageModel::ReturnTo;
-    for (const ReturnTo target :
-         {ReturnTo::OfferInfo, ReturnTo::OrderDetail, ReturnTo::OfferDetail, ReturnTo::ProjectPage, ReturnTo::RoomPage})
-        if (screenOf(target)(screen))
-            return target;
-    return std::nullopt;
-}
-
 void PayResultPage::dressResultPage()
 {
     AppStyle::PushedBar bar;
@@ -96,7 +86,7 @@ void PayResultPage::leftBarBtnAction(kit::Button*)
     if (!navigation || index < 0)
         return;
     kit::ViewController* target = navigation->viewControllers()[static_cast<size_t>(index)].get();
-    if (postsOnReturnTo(target))
+    if (postsOnReturn())
         kit::NotificationCenter::defaultCenter().post(QVNotification::UPDATE_PAY_STATE_NOTIFICATION);
     navigation->popToViewController(target, true);
 }

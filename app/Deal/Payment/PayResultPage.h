@@ -41,18 +41,16 @@ public:
 protected:
     explicit PayResultPage(PayOrderKind kind);
 
-    // The screens of the model's targets, and which of them a screen is.
+    // The screens of the model's targets.
     static std::vector<PayOrder::TargetTest> screensOf(const std::vector<PayResultPageModel::ReturnTo>& targets);
-    static std::optional<PayResultPageModel::ReturnTo> targetOf(const kit::ViewController* screen);
 
     // Dresses the page and binds its back buttons, the bar's and the page's.
     void dressResultPage();
     // Fills the order's block from an order of "user/order/show"; `goodsKey` names its goods.
     void showOrder(const kit::Value& order, const QString& goodsKey);
-    // The screens the page returns to, and whether returning to `target` posts
-    // "UPDATE_PAY_STATE_NOTIFICATION".
+    // The screens the page returns to, and whether returning posts "UPDATE_PAY_STATE_NOTIFICATION".
     virtual std::vector<PayOrder::TargetTest> targets() const = 0;
-    virtual bool postsOnReturnTo(const kit::ViewController* target) const = 0;
+    virtual bool postsOnReturn() const = 0;
 
     kit::Value dataDic_;
 

@@ -53,15 +53,9 @@ std::vector<ReturnTo> onlineTargets(PayOrderKind kind, bool success)
     return {};
 }
 
-bool onlineTells(PayOrderKind kind, bool success, std::optional<ReturnTo> target)
+bool onlineTells(bool success)
 {
-    if (!success)
-        return false;
-    // The flash sale's page tells only an order detail; the offer it may return to shows no
-    // payment state.
-    if (kind == PayOrderKind::FlashSale)
-        return target == ReturnTo::OrderDetail;
-    return true;
+    return success;
 }
 
 std::vector<ReturnTo> offlineTargets(PayOrderKind kind)

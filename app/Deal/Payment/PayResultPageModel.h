@@ -15,7 +15,8 @@
 // - The way back: the screens a page returns to, in the order they are looked for in the stack
 //   (PayOrder::backTarget takes the lowest one there), and whether the return tells the screens
 //   that show a payment state ("UPDATE_PAY_STATE_NOTIFICATION"). An online success tells every
-//   target but the flash sale's offer detail; a failure tells none; an offline page tells always.
+//   target (the flash sale's page too: it shows the sale sold); a failure tells none; an offline
+//   page tells always.
 namespace PayResultPageModel {
 
 struct OrderBlock {
@@ -33,8 +34,9 @@ OrderBlock handedOrder(const kit::Value& data);
 // The screens a result page returns to.
 enum class ReturnTo { OfferInfo, OrderDetail, OfferDetail, ProjectPage, RoomPage };
 std::vector<ReturnTo> onlineTargets(PayOrderKind kind, bool success);
-// Whether an online page's return to `target` (nothing: a screen none of its targets) tells it.
-bool onlineTells(PayOrderKind kind, bool success, std::optional<ReturnTo> target);
+// Whether an online page's return tells its target: a success changes what every target shows
+// (a flash sale's page then shows the sale sold), a failure nothing.
+bool onlineTells(bool success);
 std::vector<ReturnTo> offlineTargets(PayOrderKind kind);
 // The key of an offline order's goods: a queue number's project, another order's name.
 QString offlineGoodsKey(PayOrderKind kind);

@@ -188,7 +188,8 @@ HouseDetailViewControllerModel::OfferScreen HouseDetailViewControllerModel::offe
     const int kind = projectpage::integer(ftype);
     if (kind == 2)
         return OfferScreen::Group;
-    if (kind == 3 || kind == 4)
+    // A flash sale running (3), to come (4) or sold (5) opens its page.
+    if (kind >= 3 && kind <= 5)
         return OfferScreen::Discount;
     return OfferScreen::Coupon;
 }

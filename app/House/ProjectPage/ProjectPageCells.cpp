@@ -234,6 +234,12 @@ void UIHouseDetailPreferentialCell::configureOffer(const Value& offer)
         timeLabel->setText(QStringLiteral("秒杀进行中..."));
         showCountdown(false);
         break;
+    case 5:  // a flash sale sold before its end: it stays, ended
+        iconLabel->setText(QStringLiteral("抢"));
+        iconLabel->setBackgroundColor(AppStyle::Colour::tagRush);
+        timeLabel->setText(QStringLiteral("秒杀结束"));
+        showCountdown(false);
+        break;
     case 4: {
         iconLabel->setText(QStringLiteral("抢"));
         iconLabel->setBackgroundColor(AppStyle::Colour::tagRush);

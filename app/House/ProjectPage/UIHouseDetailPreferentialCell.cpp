@@ -1,7 +1,6 @@
 #include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
 
 #include "AppShell/Helpers/ClockParts.h"
-#include "kit/foundation/Guarded.h"
 
 #include <cmath>
 
@@ -55,8 +54,8 @@ void UIHouseDetailPreferentialCell::setSeconds(qint64 seconds)
     if (seconds <= 0)
         return;
     show(seconds);
-    // The cell stops its timer when it goes; the guard covers a tick already on its way.
-    timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { countDown(); }));
+    // The cell's clock stops when it goes.
+    countdown_.start([this] { countDown(); });
 }
 
 void UIHouseDetailPreferentialCell::countDown()
@@ -74,9 +73,7 @@ void UIHouseDetailPreferentialCell::countDown()
 
 void UIHouseDetailPreferentialCell::stop()
 {
-    if (timer_)
-        timer_->invalidate();
-    timer_.reset();
+    countdown_.stop();
 }
 
 void UIHouseDetailPreferentialCell::prepareForReuse()

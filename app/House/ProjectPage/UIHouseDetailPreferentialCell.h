@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/foundation/Clock.h"
-#include "kit/foundation/Timer.h"
+#include "AppShell/Helpers/CountdownClock.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
@@ -38,7 +38,7 @@ public:
 
     // One tick: the time left until `date`, shown; at zero the countdown ends.
     void countDown();
-    bool isCounting() const { return timer_ && timer_->isValid(); }
+    bool isCounting() const { return countdown_.isRunning(); }
 
     // The caption and the three boxes for `seconds` left, in the cell's type.
     struct Display {
@@ -69,7 +69,7 @@ private:
     int type_ = kOffer;
     qint64 seconds_ = 0;
     kit::Date date_;
-    kit::Ref<kit::Timer> timer_;
+    CountdownClock countdown_;
 };
 
 void buildUIHouseDetailPreferentialCell(UIHouseDetailPreferentialCell* cell);

@@ -7,6 +7,7 @@
 #include "Deal/Booking/ChooseRoompurchaseVC.h"
 #include "Deal/Payment/FavorablePayViewController.h"
 #include "Deal/Payment/MyOrdersViewController.h"
+#include "Deal/Payment/OrderDetailViewController.h"
 #include "Deal/Payment/OfflinePayResultPages.h"
 #include "Deal/Payment/OnlinePayResultPages.h"
 #include "Deal/Booking/PurchaseViewController.h"
@@ -515,6 +516,18 @@ TEST_F(OrderJourney, RoomSubscribedFromTheProjectPageReturnsToTheRoomPage)
     overlayGone();
     kt::pumpUntil([&] { return kt::picturesLoaded(roomPage->view()); });
     kt::screenshot(window.get(), QStringLiteral("subscription_back_on_room_page"));
+
+    // The order's detail says what its one figure is: the deposit, not the room's price.
+    auto detail = std::make_shared<OrderDetailViewController>();
+    detail->setOrderInfoDict(Value::dictionary({{"orderid", orderid}, {"paytype", 1}}));
+    push(detail);
+    ASSERT_TRUE(kt::pumpUntil([&] { return detail->detail().isDictionary(); }));
+    EXPECT_EQ(detail->goodsPriceCaption->text(), QStringLiteral("定金"));
+    EXPECT_EQ(detail->totalPriceCaption->text(), QStringLiteral("合计"));
+    EXPECT_EQ(detail->goodsPriceLab->text(), QStringLiteral("¥50000.00"));
+    EXPECT_EQ(detail->totalPriceLab->text(), QStringLiteral("¥50000.00")) << "written as the row above it";
+    kt::settle();
+    kt::screenshot(window.get(), QStringLiteral("order_detail_room"));
 }
 
 // What the server would refuse of the buyer is told on the form before anything is sent, and the

@@ -144,6 +144,12 @@ TEST_F(OfferList, CityCouponsFirstThenEachTabLoadsOnceAndShowsItsRows)
     ASSERT_TRUE(tabLoaded(list.get(), PreferentialViewController::FlashSales));
     kt::VirtualClock clock(kit::Clock::now());
     clock.advance(1);
+    // The tabs are the shared strip: the chosen one in its colour, the underline under it.
+    EXPECT_TRUE(list->seckillButton->isSelected());
+    EXPECT_FALSE(list->preferentialButton->isSelected());
+    EXPECT_TRUE(list->tabs->model().isChosen(2));
+    EXPECT_EQ(list->label_show->frame(), list->tabs->model().underlineFrame());
+    EXPECT_EQ(list->label_show->frame().left(), list->seckillButton->frame().left());
     shoot("offer_list_flash_sales");
 
     // Back to a tab that has its rows: nothing is asked again.

@@ -15,6 +15,9 @@
 #include "Deal/Offers/PreferentialInfoViewController.h"
 #include "Deal/Offers/PreferentialViewController.h"
 #include "Deal/Offers/SecondKillDetailViewController.h"
+#include "House/ProjectPage/HouseDetailSectionModel.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/CashierSheet.h"
 
@@ -242,6 +245,69 @@ TEST_F(OfferPayment, AFlashSaleFromItsPageIsPaidAndLeadsBackToThePage)
     ASSERT_TRUE(kt::tap(top<SecondSkillOnlinePayVC>(navigation)->btn_back));
     ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == page.get(); }))
         << "the flash sale's page, past its form";
+    // The page it returns to shows the sale as the server has it now: sold, nothing to buy.
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->flashSaleState() == 3; }));
+    ASSERT_TRUE(statusGone());
+    EXPECT_EQ(page->signingtimeLabels->text(), QStringLiteral("秒杀结束"));
+    EXPECT_FALSE(page->_clickButton->isEnabled());
+    EXPECT_NE(page->_clickButton->currentTitle(), QStringLiteral("立即抢购"));
+    kt::settle();
+    kt::pumpUntil([&] { return kt::picturesLoaded(page->view()); });
+    shoot("offer_flash_sale_after_payment");
+
+    // The project's list of flash sales keeps it, ended, in its first page.
+    auto list = std::make_shared<PreferentialViewController>();
+    list->setHid(sale["hid"].toString());
+    list->setHtype(sale["htype"].description());
+    push(list);
+    ASSERT_TRUE(kt::pumpUntil([&] { return list->pageOf(PreferentialViewController::Coupons) > 0; }));
+    ASSERT_TRUE(busyOverlayGone());
+    {
+        kt::VirtualClock clock(kit::Clock::now());
+        ASSERT_TRUE(kt::tap(list->seckillButton));
+        ASSERT_TRUE(kt::pumpUntil([&] { return list->pageOf(PreferentialViewController::FlashSales) > 0; }));
+        ASSERT_TRUE(
+            kt::pumpUntil([&] { return list->findPreferentialType() == PreferentialViewController::FlashSales; }));
+        clock.advance(1);
+        const Value rows = list->rowsOf(PreferentialViewController::FlashSales);
+        int index = -1;
+        for (int i = 0; i < rows.count(); ++i)
+            if (rows.at(i)["id"] == sale["id"])
+                index = i;
+        ASSERT_GE(index, 0) << "the sold sale is still listed";
+        kit::TableView* table = list->tableOf(PreferentialViewController::FlashSales);
+        table->scrollToRowAtIndexPath(kit::IndexPath::forRow(index, 0), kit::TableView::ScrollPosition::Top, false);
+        table->layoutIfNeeded();
+        auto* row = qobject_cast<SecondKillCell*>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(index, 0)));
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->view_time.isHidden());
+        EXPECT_FALSE(row->label_endTime.isHidden()) << "shown ended";
+        kt::settle();
+        kt::pumpUntil([&] { return kt::picturesLoaded(list->view()); });
+        shoot("offer_list_flash_sale_sold");
+    }
+    navigation->popToViewController(page.get(), false);
+
+    // The project page keeps it as its offer, ended, and the row opens its page.
+    auto project = std::make_shared<HouseDetailViewController>();
+    project->setHid(sale["hid"].toString());
+    project->setHtype(sale["htype"].intValue());
+    push(project);
+    ASSERT_TRUE(kt::pumpUntil([&] { return project->houseDetail().isDictionary(); }));
+    ASSERT_TRUE(busyOverlayGone());
+    EXPECT_EQ(project->houseDetail()["newfavorable"]["ftype"].intValue(), 5);
+    EXPECT_EQ(project->houseDetail()["newfavorable"]["fid"], sale["id"]);
+    kit::TableView* table = project->detailTable();
+    const auto offerRow = kit::IndexPath::forRow(0, HouseDetailSectionModel::index(HouseDetailSection::Offer));
+    table->scrollToRowAtIndexPath(offerRow, kit::TableView::ScrollPosition::Middle, false);
+    table->layoutIfNeeded();
+    auto* offerCell = qobject_cast<UIHouseDetailPreferentialCell*>(table->cellForRowAtIndexPath(offerRow));
+    ASSERT_TRUE(offerCell);
+    EXPECT_EQ(offerCell->timeLabel->text(), QStringLiteral("秒杀结束"));
+    EXPECT_FALSE(offerCell->isCounting());
+    kt::settle();
+    shoot("project_page_flash_sale_sold");
+    navigation->popToViewController(page.get(), false);
 
     // Sold, the sale is over wherever it shows: its page opened again says so and offers nothing
     // to buy, and its row in the list shows the end instead of a countdown.

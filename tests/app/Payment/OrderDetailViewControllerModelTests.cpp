@@ -29,7 +29,9 @@ TEST(OrderDetailViewControllerModel, ShowsTheDetailsRowsAndPaysOnlyAnOrderStillT
     EXPECT_EQ(model.goodsName(), QString("认购金"));
     EXPECT_EQ(model.countText(), "2");
     EXPECT_EQ(model.unitPrice(), "¥1200.00");
-    EXPECT_EQ(model.totalPrice(), "¥ 2400.50");
+    EXPECT_EQ(model.totalPrice(), "¥2400.50");
+    EXPECT_EQ(model.moneyCaptions().unit, "单价");
+    EXPECT_EQ(model.moneyCaptions().total, "合计");
     EXPECT_EQ(model.payTime(), QString("2025-12-06 10:00:00"));
     EXPECT_EQ(model.payWay(), "在线支付");
     EXPECT_EQ(model.stateText(), "待付款");
@@ -63,10 +65,19 @@ TEST(OrderDetailViewControllerModel, NullsAndMissingAmountsNeverShowAsText)
     EXPECT_FALSE(model.goodsName()) << "a null name leaves the row as laid out";
     EXPECT_FALSE(model.payTime());
     EXPECT_EQ(model.unitPrice(), "¥--");
-    EXPECT_EQ(model.totalPrice(), "¥ --");
+    EXPECT_EQ(model.totalPrice(), "¥--");
     EXPECT_EQ(model.countText(), "0");
     EXPECT_EQ(model.payWay(), "线下支付");
     EXPECT_FALSE(model.showsPayBlock()) << "paid at the sales office";
+}
+
+TEST(OrderDetailViewControllerModel, ARoomSubscriptionsFigureIsItsDeposit)
+{
+    OrderDetailViewControllerModel model;
+    model.setDetail(Value::dictionary({{"type", 1}, {"count", 1}, {"price", 50000}, {"totalprice", 50000}}));
+    EXPECT_EQ(model.moneyCaptions().unit, "定金");
+    EXPECT_EQ(model.moneyCaptions().total, "合计");
+    EXPECT_EQ(model.unitPrice(), model.totalPrice()) << "one way of writing money on the page";
 }
 
 TEST(MyOrderCellModel, ARowShowsItsOrderAndOnlyAnOrderToPayKeepsItsButton)

@@ -30,12 +30,9 @@ TEST(PayResultPageModel, EachKindReturnsToItsOwnScreensAndTellsThemWhenPaid)
     for (const auto& c : cases)
         EXPECT_EQ(onlineTargets(c.kind, c.success), c.online) << c.what;
 
-    // A success tells where it returns; the flash sale's only an order detail; a failure nobody.
-    EXPECT_TRUE(onlineTells(PayOrderKind::RoomNumber, true, ReturnTo::ProjectPage));
-    EXPECT_TRUE(onlineTells(PayOrderKind::Coupon, true, std::nullopt)) << "where the order began";
-    EXPECT_TRUE(onlineTells(PayOrderKind::FlashSale, true, ReturnTo::OrderDetail));
-    EXPECT_FALSE(onlineTells(PayOrderKind::FlashSale, true, ReturnTo::OfferInfo));
-    EXPECT_FALSE(onlineTells(PayOrderKind::RoomNumber, false, ReturnTo::OrderDetail));
+    // A success tells where it returns; a failure nobody.
+    EXPECT_TRUE(onlineTells(true)) << "every target, a flash sale's page too";
+    EXPECT_FALSE(onlineTells(false));
 
     EXPECT_EQ(offlineTargets(PayOrderKind::RoomNumber), std::vector{ReturnTo::ProjectPage});
     EXPECT_EQ(offlineTargets(PayOrderKind::FlashSale), std::vector{ReturnTo::OfferInfo});

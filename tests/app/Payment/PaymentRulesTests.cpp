@@ -70,9 +70,9 @@ TEST(PaymentRules, ReportAndKindsAndStates)
     EXPECT_FALSE(PayOrder::orderState(9).known);
 
     EXPECT_EQ(OrderDetailViewController::unitPriceText(1200), QStringLiteral("¥1200.00"));
-    EXPECT_EQ(OrderDetailViewController::totalPriceText(1200), QStringLiteral("¥ 1200.00"));
+    EXPECT_EQ(OrderDetailViewController::totalPriceText(1200), QStringLiteral("¥1200.00"));
     EXPECT_EQ(OrderDetailViewController::unitPriceText(12.5), QStringLiteral("¥12.50"));
-    EXPECT_EQ(OrderDetailViewController::totalPriceText(Value()), QStringLiteral("¥ --"));
+    EXPECT_EQ(OrderDetailViewController::totalPriceText(Value()), QStringLiteral("¥--"));
 }
 
 // Screens stand in a stack by their classes only; none is shown.

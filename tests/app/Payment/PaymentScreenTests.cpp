@@ -222,7 +222,7 @@ TEST_F(PaymentScreen, OrderDetailInEachState)
         EXPECT_EQ(!detail->paymentBtn->isHidden(), c.payShown);
         EXPECT_EQ(detail->payBtn->isHidden(), c.paytype == 2);
         EXPECT_EQ(detail->payKind(), PayOrderKind::RoomNumber);
-        EXPECT_TRUE(detail->totalPriceText(detail->detail()["totalprice"]).startsWith(QStringLiteral("¥ ")));
+        EXPECT_EQ(detail->totalPriceCaption->text(), QStringLiteral("合计"));
         EXPECT_EQ(detail->payWayLab->text(), c.paytype == 2 ? QStringLiteral("线下支付") : QStringLiteral("在线支付"));
         if (QString::fromUtf8(c.name) == u"paid") {
             EXPECT_FALSE(detail->payTimeLab->text().contains(u'T'));

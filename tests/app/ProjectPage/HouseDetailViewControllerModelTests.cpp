@@ -135,7 +135,8 @@ TEST(ProjectPageModel, TheOffersKindPicksItsScreenAndTheOfferCarriesItsId)
                  {1, PageModel::OfferScreen::Coupon},
                  {"2", PageModel::OfferScreen::Group},
                  {3, PageModel::OfferScreen::Discount},
-                 {4, PageModel::OfferScreen::Discount}};
+                 {4, PageModel::OfferScreen::Discount},
+                 {5, PageModel::OfferScreen::Discount}};
     for (const auto& c : cases) {
         Value offer = Value::dictionary({{"fid", 31}, {"title", "98折"}});
         if (!c.ftype.isAbsent())

@@ -206,6 +206,12 @@ TEST(ProjectPageTexts, PricesAreReadAsAmounts)
         cell->configureOffer(Value::dictionary({{"ftype", 1}, {"title", "购房券"}, {"price", price}}));
         EXPECT_EQ(cell->timeLabel->text(), text) << price.description().toStdString();
     }
+    // A flash sale sold before its end stays, ended, with no countdown.
+    cell->configureOffer(Value::dictionary({{"ftype", 5}, {"title", "特价秒杀"}, {"surplustime", 0}}));
+    EXPECT_EQ(cell->iconLabel->text(), QStringLiteral("抢"));
+    EXPECT_EQ(cell->timeLabel->text(), QStringLiteral("秒杀结束"));
+    EXPECT_TRUE(cell->hourLabel->isHidden());
+    EXPECT_FALSE(cell->isCounting());
 }
 
 // The chart page receives its series as data: a time text that would close a quoted string,
