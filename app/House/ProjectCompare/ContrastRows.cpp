@@ -241,7 +241,7 @@ namespace {
 // a word), which the chart leaves as a gap in its line.
 Value trendPrice(const Value& price)
 {
-    bool number = price.isNumber();
+    bool number = price.isInteger() || price.isDouble();
     double value = number ? price.doubleValue() : 0;
     if (price.isString())
         value = price.toString().trimmed().toDouble(&number);
