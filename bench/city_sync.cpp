@@ -131,7 +131,7 @@ double sqliteStart(const QString& folder)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-// The Part's one-row operations, timed on a sample: each opens the file and commits alone.
+// The city store's one-row operations, timed on a sample: each opens the file and commits alone.
 double perCallMsPerRow(const Rows& rows)
 {
     QFile::remove(CityDatabase::path());

@@ -197,6 +197,8 @@ void HomeViewController::chooseWebCityWithCityname(const QString& cityname, cons
 
 void HomeViewController::push(const kit::Ref<kit::ViewController>& controller)
 {
+    if (!controller)
+        return;
     controller->hidesBottomBarWhenPushed = true;
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(controller, true);
@@ -230,7 +232,7 @@ void HomeViewController::SelectRoomSubscribePressed(kit::Control*)
 
 void HomeViewController::housingContrastAction(kit::Control*)
 {
-    push(Screens::opener().delegationForm(0, {}));
+    push(Screens::opener().delegationForm(Screens::DelegationThen::ShowDelegations, {}));
 }
 
 void HomeViewController::casting(kit::Control*)
@@ -265,11 +267,12 @@ void HomeViewController::myHuntAdviser(kit::Control*)
     switch (HomeViewControllerModel::adviserEntry(
         UserDefaults::readBool(UserDefaultKey::islogin),
         UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData))) {
-    case Adviser::Questions: push(Screens::opener().questionList(0)); return;
-    case Adviser::Assistant: push(Screens::opener().assistantList(0)); return;
+    case Adviser::Questions: push(Screens::opener().questionList(Screens::ThreadFrom::Screen)); return;
+    case Adviser::Assistant: push(Screens::opener().assistantList(Screens::ThreadFrom::Screen)); return;
     case Adviser::SignIn: break;
     }
-    push(Screens::opener().signIn(5, std::weak_ptr<loginViewDelegate>(kit::sharedFrom(this))));
+    push(Screens::opener().signIn(Screens::SignInThen::OpenAssistantThread,
+                                  std::weak_ptr<loginViewDelegate>(kit::sharedFrom(this))));
 }
 
 // --- Base data and news -----------------------------------------------------------------------

@@ -248,7 +248,7 @@ void RadarFindHousesViewController::commit()
         return;
     if (!UserDefaults::readBool(UserDefaultKey::islogin)) {
         if (auto* navigation = navigationController())
-            navigation->pushViewController(Screens::opener().signIn(0, {}), true);
+            navigation->pushViewController(Screens::opener().signIn(Screens::SignInThen::BackToOpener, {}), true);
         return;
     }
     // A wish is made at a place: without a fix and its address there is nothing to send.

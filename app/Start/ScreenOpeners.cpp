@@ -24,9 +24,10 @@
 
 namespace ScreenOpeners {
 
-void install()
+namespace {
+
+void installHouse(Screens::Openers& o)
 {
-    Screens::Openers o;
     o.projectPage = [](const QString& hid, int htype, const kit::Value& building) {
         auto page = std::make_shared<HouseDetailViewController>();
         page->setHid(hid);
@@ -35,16 +36,19 @@ void install()
         return page;
     };
     o.search = [] { return std::make_shared<SearchVC>(); };
+}
 
+void installOffers(Screens::Openers& o)
+{
     o.offers = [](const QString& hid, const QString& htype) {
         auto list = std::make_shared<PreferentialViewController>();
         list->setHid(hid);
         list->setHtype(htype);
         return list;
     };
-    o.offerInfo = [](int type, const kit::Value& details) {
+    o.offerInfo = [](Screens::OfferKind kind, const kit::Value& details) {
         auto page = std::make_shared<PreferentialInfoViewController>();
-        page->setType(type);
+        page->setType(static_cast<int>(kind));
         page->setDetailsData(details);
         return page;
     };
@@ -58,6 +62,16 @@ void install()
         page->setDetailsData(details);
         return page;
     };
+    o.dealRules = [](const QString& hid, const QString& url) {
+        auto rules = std::make_shared<TheRulesViewController>();
+        rules->setHid(hid);
+        rules->setUrl(url);
+        return rules;
+    };
+}
+
+void installBooking(Screens::Openers& o)
+{
     o.queueNumber = [](const QString& htype, const kit::Value& house) {
         auto form = std::make_shared<BayNumViewController>();
         form->setHtype(htype);
@@ -82,22 +96,18 @@ void install()
         return form;
     };
     o.createOrder = [] { return std::make_shared<CreateOrderViewController>(); };
-    o.dealRules = [](const QString& hid, const QString& url) {
-        auto rules = std::make_shared<TheRulesViewController>();
-        rules->setHid(hid);
-        rules->setUrl(url);
-        return rules;
-    };
+}
 
+void installWalletAndUser(Screens::Openers& o)
+{
     o.referralRules = [](const QString& activityId) {
         auto rules = std::make_shared<RuleViewController>();
         rules->setActivityID(activityId);
         return rules;
     };
-
-    o.signIn = [](qint64 fromFlag, const std::weak_ptr<loginViewDelegate>& delegate) {
+    o.signIn = [](Screens::SignInThen then, const std::weak_ptr<loginViewDelegate>& delegate) {
         auto login = std::make_shared<LoginViewController>();
-        login->setFromFlag(fromFlag);
+        login->setFromFlag(static_cast<qint64>(then));
         login->setDelegate(delegate);
         return login;
     };
@@ -105,27 +115,41 @@ void install()
         return LoginViewController::signInFirst(opener, delegate);
     };
     o.myShares = [] { return std::make_shared<MyShareViewController>(); };
+}
 
-    o.assistantList = [](int fromFlag) {
+void installAssistant(Screens::Openers& o)
+{
+    o.assistantList = [](Screens::ThreadFrom from) {
         auto list = std::make_shared<BuyHouseAssistantListVC>();
-        list->setFromFlag(fromFlag);
+        list->setFromFlag(static_cast<int>(from));
         return list;
     };
-    o.questionList = [](int fromFlag) {
+    o.questionList = [](Screens::ThreadFrom from) {
         auto list = std::make_shared<ConsultListVC>();
-        list->setFromFlag(fromFlag);
+        list->setFromFlag(static_cast<int>(from));
         return list;
     };
-    o.delegationForm = [](int fromFlag, const std::weak_ptr<commitSearchHouseDelegate>& delegate) {
+    o.delegationForm = [](Screens::DelegationThen then, const std::weak_ptr<commitSearchHouseDelegate>& delegate) {
         auto form = std::make_shared<CommitDelegationViewController>();
-        form->setFromFlag(fromFlag);
+        form->setFromFlag(static_cast<int>(then));
         form->setDelegate(delegate);
         return form;
     };
     o.isKeeperTab = [](const kit::ViewController* screen) {
         return dynamic_cast<const BuyHouseKeeperVC*>(screen) != nullptr;
     };
+}
 
+}  // namespace
+
+void install()
+{
+    Screens::Openers o;
+    installHouse(o);
+    installOffers(o);
+    installBooking(o);
+    installWalletAndUser(o);
+    installAssistant(o);
     o.connectChat = [] {
         if (AppDelegate* app = AppDelegate::shareAppDelegate())
             app->IMxmppConnect();

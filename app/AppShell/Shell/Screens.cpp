@@ -1,5 +1,11 @@
 #include "AppShell/Shell/Screens.h"
 
+#include "kit/foundation/Log.h"
+
+#include <array>
+#include <tuple>
+#include <utility>
+
 namespace Screens {
 
 namespace {
@@ -12,6 +18,11 @@ Openers& installed()
 
 }  // namespace
 
+void openerMissing(const char* name)
+{
+    kit::logWarning(QStringLiteral("Screens: no opener \"%1\" is installed; nothing opens").arg(QLatin1String(name)));
+}
+
 void install(Openers openers)
 {
     installed() = std::move(openers);
@@ -20,6 +31,45 @@ void install(Openers openers)
 const Openers& opener()
 {
     return installed();
+}
+
+QStringList missing()
+{
+    const Openers& o = installed();
+    const std::array listed{
+        std::pair{o.projectPage.name(), o.projectPage.installed()},
+        std::pair{o.search.name(), o.search.installed()},
+        std::pair{o.offers.name(), o.offers.installed()},
+        std::pair{o.offerInfo.name(), o.offerInfo.installed()},
+        std::pair{o.groupOffer.name(), o.groupOffer.installed()},
+        std::pair{o.couponOffer.name(), o.couponOffer.installed()},
+        std::pair{o.queueNumber.name(), o.queueNumber.installed()},
+        std::pair{o.roomSubscription.name(), o.roomSubscription.installed()},
+        std::pair{o.roomSubscriptionEntry.name(), o.roomSubscriptionEntry.installed()},
+        std::pair{o.isRoomSubscription.name(), o.isRoomSubscription.installed()},
+        std::pair{o.roomPurchase.name(), o.roomPurchase.installed()},
+        std::pair{o.createOrder.name(), o.createOrder.installed()},
+        std::pair{o.dealRules.name(), o.dealRules.installed()},
+        std::pair{o.referralRules.name(), o.referralRules.installed()},
+        std::pair{o.signIn.name(), o.signIn.installed()},
+        std::pair{o.signInFirst.name(), o.signInFirst.installed()},
+        std::pair{o.myShares.name(), o.myShares.installed()},
+        std::pair{o.assistantList.name(), o.assistantList.installed()},
+        std::pair{o.questionList.name(), o.questionList.installed()},
+        std::pair{o.delegationForm.name(), o.delegationForm.installed()},
+        std::pair{o.isKeeperTab.name(), o.isKeeperTab.installed()},
+        std::pair{o.connectChat.name(), o.connectChat.installed()},
+    };
+    // Every opener has the same size, so an opener added to Openers and not to the list above
+    // stops the build here.
+    static_assert(sizeof(Openers) == std::tuple_size_v<decltype(listed)> * sizeof(Opener<void()>),
+                  "list every opener of Openers here");
+    QStringList names;
+    for (const auto& [name, isInstalled] : listed) {
+        if (!isInstalled)
+            names << QString::fromLatin1(name);
+    }
+    return names;
 }
 
 }  // namespace Screens

@@ -61,7 +61,7 @@ void FavorableDetailViewController::nowApply()
         form->setDetailsData(model_.row());
         next = form;
     } else {
-        next = Screens::opener().signIn(0, {});
+        next = Screens::opener().signIn(Screens::SignInThen::BackToOpener, {});
     }
     navigationController()->pushViewController(next, true);
 }

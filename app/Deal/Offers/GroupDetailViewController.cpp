@@ -46,7 +46,8 @@ void GroupDetailViewController::showDetail()
 void GroupDetailViewController::nowApply()
 {
     if (!UserDefaults::readBool(UserDefaultKey::islogin)) {
-        navigationController()->pushViewController(Screens::opener().signIn(0, {}), true);
+        navigationController()->pushViewController(Screens::opener().signIn(Screens::SignInThen::BackToOpener, {}),
+                                                   true);
         return;
     }
     if (!model_.beginSignUp())

@@ -246,7 +246,7 @@ void PreferentialInfoViewController::applyButtonPressed()
     }
     kit::Ref<kit::ViewController> next;
     if (!UserDefaults::readBool(UserDefaultKey::islogin)) {
-        next = Screens::opener().signIn(0, {});
+        next = Screens::opener().signIn(Screens::SignInThen::BackToOpener, {});
     } else if (action == Action::FlashSaleForm) {
         auto form = std::make_shared<SecondKillDetailViewController>();
         form->setDetailsData(model_.row());

@@ -334,7 +334,7 @@ void PreferentialViewController::buyCoupon(const Value& row)
         form->setDetailsData(row);
         next = form;
     } else {
-        next = Screens::opener().signIn(0, {});
+        next = Screens::opener().signIn(Screens::SignInThen::BackToOpener, {});
     }
     navigationController()->pushViewController(next, true);
 }

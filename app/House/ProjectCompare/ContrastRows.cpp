@@ -235,12 +235,29 @@ QString pictureCountText(const Value& side, const QString& tname)
     return QStringLiteral("共%1张").arg(list(apartmentNamed(side, tname)["data"]).count());
 }
 
+namespace {
+
+// A trend point's price to one decimal; null for a price the point does not give (absent, null,
+// a word), which the chart leaves as a gap in its line.
+Value trendPrice(const Value& price)
+{
+    bool number = price.isInteger() || price.isDouble();
+    double value = number ? price.doubleValue() : 0;
+    if (price.isString())
+        value = price.toString().trimmed().toDouble(&number);
+    if (!number || !std::isfinite(value))
+        return Value::null();
+    return std::round(value * 10) / 10;
+}
+
+}  // namespace
+
 Value chartData(const Value& left, const Value& right)
 {
     auto prices = [](const Value& side) {
         Value out = Value::array();
         for (const Value& point : list(object(side, "price")["pricetrends"]).elements())
-            out.append(std::round(point["price"].doubleValue() * 10) / 10);
+            out.append(trendPrice(point["price"]));
         return out;
     };
     Value times = Value::array();

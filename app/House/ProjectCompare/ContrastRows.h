@@ -66,7 +66,8 @@ kit::Value itemNamed(const kit::Value& items, const QString& tname);
 QString pictureCountText(const kit::Value& side, const QString& tname);
 
 // The price chart's data: {left: [prices], right: [prices], times: [the right side's times],
-// names: [left name, right name]}, prices rounded to one decimal.
+// names: [left name, right name]}, prices rounded to one decimal; a point without a price is
+// null in its place (a gap in the line, never a price of 0).
 kit::Value chartData(const kit::Value& left, const kit::Value& right);
 // The script that hands the chart data to the page's `show`. The data travels as a JSON literal,
 // so no name, time or price text can end the string or run as script.

@@ -12,7 +12,6 @@
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/ui/Animation.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
@@ -23,6 +22,7 @@
 #include <array>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 using kit::Value;
 
@@ -63,16 +63,11 @@ void HousingContrastViewController::viewDidLoad()
         _mainTabView->setDataSource(this);
         _mainTabView->setDelegate(this);
     }
-    if (_buildingContrasBtn)
-        _buildingContrasBtn->setSelected(true);
-    if (_statusBtn)
-        _statusBtn->setSelected(true);
     if (_title1)
         _title1->setHidden(true);
     if (_title2)
         _title2->setHidden(true);
-    contrastType_ = ContrastRows::General;
-    titleArray_ = ContrastRows::titles(contrastType_);
+    titleArray_ = ContrastRows::titles(model_.contrastType());
     for (kit::Label* separator : {label_vertical_first.data(), label_vertical_second.data()}) {
         if (separator)
             separator->setBackgroundColor(AppStyle::Colour::paleLine());
@@ -80,18 +75,16 @@ void HousingContrastViewController::viewDidLoad()
 
     kit::onTap(_addBuilding_1, this, &HousingContrastViewController::addBuilding);
     kit::onTap(_addBuilding_2, this, &HousingContrastViewController::addBuilding);
-    kit::onTap(_buildingContrasBtn, this, &HousingContrastViewController::buildingContrasBtnPressed);
-    kit::onTap(_houseMouldContrasBtn, this, &HousingContrastViewController::houseMouldContrasBtnBtnPressed);
-    kit::onTap(_mouthContrasBtn, this, &HousingContrastViewController::mouthContrasBtnPressed);
+    if (_tabs) {
+        _tabs->choose(static_cast<int>(model_.tab()));
+        _tabs->onChoose(this, [this](int tab) { showTab(static_cast<HousingContrastViewControllerModel::Tab>(tab)); });
+    }
     kit::onTap(_statusBtn, this, &HousingContrastViewController::statusBtnButtonPressed);
     kit::onTap(_priceInfoBtn, this, &HousingContrastViewController::priceInfoBtnButtonPressed);
     kit::onTap(_buildingProgressBtn, this, &HousingContrastViewController::buildingProgressBtnButtonPressed);
     kit::onTap(_surroundingBtn, this, &HousingContrastViewController::surroundingBtnButtonPressed);
 
-    if (_line && _buildingContrasBtn) {
-        const double width = AppStyle::Page::frame().width();
-        _line->setFrame(QRectF(0, _buildingContrasBtn->frame().bottom(), width / 3, 2));
-    }
+    showAspects();
     placeTable();
 }
 
@@ -233,109 +226,82 @@ void HousingContrastViewController::updateViewWithData()
     if (_mainTabView)
         _mainTabView->setHidden(false);
     model_.flattenUnitTypes();
-    if (contrastType_ == ContrastRows::Scores)
-        mouthContrasBtnPressed();
-    else if (contrastType_ == ContrastRows::UnitTypes)
-        houseMouldContrasBtnBtnPressed();
-    else
-        buildingContrasBtnPressed();
+    showTab(model_.tab());
 }
 
 // ---- Tabs
 
-void HousingContrastViewController::selectSubTab(kit::Button* selected, int contrastType)
+void HousingContrastViewController::showTab(HousingContrastViewControllerModel::Tab tab)
 {
-    for (kit::Button* button :
-         {_statusBtn.data(), _priceInfoBtn.data(), _buildingProgressBtn.data(), _surroundingBtn.data()}) {
-        if (button)
-            button->setSelected(button == selected);
-    }
-    contrastType_ = contrastType;
-    titleArray_ = ContrastRows::titles(contrastType);
+    model_.chooseTab(tab);
+    if (_tabs)
+        _tabs->choose(static_cast<int>(tab));
+    showChosen();
+}
+
+void HousingContrastViewController::showAspect(int aspect)
+{
+    model_.chooseAspect(aspect);
+    showChosen();
+}
+
+void HousingContrastViewController::showChosen()
+{
+    showAspects();
+    placeTable();
+    titleArray_ = ContrastRows::titles(model_.contrastType());
     if (_mainTabView)
         _mainTabView->reloadData();
+}
+
+void HousingContrastViewController::showAspects()
+{
+    // The scores and unit types have no aspects: their bar goes and the table moves up in its place.
+    if (_buildingInfoCTView)
+        _buildingInfoCTView->setHidden(!model_.showsAspects());
+    const std::pair<kit::Button*, int> aspects[] = {{_statusBtn, ContrastRows::General},
+                                                    {_priceInfoBtn, ContrastRows::Price},
+                                                    {_buildingProgressBtn, ContrastRows::Progress},
+                                                    {_surroundingBtn, ContrastRows::Surroundings}};
+    for (const auto& [button, aspect] : aspects) {
+        if (button)
+            button->setSelected(model_.aspect() == aspect);
+    }
 }
 
 void HousingContrastViewController::statusBtnButtonPressed()
 {
-    selectSubTab(_statusBtn, ContrastRows::General);
+    showAspect(ContrastRows::General);
 }
 
 void HousingContrastViewController::priceInfoBtnButtonPressed()
 {
-    selectSubTab(_priceInfoBtn, ContrastRows::Price);
+    showAspect(ContrastRows::Price);
 }
 
 void HousingContrastViewController::buildingProgressBtnButtonPressed()
 {
-    selectSubTab(_buildingProgressBtn, ContrastRows::Progress);
+    showAspect(ContrastRows::Progress);
 }
 
 void HousingContrastViewController::surroundingBtnButtonPressed()
 {
-    selectSubTab(_surroundingBtn, ContrastRows::Surroundings);
-}
-
-void HousingContrastViewController::selectTopTab(kit::Button* selected, double underlineX)
-{
-    for (kit::Button* button : {_buildingContrasBtn.data(), _houseMouldContrasBtn.data(), _mouthContrasBtn.data()}) {
-        if (button)
-            button->setSelected(button == selected);
-    }
-    kit::animate(kUnderlineDuration, [this, underlineX] {
-        if (_line)
-            _line->setFrame(QRectF(underlineX, _line->frame().y(), _line->frame().width(), _line->frame().height()));
-    });
+    showAspect(ContrastRows::Surroundings);
 }
 
 void HousingContrastViewController::buildingContrasBtnPressed()
 {
-    selectTopTab(_buildingContrasBtn, 0);
-    // Back from the scores or unit types, the project tab shows the sub-tab chosen before.
-    if (contrastType_ == ContrastRows::Scores || contrastType_ == ContrastRows::UnitTypes)
-        contrastType_ = ContrastRows::General;
-    userInterface();
-    placeTable();
-    if (_statusBtn && _statusBtn->isSelected())
-        statusBtnButtonPressed();
-    else if (_priceInfoBtn && _priceInfoBtn->isSelected())
-        priceInfoBtnButtonPressed();
-    else if (_buildingProgressBtn && _buildingProgressBtn->isSelected())
-        buildingProgressBtnButtonPressed();
-    else if (_surroundingBtn && _surroundingBtn->isSelected())
-        surroundingBtnButtonPressed();
-}
-
-void HousingContrastViewController::mouthContrasBtnPressed()
-{
-    const double width = AppStyle::Page::frame().width();
-    contrastType_ = ContrastRows::Scores;
-    selectTopTab(_mouthContrasBtn, width * 2 / 3);
-    userInterface();
-    placeTable();
-    titleArray_ = ContrastRows::titles(contrastType_);
-    if (_mainTabView)
-        _mainTabView->reloadData();
+    showTab(HousingContrastViewControllerModel::Tab::Projects);
 }
 
 void HousingContrastViewController::houseMouldContrasBtnBtnPressed()
 {
-    const double width = AppStyle::Page::frame().width();
-    contrastType_ = ContrastRows::UnitTypes;
-    selectTopTab(_houseMouldContrasBtn, width / 3);
-    userInterface();
-    placeTable();
-    titleArray_ = ContrastRows::titles(contrastType_);
-    if (_mainTabView)
-        _mainTabView->reloadData();
+    showTab(HousingContrastViewControllerModel::Tab::UnitTypes);
 }
 
-void HousingContrastViewController::userInterface()
+void HousingContrastViewController::mouthContrasBtnPressed()
 {
-    // The scores and unit types have no sub-tabs: their bar goes and the table moves up in its place.
-    const bool bare = contrastType_ == ContrastRows::Scores || contrastType_ == ContrastRows::UnitTypes;
-    if (_buildingInfoCTView)
-        _buildingInfoCTView->setHidden(bare);
+    showTab(HousingContrastViewControllerModel::Tab::Scores);
 }
 
 void HousingContrastViewController::placeTable()
@@ -393,7 +359,7 @@ void HousingContrastViewController::houseTypeImgAcitonWithCurrentDic(const Value
 
 int HousingContrastViewController::numberOfSections(kit::TableView&)
 {
-    if (contrastType_ != ContrastRows::UnitTypes)
+    if (model_.contrastType() != ContrastRows::UnitTypes)
         return 1;
     totalHouseTypeArr_ = ContrastRows::unitTypeNames(model_.side(0), model_.side(1));
     return static_cast<int>(totalHouseTypeArr_.size());
@@ -403,17 +369,17 @@ int HousingContrastViewController::numberOfRowsInSection(kit::TableView&, int)
 {
     if (!model_.hasBothSides())
         return 0;
-    return ContrastRows::rowsPerSection(contrastType_);
+    return ContrastRows::rowsPerSection(model_.contrastType());
 }
 
 double HousingContrastViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
-    return ContrastRows::rowHeight(contrastType_, indexPath.row);
+    return ContrastRows::rowHeight(model_.contrastType(), indexPath.row);
 }
 
 double HousingContrastViewController::heightForHeaderInSection(kit::TableView&, int section)
 {
-    return contrastType_ == ContrastRows::UnitTypes && section > 0 ? 10 : 0.1;
+    return model_.contrastType() == ContrastRows::UnitTypes && section > 0 ? 10 : 0.1;
 }
 
 double HousingContrastViewController::heightForFooterInSection(kit::TableView&, int)
@@ -431,9 +397,9 @@ kit::TableViewCell* HousingContrastViewController::cellForRowAtIndexPath(kit::Ta
                                                                          const kit::IndexPath& indexPath)
 {
     const int row = indexPath.row;
-    const double h = ContrastRows::rowHeight(contrastType_, row);
+    const double h = ContrastRows::rowHeight(model_.contrastType(), row);
     const double c = columnWidth();
-    if (contrastType_ == ContrastRows::UnitTypes) {
+    if (model_.contrastType() == ContrastRows::UnitTypes) {
         const int section = indexPath.section;
         const QString name = totalHouseTypeArr_.value(section);
         const std::array<Value, 2> items{ContrastRows::itemNamed(model_.unitTypes(0), name),
@@ -460,14 +426,14 @@ kit::TableViewCell* HousingContrastViewController::cellForRowAtIndexPath(kit::Ta
         return cell;
     }
     const QString title = titleArray_.value(row);
-    if (contrastType_ == ContrastRows::Scores) {
+    if (model_.contrastType() == ContrastRows::Scores) {
         auto* cell = dequeue<ContrastScoreCell>(tableView);
         cell->configure(title, h, c,
                         {ContrastRows::scoreText(row, model_.side(0)), ContrastRows::scoreText(row, model_.side(1))},
                         {ContrastRows::ratingCountText(model_.side(0)), ContrastRows::ratingCountText(model_.side(1))});
         return cell;
     }
-    if (contrastType_ == ContrastRows::Price && row == ContrastRows::kPriceChartRow) {
+    if (model_.contrastType() == ContrastRows::Price && row == ContrastRows::kPriceChartRow) {
         auto* cell = dequeue<ContrastChartCell>(tableView);
         // Taken or made in the screen's view, then moved into the row: a page moved to another
         // parent draws again once its size changes, which the row's configure does.
@@ -478,8 +444,8 @@ kit::TableViewCell* HousingContrastViewController::cellForRowAtIndexPath(kit::Ta
     }
     auto* cell = dequeue<ContrastTextCell>(tableView);
     cell->configure(title, h, c,
-                    {ContrastRows::factText(contrastType_, row, model_.side(0)),
-                     ContrastRows::factText(contrastType_, row, model_.side(1))},
+                    {ContrastRows::factText(model_.contrastType(), row, model_.side(0)),
+                     ContrastRows::factText(model_.contrastType(), row, model_.side(1))},
                     true);
     return cell;
 }

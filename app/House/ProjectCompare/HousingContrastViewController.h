@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppShell/Widgets/TabStrip.h"
 #include "House/ProjectCompare/BuildingListViewController.h"
 #include "House/ProjectUnitTypes/HouseTypeImgView.h"
 #include "House/ProjectCompare/HousingContrastViewControllerModel.h"
@@ -39,7 +40,6 @@ public:
     static const QString kTitle;  // "房屋对比"
     static const QString kLoadingText;  // "加载中..."
     static const QString kFailureText;  // "加载失败"
-    static constexpr double kUnderlineDuration = 0.2;
     static constexpr double kSubTabBarHeight = 50;
     static const QString kChartPage;  // "price_trend.html"
 
@@ -57,7 +57,7 @@ public:
     void setHtype2(int value) { htype2_ = value; }
     int htype2() const { return htype2_; }
 
-    int contrastType() const { return contrastType_; }
+    int contrastType() const { return model_.contrastType(); }
     const kit::Value& contrastDicFirst() const { return model_.side(0); }
     const kit::Value& contrastDicSecond() const { return model_.side(1); }
     const kit::Value& currentContrastArr() const { return model_.pair(); }
@@ -115,6 +115,7 @@ public:
     QPointer<kit::ImageView> _add2Back;
     QPointer<kit::Label> _title1;
     QPointer<kit::Label> _title2;
+    QPointer<TabStrip> _tabs;  // the projects, the unit types, the scores
     QPointer<kit::Button> _buildingContrasBtn;
     QPointer<kit::Button> _houseMouldContrasBtn;
     QPointer<kit::Button> _mouthContrasBtn;
@@ -132,9 +133,10 @@ private:
     void sendContrastRequest(int side, const kit::Value& row);
     void showAddLook(int side);
     void fillSlot(int side);
-    void selectSubTab(kit::Button* selected, int contrastType);
-    void selectTopTab(kit::Button* selected, double underlineX);
-    void userInterface();
+    void showTab(HousingContrastViewControllerModel::Tab tab);
+    void showAspect(int aspect);
+    void showChosen();
+    void showAspects();
     void placeTable();
     void openPager(int side, int section);
     template <class Cell>
@@ -147,7 +149,6 @@ private:
     QString hid2_{};
     int htype2_{};
 
-    int contrastType_ = 99;
     HousingContrastViewControllerModel model_;
     QStringList titleArray_;
     QStringList totalHouseTypeArr_;

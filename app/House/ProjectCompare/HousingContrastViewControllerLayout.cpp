@@ -60,24 +60,30 @@ void buildSlots(HousingContrastViewController* controller, kit::View* header, do
 // the project comparison below them.
 void buildTabs(HousingContrastViewController* controller, kit::View* header, double width)
 {
-    const double third = width / 3;
-    const QFont tabFont = AppStyle::Font::button();
-    controller->_buildingContrasBtn =
-        tabButton(header, QRectF(0, kSlotsHeight, third, kTabHeight), QStringLiteral("楼盘对比"), tabFont);
-    controller->_houseMouldContrasBtn =
-        tabButton(header, QRectF(third, kSlotsHeight, third, kTabHeight), QStringLiteral("户型对比"), tabFont);
-    controller->_mouthContrasBtn =
-        tabButton(header, QRectF(2 * third, kSlotsHeight, third, kTabHeight), QStringLiteral("口碑对比"), tabFont);
-    auto* line = new kit::View(QRectF(0, kSlotsHeight + kTabHeight, third, 2));
-    line->setBackgroundColor(AppStyle::Colour::accent);
-    controller->_line = line;
-
     auto* subTabs =
         new kit::View(QRectF(0, kSlotsHeight + kTabHeight, width, HousingContrastViewController::kSubTabBarHeight));
     subTabs->setBackgroundColor(AppStyle::Colour::page);
     header->addSubview(subTabs);
-    header->addSubview(line);
     controller->_buildingInfoCTView = subTabs;
+
+    // Over the aspects' bar, so that the underline shows on its top edge.
+    TabStrip::Look look;
+    look.font = AppStyle::Font::button();
+    look.title = AppStyle::Colour::secondary;
+    look.chosenTitle = AppStyle::Colour::accent;
+    look.tabGround = AppStyle::Colour::white;
+    look.tabHeight = kTabHeight;
+    look.underline = AppStyle::Colour::accent;
+    look.underlineAt = {.top = kTabHeight, .height = 2};
+    auto* tabs =
+        new TabStrip(QRectF(0, kSlotsHeight, width, kTabHeight + 2),
+                     {QStringLiteral("楼盘对比"), QStringLiteral("户型对比"), QStringLiteral("口碑对比")}, look);
+    header->addSubview(tabs);
+    controller->_tabs = tabs;
+    controller->_buildingContrasBtn = tabs->tab(0);
+    controller->_houseMouldContrasBtn = tabs->tab(1);
+    controller->_mouthContrasBtn = tabs->tab(2);
+    controller->_line = tabs->underline();
     const double quarter = (width - 20) / 4;
     const QFont subFont = AppStyle::Font::filterTab();
     auto sub = [&](int i, const QString& title) {

@@ -65,3 +65,22 @@ Value HousingContrastViewControllerModel::apartmentAt(int side, const QStringLis
         return Value();
     return ContrastRows::apartmentNamed(side == 1 ? first_ : second_, names.at(section));
 }
+
+void HousingContrastViewControllerModel::chooseAspect(int aspect)
+{
+    if (aspect != ContrastRows::General && aspect != ContrastRows::Price && aspect != ContrastRows::Progress &&
+        aspect != ContrastRows::Surroundings)
+        return;
+    aspect_ = aspect;
+    tab_ = Tab::Projects;
+}
+
+int HousingContrastViewControllerModel::contrastType() const
+{
+    switch (tab_) {
+    case Tab::UnitTypes: return ContrastRows::UnitTypes;
+    case Tab::Scores: return ContrastRows::Scores;
+    case Tab::Projects: break;
+    }
+    return aspect_;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/ProjectCompare/ContrastRows.h"
 #include "kit/foundation/Value.h"
 
 #include <QString>
@@ -8,9 +9,27 @@
 // What the comparison holds and decides while it loads, apart from its widgets: the chosen pair
 // (left first), each side's comparison data as its reply arrives, which replies still count (a
 // new pair drops the replies of the one before), when both sides are in, and the unit types each
-// side shows. And whether the screen opens the chooser by itself first.
+// side shows. And whether the screen opens the chooser by itself first, and which tab it shows.
+//
+// The tabs: the projects (with four aspects: general, price, progress, surroundings), the unit
+// types and the scores. The projects open on the general aspect; the aspect chosen stays while
+// another tab shows, and shows again when the projects come back.
 class HousingContrastViewControllerModel {
 public:
+    enum class Tab { Projects = 0, UnitTypes = 1, Scores = 2 };
+
+    void chooseTab(Tab tab) { tab_ = tab; }
+    Tab tab() const { return tab_; }
+    // Chooses an aspect of the projects (ContrastRows General, Price, Progress or Surroundings; any
+    // other leaves it) and shows the projects.
+    void chooseAspect(int aspect);
+    int aspect() const { return aspect_; }
+    // The rows the table shows (ContrastRows::Type): the aspect on the projects' tab, else the
+    // tab's own.
+    int contrastType() const;
+    // Only the projects have the aspects' bar.
+    bool showsAspects() const { return tab_ == Tab::Projects; }
+
     // A flag other than 0: the screen opens the chooser by itself, once, before it compares.
     void setFlag(int flag) { flag_ = flag; }
     int flag() const { return flag_; }
@@ -46,6 +65,8 @@ public:
     kit::Value apartmentAt(int side, const QStringList& names, int section) const;
 
 private:
+    Tab tab_ = Tab::Projects;
+    int aspect_ = ContrastRows::General;
     int flag_ = 0;
     bool chooserOpened_ = false;
     kit::Value pair_ = kit::Value::array();

@@ -743,11 +743,11 @@ void HouseDetailViewController::openOffer()
     const Value details = model_.offerDetails();
     switch (model_.offerScreen()) {
     case HouseDetailViewControllerModel::OfferScreen::Untyped:
-        pushScreen(Screens::opener().offerInfo(3, details));
+        pushScreen(Screens::opener().offerInfo(Screens::OfferKind::Coupon, details));
         return;
     case HouseDetailViewControllerModel::OfferScreen::Group: pushScreen(Screens::opener().groupOffer(details)); return;
     case HouseDetailViewControllerModel::OfferScreen::Discount:
-        pushScreen(Screens::opener().offerInfo(2, details));
+        pushScreen(Screens::opener().offerInfo(Screens::OfferKind::FlashSale, details));
         return;
     case HouseDetailViewControllerModel::OfferScreen::Coupon: break;
     }

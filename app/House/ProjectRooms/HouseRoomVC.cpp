@@ -28,7 +28,6 @@
 
 using kit::Value;
 
-const QString HouseRoomVC::kAllTypesTitle = QStringLiteral("全部户型");
 const QString HouseRoomVC::kNoPhoneText = QStringLiteral("暂无电话");
 const QString HouseRoomVC::kConsultantOfflineText = QStringLiteral("当前置业顾问不在线！");
 
@@ -181,10 +180,7 @@ void HouseRoomVC::buildTypeRow()
 {
     if (!typeRowBuilt_) {
         typeRowBuilt_ = true;
-        QStringList titles{kAllTypesTitle};
-        for (int t = 0; t < model_.typeCount(); ++t)
-            titles << CellText::changeString(model_.houseTypeArr().at(t)[QStringLiteral("Summary")]);
-        fillRow(scrollView_houseType, titles, &HouseRoomVC::houseTypeClick);
+        fillRow(scrollView_houseType, model_.typeTitles(), &HouseRoomVC::houseTypeClick);
     }
     buildBuildingRow();
     if (view_show)
@@ -202,20 +198,9 @@ void HouseRoomVC::buildBuildingRow()
         return;
     }
     houseCurrBuildArr_ = model_.buildingsFor(houseTypeIndex_);
-    // The building chosen on the sand map is the one shown first.
-    int chosen = 0;
-    if (!openedOnBid_) {
-        openedOnBid_ = true;
-        for (qsizetype b = 0; b < houseCurrBuildArr_.count(); ++b) {
-            if (!bid_.isEmpty() && houseCurrBuildArr_.at(b)[QStringLiteral("BuildingsId")].description() == bid_)
-                chosen = static_cast<int>(b);
-        }
-    }
-    QStringList titles;
-    for (qsizetype b = 0; b < houseCurrBuildArr_.count(); ++b)
-        titles << kit::stringWithFormat(
-            QStringLiteral("%@栋"), {CellText::changeString(houseCurrBuildArr_.at(b)[QStringLiteral("BuildingName")])});
-    fillRow(scrollView_houseNum, titles, &HouseRoomVC::houseBuildingClick);
+    const int chosen = model_.takeOpeningBuilding(houseCurrBuildArr_);
+    fillRow(scrollView_houseNum, HouseRoomVCModel::buildingTitles(houseCurrBuildArr_),
+            &HouseRoomVC::houseBuildingClick);
     houseBuildingIndex_ = chosen;
     if (chosen != 0) {
         const std::vector<kit::Button*> buttons = toggles(scrollView_houseNum);
@@ -241,11 +226,7 @@ void HouseRoomVC::buildUnitRow()
         return;
     }
     houseUnitArr_ = model_.unitsFor(houseTypeIndex_, houseBuildingIndex_);
-    QStringList titles;
-    for (qsizetype u = 0; u < houseUnitArr_.count(); ++u)
-        titles << kit::stringWithFormat(QStringLiteral("%@单元"),
-                                        {CellText::changeString(houseUnitArr_.at(u)[QStringLiteral("UnitName")])});
-    fillRow(scrollView_houseUnit, titles, &HouseRoomVC::houseUnitClick);
+    fillRow(scrollView_houseUnit, HouseRoomVCModel::unitTitles(houseUnitArr_), &HouseRoomVC::houseUnitClick);
     houseUnitIndex_ = 0;
     if (houseUnitArr_.isEmpty()) {
         showEmpty(kNoUnitsText);

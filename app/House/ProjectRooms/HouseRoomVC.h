@@ -34,7 +34,6 @@ public:
     // type's summary "A户型 三室两厅两卫 118.5㎡" would be cut in 82).
     static double toggleWidth(const QString& title);
     static QFont toggleFont();
-    static const QString kAllTypesTitle;  // "全部户型"
     static const QString kNoPhoneText;  // "暂无电话"
     static const QString kConsultantOfflineText;  // "当前置业顾问不在线！"
 
@@ -46,8 +45,8 @@ public:
     kit::Value houseDic() const { return houseDic_; }
     void setPhoneNum(const kit::Value& value) { phoneNum_ = value; }
     kit::Value phoneNum() const { return phoneNum_; }
-    void setBid(const QString& value) { bid_ = value; }
-    QString bid() const { return bid_; }
+    void setBid(const QString& value) { model_.setBid(value); }
+    QString bid() const { return model_.bid(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -111,7 +110,6 @@ private:
     int htype_{};
     kit::Value houseDic_{};
     kit::Value phoneNum_{};
-    QString bid_{};
 
     HouseRoomVCModel model_;
     kit::Value dataDic_ = kit::Value::dictionary();
@@ -122,7 +120,6 @@ private:
     int houseBuildingIndex_ = 0;
     int houseUnitIndex_ = 0;
     bool typeRowBuilt_ = false;
-    bool openedOnBid_ = false;
     quint64 floorTicket_ = 0;
 };
 

@@ -1,10 +1,15 @@
 #include "House/ProjectRooms/HouseRoomVCModel.h"
 
+#include "AppShell/Helpers/CellText.h"
+
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using kit::Value;
+
+const QString HouseRoomVCModel::kAllTypesTitle = QStringLiteral("全部户型");
 
 namespace {
 
@@ -115,4 +120,46 @@ double HouseRoomVCModel::floorRowHeight(int rooms, double screenWidth)
     const int perLine = roomsPerLine(screenWidth);
     const int lines = rooms / perLine + (rooms % perLine != 0 ? 1 : 0);
     return lines * 50 + 5;
+}
+
+QStringList HouseRoomVCModel::typeTitles() const
+{
+    QStringList titles{kAllTypesTitle};
+    for (const Value& type : houseTypeArr_.elements())
+        titles << CellText::changeString(type[QStringLiteral("Summary")]);
+    return titles;
+}
+
+namespace {
+
+QStringList titlesOf(const Value& list, const QString& key, const QString& suffix)
+{
+    QStringList titles;
+    for (const Value& row : listOrEmpty(list).elements())
+        titles << CellText::changeString(row[key]) + suffix;
+    return titles;
+}
+
+}  // namespace
+
+QStringList HouseRoomVCModel::buildingTitles(const Value& buildings)
+{
+    return titlesOf(buildings, kBuildingName, QStringLiteral("栋"));
+}
+
+QStringList HouseRoomVCModel::unitTitles(const Value& units)
+{
+    return titlesOf(units, kUnitName, QStringLiteral("单元"));
+}
+
+int HouseRoomVCModel::takeOpeningBuilding(const Value& buildings)
+{
+    if (std::exchange(openingTaken_, true) || bid_.isEmpty())
+        return 0;
+    const Value list = listOrEmpty(buildings);
+    for (qsizetype b = 0; b < list.count(); ++b) {
+        if (list.at(b)[kBuildingsId].description() == bid_)
+            return static_cast<int>(b);
+    }
+    return 0;
 }

@@ -267,7 +267,9 @@ void LoginViewController::routeAfterSignIn()
     case AccountForms::SignInRoute::PopToRoot: navigation->popToRootViewControllerAnimated(true); break;
     case AccountForms::SignInRoute::Adviser: adviser(); break;
     case AccountForms::SignInRoute::ReplaceWithAssistantList: {
-        auto list = Screens::opener().assistantList(0);
+        auto list = Screens::opener().assistantList(Screens::ThreadFrom::Screen);
+        if (!list)
+            break;
         list->hidesBottomBarWhenPushed = true;
         std::vector<kit::Ref<kit::ViewController>> stack = navigation->viewControllers();
         if (!stack.empty() && stack.back().get() == this)
@@ -288,10 +290,12 @@ void LoginViewController::adviser()
             .boolValue();
     kit::Ref<kit::ViewController> next;
     if (isAdviser) {
-        next = Screens::opener().questionList(1);
+        next = Screens::opener().questionList(Screens::ThreadFrom::SignIn);
     } else {
-        next = Screens::opener().assistantList(1);
+        next = Screens::opener().assistantList(Screens::ThreadFrom::SignIn);
     }
+    if (!next)
+        return;
     next->hidesBottomBarWhenPushed = true;
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(next, true);

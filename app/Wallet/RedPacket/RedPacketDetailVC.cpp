@@ -159,7 +159,9 @@ void RedPacketDetailVC::gotoLoginVC()
     if (!navigation)
         return;
     navigation->pushViewController(
-        Screens::opener().signIn(4, std::static_pointer_cast<loginViewDelegate>(kit::sharedFrom(this))), true);
+        Screens::opener().signIn(Screens::SignInThen::ResumeOpener,
+                                 std::static_pointer_cast<loginViewDelegate>(kit::sharedFrom(this))),
+        true);
 }
 
 void RedPacketDetailVC::gotoCommintSearchHouse()
@@ -168,7 +170,8 @@ void RedPacketDetailVC::gotoCommintSearchHouse()
     if (!navigation)
         return;
     navigation->pushViewController(
-        Screens::opener().delegationForm(1, std::static_pointer_cast<commitSearchHouseDelegate>(kit::sharedFrom(this))),
+        Screens::opener().delegationForm(Screens::DelegationThen::TellOpener,
+                                         std::static_pointer_cast<commitSearchHouseDelegate>(kit::sharedFrom(this))),
         true);
 }
 

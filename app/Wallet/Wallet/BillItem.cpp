@@ -8,8 +8,6 @@ namespace BillItem {
 
 std::optional<kit::Money> amount(const Value& value)
 {
-    if (value.isNothing())
-        return kit::Money();
     return kit::Money::fromValue(value);
 }
 

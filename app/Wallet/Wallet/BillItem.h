@@ -16,10 +16,10 @@
 // "user/bill/record"): `incomemoney`, `state` (WithdrawalRecordState), `incometime`.
 namespace BillItem {
 
-// The amount of a reply value: null and absent count as nothing earned (0); anything that is not
-// an amount is no amount.
+// The amount of a reply value; null, absent and anything that is not an amount are an amount not
+// known (never a zero: a row, the balance and a withdrawal's total show it as not known).
 std::optional<kit::Money> amount(const kit::Value& value);
-// "￥" and the amount with two places; "--" for a value that is no amount.
+// "￥" and the amount with two places; "--" for an amount not known.
 QString moneyText(const kit::Value& value);
 QString moneyText(kit::Money money);
 

@@ -56,15 +56,17 @@ void MyBillViewController::getBillList(bool status, const Value& result)
     if (!reply)
         return;
     billList_ = reply.data().isDictionary() ? reply.data() : Value::dictionary();
+    billArrived_ = true;
     balance_ = BillItem::amount(billList_[QStringLiteral("balance")]);
-    balance->setText(balance_ ? BillItem::moneyText(*balance_) : QStringLiteral("--"));
+    balance->setText(BillItem::moneyText(billList_[QStringLiteral("balance")]));
     mainTable->reloadData();
 }
 
 void MyBillViewController::withdrawalBtnPressed(kit::Button*)
 {
-    // Nothing to take out: no bill yet, or a balance of nothing.
-    if (!balance_ || *balance_ <= kit::Money()) {
+    // Nothing to take out: no bill yet (the panel reads ￥0.00), or a balance of nothing. A balance
+    // the bill does not give is no zero: the withdrawal lists the items themselves.
+    if (!billArrived_ || (balance_ && *balance_ <= kit::Money())) {
         AppStyle::Hud::failure(kNoBalanceText);
         return;
     }

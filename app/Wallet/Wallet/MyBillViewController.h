@@ -43,8 +43,9 @@ public:
 
     // State, for tests.
     const kit::Value& billList() const { return billList_; }
-    // The balance shown, once a bill arrived.
+    // The balance shown, once a bill arrived with one ("--" shows a balance not known).
     std::optional<kit::Money> shownBalance() const { return balance_; }
+    bool billArrived() const { return billArrived_; }
 
     // Outlets of the layout.
     QPointer<kit::View> bulanceBackView;
@@ -59,6 +60,7 @@ private:
 
     kit::Value billList_ = kit::Value::dictionary();
     std::optional<kit::Money> balance_;
+    bool billArrived_ = false;
 };
 
 // The layout "MyBillViewController": the balance panel under the bar, the list's caption, the

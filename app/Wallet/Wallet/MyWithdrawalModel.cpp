@@ -9,6 +9,16 @@
 using kit::Value;
 
 const QString MyWithdrawalModel::kNothingChosenText = QStringLiteral("合计为0，无法提现");
+const QString MyWithdrawalModel::kAmountsUnknownText = QStringLiteral("所选项目金额未知，无法提现");
+
+namespace {
+
+std::optional<kit::Money> amountOf(const Value& item)
+{
+    return BillItem::amount(item[QStringLiteral("incomemoney")]);
+}
+
+}  // namespace
 
 void MyWithdrawalModel::setItems(const Value& items)
 {
@@ -40,7 +50,7 @@ std::optional<kit::Money> MyWithdrawalModel::total() const
     for (size_t row = 0; row < chosen_.size(); ++row) {
         if (!chosen_[row])
             continue;
-        const auto amount = BillItem::amount(items_.at(static_cast<qsizetype>(row))[QStringLiteral("incomemoney")]);
+        const auto amount = amountOf(items_.at(static_cast<qsizetype>(row)));
         if (!amount)
             return std::nullopt;
         sum += *amount;
@@ -56,8 +66,15 @@ QString MyWithdrawalModel::totalText() const
 
 QString MyWithdrawalModel::applyProblem() const
 {
-    const auto sum = total();
-    return chosenIds_.isEmpty() || (sum && *sum <= kit::Money()) ? kNothingChosenText : QString();
+    if (chosenIds_.isEmpty())
+        return kNothingChosenText;
+    if (const auto sum = total())
+        return *sum <= kit::Money() ? kNothingChosenText : QString();
+    for (size_t row = 0; row < chosen_.size(); ++row) {
+        if (chosen_[row] && amountOf(items_.at(static_cast<qsizetype>(row))))
+            return QString();
+    }
+    return kAmountsUnknownText;
 }
 
 void MyWithdrawalModel::payPasswordPassed(const QString& payPassword)

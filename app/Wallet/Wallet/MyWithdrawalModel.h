@@ -13,7 +13,9 @@
 // chosen (in the order they were chosen), their exact total, and the checks before an
 // application goes to the server.
 //
-// - The total is the exact sum of the chosen amounts: ￥0.50 and ￥99.50 count to the cent.
+// - The total is the exact sum of the chosen amounts: ￥0.50 and ￥99.50 count to the cent. An
+//   item whose amount is not known (null, absent, not an amount) is never counted as zero: a
+//   total with one is not known ("--"), and a choice of such items alone is refused as such.
 // - An application carries the chosen ids joined by "," in the order they were chosen.
 // - A passed pay-password check makes the pending application: the chosen ids and the pay
 //   password that passed (its app form, `safepassword`), which the server wants again with the
@@ -24,6 +26,7 @@
 class MyWithdrawalModel {
 public:
     static const QString kNothingChosenText;  // "合计为0，无法提现"
+    static const QString kAmountsUnknownText;  // "所选项目金额未知，无法提现"
 
     // The items of a reply's data (`detial`), none chosen.
     void setItems(const kit::Value& items);
@@ -39,8 +42,9 @@ public:
     // The total as the screen shows it under the list: "120.00"; "--" when it is not known.
     QString totalText() const;
 
-    // Why nothing can be applied for yet (empty when something can): nothing chosen, or a total
-    // of zero. A total not known is the server's to judge.
+    // Why nothing can be applied for yet (empty when something can): nothing chosen, a total of
+    // zero, or only items whose amounts are not known. A total that is not known because some of
+    // the chosen amounts are is the server's to judge.
     QString applyProblem() const;
     // The pay password `payPassword` (the app's hash) passed its check: the chosen items are
     // pending, to be applied for with it.

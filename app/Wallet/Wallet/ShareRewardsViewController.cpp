@@ -7,8 +7,6 @@
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "Wallet/Wallet/MyShareCell.h"
-#include "kit/ui/Animation.h"
-#include "kit/ui/Tap.h"
 
 using kit::Value;
 
@@ -26,13 +24,13 @@ void ShareRewardsViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     type_ = 1;
-    receiveBtn->setSelected(true);
+    tabStrip->choose(0);
     requestRewards();
     mainTable->setDataSource(this);
     mainTable->setDelegate(this);
     AppStyle::dressPushedScreen(this, kTitle, 120);
-    kit::onTap(receiveBtn, this, &ShareRewardsViewController::receiveBtnPressed);
-    kit::onTap(noReceive, this, &ShareRewardsViewController::noReceiveBtnPressed);
+    // The tabs ask for kind 1 (received) and kind 2 (not received).
+    tabStrip->onChoose(this, [this](int tab) { choose(tab + 1); });
 }
 
 void ShareRewardsViewController::requestRewards()
@@ -66,24 +64,16 @@ void ShareRewardsViewController::getBillPrizeShare(quint64 ticket, bool status, 
 void ShareRewardsViewController::choose(int type)
 {
     type_ = type;
-    receiveBtn->setSelected(type == 1);
-    noReceive->setSelected(type == 2);
-    kit::Label* marker = selectState;
-    const double x = type == 1 ? receiveBtn->frame().x() : noReceive->frame().x();
-    kit::animate(0.2, [marker, x] {
-        QRectF frame = marker->frame();
-        frame.moveLeft(x);
-        marker->setFrame(frame);
-    });
+    tabStrip->choose(type - 1);
     requestRewards();
 }
 
-void ShareRewardsViewController::receiveBtnPressed(kit::Button*)
+void ShareRewardsViewController::receiveBtnPressed()
 {
     choose(1);
 }
 
-void ShareRewardsViewController::noReceiveBtnPressed(kit::Button*)
+void ShareRewardsViewController::noReceiveBtnPressed()
 {
     choose(2);
 }

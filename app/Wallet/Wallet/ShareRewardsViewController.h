@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppShell/Widgets/TabStrip.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -27,8 +28,8 @@ public:
     void loadView() override;
     void viewDidLoad() override;
 
-    void receiveBtnPressed(kit::Button* sender);
-    void noReceiveBtnPressed(kit::Button* sender);
+    void receiveBtnPressed();
+    void noReceiveBtnPressed();
 
     int type() const { return type_; }
     const kit::Value& datas() const { return datas_; }
@@ -44,9 +45,10 @@ public:
     // Outlets of the layout.
     QPointer<kit::TableView> mainTable;
     QPointer<kit::View> heardView;
+    QPointer<TabStrip> tabStrip;  // received, then not received
     QPointer<kit::Button> receiveBtn;
     QPointer<kit::Button> noReceive;
-    QPointer<kit::Label> selectState;
+    QPointer<kit::View> selectState;  // the underline under the chosen tab
 
 private:
     void requestRewards();

@@ -3,22 +3,6 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "Wallet/WalletLayout.h"
-#include "Wallet/Wallet/WalletStyle.h"
-
-namespace {
-
-kit::Button* rewardTab(kit::View* parent, const QRectF& frame, const QString& title)
-{
-    auto* tab = new kit::Button(frame);
-    AppStyle::buttonTitle(tab, AppStyle::Font::filterTab(), AppStyle::Colour::listText);
-    tab->setTitle(title);
-    tab->setTitleColor(AppStyle::Colour::price, kit::Control::Selected);
-    tab->setTitleColor(AppStyle::Colour::price, kit::Control::Selected | kit::Control::Highlighted);
-    parent->addSubview(tab);
-    return tab;
-}
-
-}  // namespace
 
 void buildShareRewardsViewController(ShareRewardsViewController* controller)
 {
@@ -34,16 +18,23 @@ void buildShareRewardsViewController(ShareRewardsViewController* controller)
     auto* tabs = new kit::View(QRectF(0, 0, width, ShareRewardsViewController::kTabsHeight));
     tabs->setBackgroundColor(AppStyle::Colour::white);
     header->addSubview(tabs);
-    const double half = width / 2;
-    controller->receiveBtn = rewardTab(tabs, QRectF(0, 0, half, 46), QStringLiteral("已领取"));
-    controller->noReceive = rewardTab(tabs, QRectF(half, 0, half, 46), QStringLiteral("未领取"));
     auto* line = new kit::View(QRectF(0, ShareRewardsViewController::kTabsHeight - 0.5, width, 0.5));
     line->setBackgroundColor(AppStyle::Colour::hairline);
     tabs->addSubview(line);
-    auto* marker =
-        AppStyle::label(tabs, QRectF(0, ShareRewardsViewController::kTabsHeight - 3, half, 3), WalletStyle::noText());
-    marker->setBackgroundColor(AppStyle::Colour::accent);
-    controller->selectState = marker;
+    TabStrip::Look look;
+    look.font = AppStyle::Font::filterTab();
+    look.title = AppStyle::Colour::listText;
+    look.chosenTitle = AppStyle::Colour::price;
+    look.tabHeight = ShareRewardsViewController::kTabsHeight - 3;
+    look.underline = AppStyle::Colour::accent;
+    look.underlineAt = {.top = ShareRewardsViewController::kTabsHeight - 3, .height = 3};
+    auto* strip = new TabStrip(QRectF(0, 0, width, ShareRewardsViewController::kTabsHeight),
+                               {QStringLiteral("已领取"), QStringLiteral("未领取")}, look);
+    tabs->addSubview(strip);
+    controller->tabStrip = strip;
+    controller->receiveBtn = strip->tab(0);
+    controller->noReceive = strip->tab(1);
+    controller->selectState = strip->underline();
     controller->heardView = header;
     controller->setView(root);
 }

@@ -81,7 +81,11 @@ TEST_F(Unlock, TheProjectPagesFavouriteRatingAndCommentWorkAfterSigningIn)
     ASSERT_TRUE(signedOutBar);
     ASSERT_TRUE(kt::tap(signedOutBar->textView));
     kt::typeText(signedOutBar->textView, QStringLiteral("comment before signing in"));
+    // The rating's refusal said the same words: only the comment's own answer counts here.
+    kit::StatusHUD::clearHistory();
     ASSERT_TRUE(kt::tap(signedOutBar->sendButton));
+    const Value sent = waitForRequest("newhouse/comment/add");
+    EXPECT_EQ(sent["params"]["content"].toString(), "comment before signing in");
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("请先登录")));
     EXPECT_EQ(navigation->topViewController(), commentsSignedOut);
     EXPECT_EQ(signedOutBar->textView->text(), QStringLiteral("comment before signing in"));

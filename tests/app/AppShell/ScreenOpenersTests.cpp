@@ -1,9 +1,13 @@
-// The openers a lower area opens a higher screen through: each makes the screen its caller asks
-// for, set up as asked, and a caller that asks what a screen is hears it of that screen alone.
+// The openers a lower area opens a higher screen through: the launch installs every one, each
+// makes the screen its caller asks for, set up as asked, a caller that asks what a screen is hears
+// it of that screen alone, and an opener nobody installed opens nothing and says so.
 #include "AppShell/Shell/Screens.h"
 #include "Assistant/Keeper/BuyHouseKeeperVC.h"
 #include "Deal/Booking/HouseRoomsubscribeVC.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
+#include "Start/ScreenOpeners.h"
+#include "User/Account/LoginViewController.h"
+#include "kit/foundation/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -31,4 +35,35 @@ TEST(ScreenOpeners, AScreenIsKnownByItsKindAlone)
     EXPECT_TRUE(o.isKeeperTab(keeper.get()));
     EXPECT_FALSE(o.isKeeperTab(subscription.get()));
     EXPECT_FALSE(o.isKeeperTab(nullptr));
+}
+
+TEST(ScreenOpeners, TheLaunchInstallsEveryOpener)
+{
+    Screens::install({});
+    ASSERT_FALSE(Screens::missing().isEmpty());
+    ScreenOpeners::install();
+    EXPECT_EQ(Screens::missing(), QStringList());
+}
+
+TEST(ScreenOpeners, AnOpenerNotInstalledOpensNothingAndSaysSo)
+{
+    QStringList logged;
+    const int sink = kit::addLogSink([&](const QString& line) { logged << line; });
+    Screens::install({});
+    const Screens::Openers& o = Screens::opener();
+    EXPECT_EQ(o.signIn(Screens::SignInThen::ResumeOpener, {}), nullptr);
+    EXPECT_EQ(o.offerInfo(Screens::OfferKind::Coupon, kit::Value()), nullptr);
+    EXPECT_FALSE(o.isKeeperTab(nullptr));
+    o.connectChat();
+    ScreenOpeners::install();
+    kit::removeLogSink(sink);
+    ASSERT_EQ(logged.size(), 4);
+    EXPECT_TRUE(logged.at(0).contains(QStringLiteral("\"signIn\"")));
+    EXPECT_TRUE(logged.at(3).contains(QStringLiteral("\"connectChat\"")));
+
+    // Installed again, the sign-in leaves as it was asked to.
+    auto login = std::dynamic_pointer_cast<LoginViewController>(
+        Screens::opener().signIn(Screens::SignInThen::OpenAssistantThread, {}));
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->fromFlag(), 5);
 }

@@ -36,7 +36,7 @@ TEST(MissingAmounts, ShowAsNotGivenNeverAsZero)
         std::function<QString(const Value&)> shown;
         Value amount;
         const char* shownWithAmount;
-        Value missing;  // absent, but for the bill, where absent is nothing earned
+        Value missing;
         const char* shownWithout;
     };
     const Case cases[] = {
@@ -93,7 +93,7 @@ TEST(MissingAmounts, ShowAsNotGivenNeverAsZero)
              model.setChosen(1, true);
              return model.totalText();
          },
-         "20.50", "120.50", "待定", "--"},
+         "20.50", "120.50", Value(), "--"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.figure);

@@ -101,3 +101,28 @@ TEST(ComparisonModel, TheChooserOpensByItselfOnceAndOnlyWithAFlag)
     model.chooserOpened();
     EXPECT_FALSE(model.opensChooserFirst());
 }
+
+TEST(ComparisonModel, TheProjectsKeepTheirAspectWhileAnotherTabShows)
+{
+    using Tab = HousingContrastViewControllerModel::Tab;
+    HousingContrastViewControllerModel model;
+    EXPECT_EQ(model.tab(), Tab::Projects);
+    EXPECT_EQ(model.contrastType(), ContrastRows::General);
+    EXPECT_TRUE(model.showsAspects());
+
+    model.chooseAspect(ContrastRows::Surroundings);
+    model.chooseTab(Tab::Scores);
+    EXPECT_EQ(model.contrastType(), ContrastRows::Scores);
+    EXPECT_FALSE(model.showsAspects());
+    model.chooseTab(Tab::UnitTypes);
+    EXPECT_EQ(model.contrastType(), ContrastRows::UnitTypes);
+    model.chooseTab(Tab::Projects);
+    EXPECT_EQ(model.contrastType(), ContrastRows::Surroundings) << "the aspect chosen before";
+
+    // An aspect shows the projects; a type that is no aspect changes nothing.
+    model.chooseTab(Tab::Scores);
+    model.chooseAspect(ContrastRows::Price);
+    EXPECT_EQ(model.tab(), Tab::Projects);
+    model.chooseAspect(ContrastRows::UnitTypes);
+    EXPECT_EQ(model.contrastType(), ContrastRows::Price);
+}

@@ -99,6 +99,32 @@ protected:
         return screen;
     }
 
+    // Waits until the page says the frame with the chart is on screen, and that frame reaches the
+    // window: the left line's colour below the legend.
+    static bool chartOnScreen(kit::WebView* chart)
+    {
+        const auto painted = std::make_shared<bool>(false);
+        if (!kt::pumpUntil([&] {
+                if (!*painted)
+                    chart->evaluateJavaScript("painted", [painted](const Value& v) { *painted = v.boolValue(); });
+                kt::settle(200);
+                return *painted;
+            }))
+            return false;
+        return kt::pumpUntil([&] {
+            kt::settle(100);
+            const QImage shot = chart->grab().toImage();
+            for (int y = shot.height() / 4; y < shot.height(); y += 2) {
+                for (int x = 0; x < shot.width(); x += 2) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (c.red() > 220 && c.green() < 110 && c.blue() < 90)
+                        return true;
+                }
+            }
+            return false;
+        });
+    }
+
     BuildingListViewController* chooser() const
     {
         auto* screen = top<BuildingListViewController>(navigation);
@@ -553,6 +579,20 @@ TEST_F(Compare, FailuresShowTheirTextAndKeepTheScreen)
     EXPECT_EQ(screen->_mainTabView->numberOfRowsInSection(0), 7);
 }
 
+TEST(ContrastRowsText, APointWithoutAPriceIsAGapNotAZero)
+{
+    Value trends = Value::array();
+    for (const Value& price : {Value(5800), Value::null(), Value(), Value("待定"), Value("5900.54"), Value(true)}) {
+        Value point = Value::dictionary({{"time", "2014-08"}});
+        if (!price.isAbsent())
+            point.set("price", price);
+        trends.append(point);
+    }
+    const Value side = Value::dictionary({{"price", Value::dictionary({{"pricetrends", trends}})}});
+    EXPECT_EQ(ContrastRows::chartData(side, side)["left"],
+              Value::array({5800.0, Value::null(), Value::null(), Value::null(), 5900.5, Value::null()}));
+}
+
 // ---- Price chart, scores and unit types
 
 TEST_F(Compare, HostileNamesReachTheChartAsPlainText)
@@ -592,27 +632,7 @@ TEST_F(Compare, HostileNamesReachTheChartAsPlainText)
     EXPECT_GT(page["leftPoints"].intValue(), 0);
     EXPECT_EQ(page["rightPoints"].intValue(), 0) << "no price history";
     EXPECT_EQ(page["ticksOutside"].intValue(), 0) << "every month's label whole, the last one too";
-    // The page says when the frame with the chart is on screen.
-    const auto painted = std::make_shared<bool>(false);
-    ASSERT_TRUE(kt::pumpUntil([&] {
-        if (!*painted)
-            chart->evaluateJavaScript("painted", [painted](const Value& v) { *painted = v.boolValue(); });
-        kt::settle(200);
-        return *painted;
-    }));
-    // And the frame reaches the window: the left line's colour below the legend.
-    EXPECT_TRUE(kt::pumpUntil([&] {
-        kt::settle(100);
-        const QImage shot = chart->grab().toImage();
-        for (int y = shot.height() / 4; y < shot.height(); y += 2) {
-            for (int x = 0; x < shot.width(); x += 2) {
-                const QColor c = shot.pixelColor(x, y);
-                if (c.red() > 220 && c.green() < 110 && c.blue() < 90)
-                    return true;
-            }
-        }
-        return false;
-    }));
+    EXPECT_TRUE(chartOnScreen(chart));
     kt::screenshot(window.get(), "compare_price_chart");
 
     // Scores: the unrated project has none and no count.
@@ -632,6 +652,43 @@ TEST_F(Compare, HostileNamesReachTheChartAsPlainText)
     ASSERT_TRUE(comparisonShown(screen.get()));
     EXPECT_EQ(screen->contrastType(), ContrastRows::Scores);
     EXPECT_TRUE(screen->_mouthContrasBtn->isSelected());
+}
+
+// A month without a price breaks the project's line there; the months after it keep their places.
+TEST_F(Compare, AMonthWithoutAPriceIsAGapInTheChart)
+{
+    const Value rows = Value::array({projectRows().at(0), projectRows().at(1)});
+    Value left = server()
+                     .call(QStringLiteral("app/v1/") + kContrastPath,
+                           Value::dictionary({{"hid", rows.at(0)["hid"]}, {"htype", 1}, {"i", 1}, {"k", ClientKey()}}))
+                     .mutableDeepCopy();
+    Value trends = left["data"]["price"]["pricetrends"];
+    ASSERT_GE(trends.count(), 6);
+    trends.at(2).set("price", Value::null());
+    trends.at(3).remove("price");
+    server().injectReply(kContrastPath, Value::dictionary({{"result", "true"}, {"data", left["data"]}}));
+
+    auto screen = openComparison(0);
+    screen->contrastHouseWithContrastArr(rows);
+    ASSERT_TRUE(comparisonShown(screen.get()));
+    ASSERT_TRUE(kt::tap(screen->_priceInfoBtn));
+    screen->_mainTabView->scrollToRowAtIndexPath(kit::IndexPath::forRow(3, 0), kit::TableView::ScrollPosition::Bottom,
+                                                 false);
+    ASSERT_TRUE(kt::pumpUntil([&] { return !screen->lastChartScript().isEmpty(); }));
+    Value page;
+    screen->chartView()->evaluateJavaScript(
+        "JSON.stringify({left: shown.left,"
+        " leftDots: document.querySelectorAll('#chart circle[fill=\"#F2523D\"]').length,"
+        " leftLines: document.querySelectorAll('#chart polyline[stroke=\"#F2523D\"]').length})",
+        [&](const Value& v) { page = Value::fromJson(v.toString().toUtf8()); });
+    ASSERT_TRUE(kt::pumpUntil([&] { return page.isDictionary(); }));
+    ASSERT_EQ(page["left"].count(), trends.count());
+    EXPECT_TRUE(page["left"].at(2).isNull());
+    EXPECT_TRUE(page["left"].at(3).isNull());
+    EXPECT_EQ(page["leftDots"].intValue(), trends.count() - 2) << "no dot for a month without a price";
+    EXPECT_EQ(page["leftLines"].intValue(), 2) << "the line breaks at the gap";
+    EXPECT_TRUE(chartOnScreen(screen->chartView()));
+    kt::screenshot(window.get(), "compare_price_chart_gap");
 }
 
 TEST_F(Compare, UnitTypePagerPicksTheComparedUnitType)

@@ -132,6 +132,29 @@ TEST(RoomGridModel, BuildingsAndUnitsFollowTheChosenType)
     }
 }
 
+TEST(RoomGridModel, TogglesAreNamedAndTheSitePlansBuildingOpensFirst)
+{
+    HouseRoomVCModel model;
+    model.setTypes(Value::array({typeRow(
+        "三室两厅",
+        Value::array({building("b7", "7", Value::array({unit("u1", "1")})), building("b3", "3", Value::array())}))}));
+    EXPECT_EQ(model.typeTitles(), QStringList({"全部户型", "三室两厅"}));
+    EXPECT_EQ(HouseRoomVCModel::buildingTitles(model.buildingsFor(0)), QStringList({"3栋", "7栋"}));
+    EXPECT_EQ(HouseRoomVCModel::unitTitles(model.unitsFor(0, 1)), QStringList({"1单元"}));
+    EXPECT_TRUE(HouseRoomVCModel::unitTitles(Value::null()).isEmpty());
+
+    struct Case {
+        QString bid;
+        int opening;
+    };
+    for (const Case& c : {Case{"b7", 1}, Case{"b3", 0}, Case{"b9", 0}, Case{"", 0}}) {
+        HouseRoomVCModel opened;
+        opened.setBid(c.bid);
+        EXPECT_EQ(opened.takeOpeningBuilding(model.buildingsFor(0)), c.opening) << c.bid.toStdString();
+        EXPECT_EQ(opened.takeOpeningBuilding(model.buildingsFor(0)), 0) << "only the first row opens on it";
+    }
+}
+
 TEST_F(RoomGrid, ShowsTypesBuildingsUnitsAndFloorsInBothStates)
 {
     const Value types = buildings(kShowcaseHid);

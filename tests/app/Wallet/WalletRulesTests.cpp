@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using kit::Value;
 
 TEST(WalletRules, AmountsShowExactlyToTheCent)
@@ -22,8 +25,8 @@ TEST(WalletRules, AmountsShowExactlyToTheCent)
         {Value(99.5), "￥99.50"},
         {Value(0), "￥0.00"},
         {Value("0"), "￥0.00"},
-        {Value::null(), "￥0.00"},
-        {Value(), "￥0.00"},
+        {Value::null(), "--"},  // not known, never a zero
+        {Value(), "--"},
         {Value("abc"), "--"},
     };
     for (const Case& c : cases)
@@ -96,6 +99,37 @@ TEST(WalletRules, TheTotalIsTheExactSumOfTheChosenItems)
     EXPECT_EQ(model.items().at(0)["id"].toString(), "11");
     EXPECT_EQ(model.items().at(1)["id"].toString(), "7");
     EXPECT_EQ(model.applyProblem(), MyWithdrawalModel::kNothingChosenText);
+}
+
+// An item whose amount is not known counts as no zero: the total is not known, and a choice of
+// such items alone is refused as such, while one with a known amount beside them is the server's
+// to judge.
+TEST(WalletRules, AnAmountNotKnownIsNoZero)
+{
+    MyWithdrawalModel model;
+    model.setItems(Value::array({Value::dictionary({{"id", "1"}, {"incomemoney", Value::null()}}),
+                                 Value::dictionary({{"id", "2"}}), Value::dictionary({{"id", "3"}, {"incomemoney", 0}}),
+                                 Value::dictionary({{"id", "4"}, {"incomemoney", 12.5}})}));
+    struct Case {
+        std::vector<int> chosen;
+        QString total;
+        QString problem;
+    };
+    const Case cases[] = {
+        {{0}, "--", MyWithdrawalModel::kAmountsUnknownText},
+        {{0, 1}, "--", MyWithdrawalModel::kAmountsUnknownText},
+        {{2}, "0.00", MyWithdrawalModel::kNothingChosenText},
+        {{0, 2}, "--", QString()},
+        {{1, 3}, "--", QString()},
+        {{3}, "12.50", QString()},
+    };
+    for (const Case& c : cases) {
+        for (int row = 0; row < model.count(); ++row)
+            model.setChosen(row, std::find(c.chosen.begin(), c.chosen.end(), row) != c.chosen.end());
+        SCOPED_TRACE(model.chosenIds().join(u',').toStdString());
+        EXPECT_EQ(model.totalText(), c.total);
+        EXPECT_EQ(model.applyProblem(), c.problem);
+    }
 }
 
 TEST(WalletRules, ACashAccountIsATextThatIsNotBlank)

@@ -340,6 +340,52 @@ TEST_F(Wallet, ATapBesideTheAccountFieldEndsItsEditing)
     EXPECT_FALSE(form->accountText->isFirstResponder());
 }
 
+// An amount the bill does not give is not known, never a zero: the balance and the row show it
+// as such, the withdrawal opens on it, and a choice of such items alone is refused for what it is.
+TEST_F(Wallet, AmountsTheBillDoesNotGiveShowAsNotKnown)
+{
+    signIn("demo");
+    const auto item = [](const char* id, const Value& amount) {
+        return Value::dictionary({{"id", id},
+                                  {"ctype", 2},
+                                  {"username", "张三"},
+                                  {"business", "启航香颂推荐佣金"},
+                                  {"incometime", "2014-05-12 10:20:30"},
+                                  {"incometype", 1},
+                                  {"incomemoney", amount}});
+    };
+    const Value bill = Value::dictionary(
+        {{"result", "true"},
+         {"data",
+          Value::dictionary(
+              {{"balance", Value::null()},
+               {"detial", Value::array({item("901", Value::null()), item("902", Value()), item("903", 88.5)})}})}});
+    server().injectReply("user/bill/list", bill, 2);
+
+    auto screen = push(std::make_shared<MyBillViewController>());
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->billArrived(); }));
+    EXPECT_EQ(screen->balance->text(), "--");
+    const QString shown[] = {"--", "--", "￥88.50"};
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(cellAt<MyBillCell>(screen->mainTable, row)->money->text(), shown[row]) << row;
+    ASSERT_TRUE(statusGone());
+    kt::screenshot(window.get(), "wallet_bill_amounts_unknown");
+
+    ASSERT_TRUE(kt::tap(screen->withdrawalBtn));
+    auto* withdrawal = waitForTop<MyWithdrawalViewController>();
+    ASSERT_TRUE(withdrawal) << "a balance not known is no zero";
+    ASSERT_TRUE(kt::pumpUntil([&] { return withdrawal->model().count() == 3; }));
+    ASSERT_TRUE(statusGone());
+    for (const int row : {0, 1})
+        ASSERT_TRUE(kt::tap(cellAt<WithdrawalCell>(withdrawal->mainTable, row)->btn_select));
+    EXPECT_EQ(cellAt<WithdrawalCell>(withdrawal->mainTable, 0)->incomemoney->text(), "--");
+    EXPECT_EQ(withdrawal->withdrawalMoney->text(), "--");
+    ASSERT_TRUE(kt::tap(withdrawal->withdrawalBtn));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, MyWithdrawalModel::kAmountsUnknownText));
+    EXPECT_TRUE(kit::Alert::visibleAlerts().empty());
+    kt::screenshot(window.get(), "wallet_withdrawal_amounts_unknown");
+}
+
 TEST_F(Wallet, ANothingBalanceOpensNoWithdrawal)
 {
     signIn("buyer01");
