@@ -66,6 +66,18 @@ public:
     // Stops the modules and the stream for good (the engine stays, unconnected).
     void teardownStream();
 
+    // Why the stream cannot take a message now, as far as the engine knows.
+    enum class Unavailable {
+        None,  // online
+        SignedOut,  // nobody signed in on the device
+        Connecting,  // on its way to the server
+        NoChatAccount,  // the chat server refused the account (none there, or another password)
+        Unreachable,  // no connection, or it dropped (the reconnect module may be trying)
+        UntrustedServer,  // the server's certificate was refused
+        SignedInElsewhere,  // another session took the account's resource
+    };
+    Unavailable unavailable() const;
+
     bool isXmppConnected() const { return isXmppConnected_; }
     qint32 newMessageCount() const { return newMessageCount_; }
     const QString& password() const { return password_; }
@@ -130,4 +142,6 @@ private:
     bool isXmppConnected_ = false;
     qint32 newMessageCount_ = 0;
     bool isLogined_ = false;
+    bool authRefused_ = false;  // since the last connect
+    bool replaced_ = false;  // since the last connect
 };
