@@ -42,8 +42,9 @@ public:
     static void teardownSharedInstance();
     // Whether the engine has been made in this run.
     static bool hasSharedInstance();
-    // The stored user name while the account's credentials are kept; empty once signed out (when
-    // the name stays only to fill the sign-in screen): the chat's "me".
+    // The signed-in account's user name (its sign-in record's, whichever name or phone number was
+    // typed; else the stored one) while its credentials are kept; empty once signed out (when the
+    // name stays only to fill the sign-in screen): the chat's "me".
     static QString signedInUserName();
     ~QVXMPPManager() override;
 
