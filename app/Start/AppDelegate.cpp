@@ -368,6 +368,9 @@ kit::ViewController* AppDelegate::shownScreen() const
 void AppDelegate::clickedButtonAtIndex(kit::Alert& alertView, int buttonIndex)
 {
     const kit::Value payload = alertView.userInfo;
+    // The account it was about may have signed out while the alert stood.
+    if (!concernsSignedInAccount(payload))
+        return;
     if (buttonIndex == 1) {
         // After the alert has gone.
         kit::dispatch::main(kit::guarded(this, [this, payload] {

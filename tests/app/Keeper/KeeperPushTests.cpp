@@ -245,14 +245,19 @@ TEST_F(KeeperPush, SigningOutEndsTheAccountsPushesOnTheDevice)
     ASSERT_TRUE(kt::pumpUntil([&] { return registeredTo() == account["userid"].integerValue(); }));
     const Value aboutTheAccount = Value::dictionary({{"userid", account["userid"]}});
     send(2, aboutTheAccount);
-    ASSERT_NE(waitForAlert(), nullptr) << "acted on while the account is signed in";
-    dismissAlerts();
+    kit::Alert* standing = waitForAlert();
+    ASSERT_NE(standing, nullptr) << "acted on while the account is signed in";
 
     std::optional<AccountSession::SignOutOutcome> outcome;
     AccountSession::signOut([&](AccountSession::SignOutOutcome o, const QString&) { outcome = o; });
     ASSERT_TRUE(kt::pumpUntil([&] { return outcome.has_value(); }));
     ASSERT_EQ(*outcome, AccountSession::SignOutOutcome::SignedOut);
     EXPECT_EQ(registeredTo(), 0) << "the server still pushes the account to this device";
+    // The alert that stood through the sign-out opens nothing of the account that left.
+    ASSERT_EQ(app->qvRootViewCtrl()->selectedIndex(), 0);
+    ASSERT_TRUE(kt::tap(standing->buttonAtIndex(1)));
+    ASSERT_TRUE(kt::settle());
+    EXPECT_EQ(app->qvRootViewCtrl()->selectedIndex(), 0);
 
     // In front: no alert for the old account; the one for anyone, sent behind it, shows alone.
     send(2, aboutTheAccount);
