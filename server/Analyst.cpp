@@ -113,7 +113,8 @@ int Analyst::notify(qint64 user, int messageType, const QString& alert)
                             Value::dictionary({{QStringLiteral("alert"), alert},
                                                {QStringLiteral("badge"), 1},
                                                {QStringLiteral("sound"), QStringLiteral("default")}})},
-                           {QStringLiteral("MessageType"), messageType}});
+                           {QStringLiteral("MessageType"), messageType},
+                           {QStringLiteral("userid"), user}});
     int sent = 0;
     while (ids.executeStep()) {
         const QString id = Sql::text(ids.getColumn(0));

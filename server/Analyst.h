@@ -18,8 +18,9 @@ class PushRoutes;
 // is being written, stage 2) and answered two delays later with a hunt report that recommends
 // projects with the delegation's tags (stage 3); a question is answered a moment after it was
 // asked. Each step is counted for the unread poll when it happens and pushed to every device the
-// user registered (user/userinfoadd), with the `MessageType` of what it is about: 2 the hunt
-// delegation, 1 the buying assistant.
+// user registered (user/userinfoadd) and has not signed out of (user/loginout), with the
+// `MessageType` of what it is about (2 the hunt delegation, 1 the buying assistant) and the
+// user's `userid`, so that a device another account has signed in on since does not act on it.
 //
 // The steps run on the server's clock (ServerTime::after), so a test moves them forward with the
 // test hooks' clock instead of waiting; `--analyst-delay S` sets the delay.

@@ -1,5 +1,8 @@
 #include "ChatConfig.h"
 
+#include "kit/foundation/SettingsFile.h"
+
+#include <QUuid>
 #include <QtGlobal>
 
 namespace ChatConfig {
@@ -20,6 +23,20 @@ quint16 chatPort()
 QString chatCaFile()
 {
     return qEnvironmentVariable("QUVAN_CHAT_CA");
+}
+
+QString chatResource()
+{
+    // Made once for the install and kept in its settings: a random tag, since everyone the buyer
+    // chats with sees the resource.
+    static const QString kKey = QStringLiteral("chat.resourceTag");
+    kit::SettingsFile& settings = kit::SettingsFile::standard();
+    QString tag = settings.objectForKey(kKey).toString();
+    if (tag.isEmpty()) {
+        tag = QUuid::createUuid().toString(QUuid::Id128).left(8);
+        settings.setObject(kit::Value(tag), kKey);
+    }
+    return QStringLiteral("IOS客户端-") + tag;
 }
 
 QString messagePropertiesNamespace()

@@ -9,6 +9,10 @@ namespace ChatConfig {
 QString chatHost();
 quint16 chatPort();
 QString chatCaFile();
+// The resource this device's stream binds: "IOS客户端-" and a tag made once for the install, so
+// that two devices on one account each keep a session of their own rather than taking one
+// resource from each other in turn.
+QString chatResource();
 // The namespace of the message-properties extension the send time travels in.
 QString messagePropertiesNamespace();
 }  // namespace ChatConfig

@@ -19,7 +19,6 @@ using kit::xmpp::Jid;
 
 namespace {
 
-const QString kResource = QStringLiteral("IOS客户端");
 constexpr int kSubscriptionAlertTag = 101;
 
 QVXMPPManager*& instanceSlot()
@@ -51,6 +50,13 @@ QString QVXMPPManager::signedInUserName()
     // The credentials the chat signs in with: a sign-out drops the password and keeps the name.
     if (UserDefaults::readText(UserDefaultKey::password).isEmpty())
         return QString();
+    // A buyer may sign in with the phone number, which is then the name kept for the sign-in
+    // screen; the chat account, its messages and its history go by the account's user name, which
+    // the sign-in's record carries.
+    const kit::Value account =
+        UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)[QStringLiteral("username")];
+    if ((account.isString() || account.isInteger()) && !account.description().isEmpty())
+        return account.description();
     return UserDefaults::readText(UserDefaultKey::username);
 }
 
@@ -97,8 +103,15 @@ void QVXMPPManager::setupStream()
                      [] { kit::log(QStringLiteral("xmpp: socket connected")); });
     QObject::connect(xmppStream_.get(), &Client::connected, this, [this] { isXmppConnected_ = true; });
     QObject::connect(xmppStream_.get(), &Client::authenticated, this, [this] { didAuthenticate(); });
-    QObject::connect(xmppStream_.get(), &Client::notAuthenticated, this,
-                     [] { kit::log(QStringLiteral("用户名或者密码错误")); });
+    QObject::connect(xmppStream_.get(), &Client::notAuthenticated, this, [this] {
+        authRefused_ = true;
+        kit::log(QStringLiteral("用户名或者密码错误"));
+    });
+    // Another session took the account's resource: the reconnect module leaves it there.
+    QObject::connect(xmppStream_.get(), &Client::streamError, this, [this](const Element& error) {
+        if (error.findChild(QStringLiteral("conflict")))
+            replaced_ = true;
+    });
     QObject::connect(xmppStream_.get(), &Client::messageReceived, this, &QVXMPPManager::didReceiveMessage);
     QObject::connect(xmppStream_.get(), &Client::presenceReceived, this, &QVXMPPManager::didReceivePresence);
     QObject::connect(xmppStream_.get(), &Client::iqReceived, this,
@@ -127,12 +140,14 @@ bool QVXMPPManager::connect()
         return false;
     if (!xmppStream_->isDisconnected())
         return true;
-    const QString user = UserDefaults::readText(UserDefaultKey::username);
+    const QString user = signedInUserName();
     const QString password = UserDefaults::readText(UserDefaultKey::password);
     if (user.isEmpty() || password.isEmpty())
         return false;
+    authRefused_ = false;
+    replaced_ = false;
     kit::xmpp::ClientConfig config;
-    config.jid = Jid(user, ChatConfig::chatHost(), kResource);
+    config.jid = Jid(user, ChatConfig::chatHost(), ChatConfig::chatResource());
     config.password = password;
     config.port = ChatConfig::chatPort();
     config.caFile = ChatConfig::chatCaFile();
@@ -148,13 +163,13 @@ bool QVXMPPManager::connect()
 
 void QVXMPPManager::login()
 {
-    const QString user = UserDefaults::readText(UserDefaultKey::username);
+    const QString user = signedInUserName();
     const QString password = UserDefaults::readText(UserDefaultKey::password);
     if (user.isEmpty() || password.isEmpty() || !xmppStream_)
         return;
     const kit::xmpp::ClientConfig& current = xmppStream_->config();
     const bool sameAccount =
-        current.jid == Jid(user, ChatConfig::chatHost(), kResource) && current.password == password;
+        current.jid == Jid(user, ChatConfig::chatHost(), ChatConfig::chatResource()) && current.password == password;
     if (!xmppStream_->isDisconnected() && sameAccount)
         return;
     if (!xmppStream_->isDisconnected())
@@ -210,6 +225,26 @@ void QVXMPPManager::didAuthenticate()
         goOnline();
         xmppRoster_->fetchRoster();
     });
+}
+
+QVXMPPManager::Unavailable QVXMPPManager::unavailable() const
+{
+    if (signedInUserName().isEmpty())
+        return Unavailable::SignedOut;
+    if (!xmppStream_)
+        return Unavailable::Unreachable;
+    if (xmppStream_->isOnline())
+        return Unavailable::None;
+    // A refused password leaves the stream open and unauthenticated.
+    if (authRefused_)
+        return Unavailable::NoChatAccount;
+    if (!xmppStream_->isDisconnected())
+        return Unavailable::Connecting;
+    if (replaced_)
+        return Unavailable::SignedInElsewhere;
+    if (xmppStream_->lastErrorWasTrust())
+        return Unavailable::UntrustedServer;
+    return Unavailable::Unreachable;
 }
 
 void QVXMPPManager::didDisconnect(const QString& error)

@@ -42,8 +42,9 @@ public:
     static void teardownSharedInstance();
     // Whether the engine has been made in this run.
     static bool hasSharedInstance();
-    // The stored user name while the account's credentials are kept; empty once signed out (when
-    // the name stays only to fill the sign-in screen): the chat's "me".
+    // The signed-in account's user name (its sign-in record's, whichever name or phone number was
+    // typed; else the stored one) while its credentials are kept; empty once signed out (when the
+    // name stays only to fill the sign-in screen): the chat's "me".
     static QString signedInUserName();
     ~QVXMPPManager() override;
 
@@ -65,6 +66,18 @@ public:
     void goOffline();
     // Stops the modules and the stream for good (the engine stays, unconnected).
     void teardownStream();
+
+    // Why the stream cannot take a message now, as far as the engine knows.
+    enum class Unavailable {
+        None,  // online
+        SignedOut,  // nobody signed in on the device
+        Connecting,  // on its way to the server
+        NoChatAccount,  // the chat server refused the account (none there, or another password)
+        Unreachable,  // no connection, or it dropped (the reconnect module may be trying)
+        UntrustedServer,  // the server's certificate was refused
+        SignedInElsewhere,  // another session took the account's resource
+    };
+    Unavailable unavailable() const;
 
     bool isXmppConnected() const { return isXmppConnected_; }
     qint32 newMessageCount() const { return newMessageCount_; }
@@ -130,4 +143,6 @@ private:
     bool isXmppConnected_ = false;
     qint32 newMessageCount_ = 0;
     bool isLogined_ = false;
+    bool authRefused_ = false;  // since the last connect
+    bool replaced_ = false;  // since the last connect
 };

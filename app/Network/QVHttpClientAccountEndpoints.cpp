@@ -63,7 +63,9 @@ const QVEndpoint& loginoutRow()
                               {{key("username"), S::stored(UserDefaultKey::username)},
                                {key("password"), S::stored(UserDefaultKey::password)},
                                {key("userid"), S::loginUserId()},
-                               {key("websitecode"), S::literal(QStringLiteral(""))}}};
+                               {key("websitecode"), S::literal(QStringLiteral(""))},
+                               // The device's push registration, which ends with the account on it.
+                               {key("pushcode"), S::storedOrEmpty(UserDefaultKey::PUSH_REGISTRATIONID)}}};
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "AppShell/Helpers/CellText.h"
 #include "AppShell/Shell/AppConfig.h"
 #include "AppShell/Stores/ChosenCity.h"
 #include "AppShell/Stores/CityDatabase.h"
@@ -312,15 +313,32 @@ QString AppDelegate::pushAlertText(const kit::Value& payload)
     QString text = alert.isString() ? alert.toString()
         : alert.isDictionary()      ? alert[QStringLiteral("body")].toString()
                                     : QString();
-    if (text.size() > 30)
-        text = kit::stringWithFormat(QStringLiteral("%@..."), {text.left(30)});
+    // Thirty characters as a reader counts them: a flag or a family emoji is never cut apart.
+    if (CellText::characterCount(text) > kPushAlertCharacters)
+        text = kit::stringWithFormat(QStringLiteral("%@..."), {CellText::cutToCharacters(text, kPushAlertCharacters)});
     return text;
+}
+
+bool AppDelegate::concernsSignedInAccount(const kit::Value& payload)
+{
+    const kit::Value named = payload[QStringLiteral("userid")];
+    if (named.isNothing())
+        return true;
+    if (!AccountSession::isSignedIn())
+        return false;
+    const kit::Value signedIn =
+        UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)[QStringLiteral("userid")];
+    return !signedIn.isNothing() && named.description() == signedIn.description();
 }
 
 void AppDelegate::applicationDidReceiveRemoteNotification(kit::Application& application, const kit::Value& userInfo)
 {
     kit::log(QStringLiteral("remote notification: %1").arg(QString::fromUtf8(userInfo.toJson())));
     kit::Push::handleRemoteNotification(userInfo);
+    if (!concernsSignedInAccount(userInfo)) {
+        kit::log(QStringLiteral("remote notification for an account not signed in here: dropped"));
+        return;
+    }
     if (application.applicationState() != kit::Application::State::Active) {
         if (qvRootViewCtrl_)
             qvRootViewCtrl_->setSelectedIndex(1);
@@ -350,6 +368,9 @@ kit::ViewController* AppDelegate::shownScreen() const
 void AppDelegate::clickedButtonAtIndex(kit::Alert& alertView, int buttonIndex)
 {
     const kit::Value payload = alertView.userInfo;
+    // The account it was about may have signed out while the alert stood.
+    if (!concernsSignedInAccount(payload))
+        return;
     if (buttonIndex == 1) {
         // After the alert has gone.
         kit::dispatch::main(kit::guarded(this, [this, payload] {

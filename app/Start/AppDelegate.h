@@ -87,8 +87,13 @@ public:
 
     // The unread counter of a push or poll message type (2, 1, 5), or no key.
     static QString counterForMessageType(int messageType);
-    // A push's alert text, cut to 30 characters with "..." after.
+    // A push's alert text, cut to kPushAlertCharacters characters with "..." after.
+    static constexpr int kPushAlertCharacters = 30;
     static QString pushAlertText(const kit::Value& payload);
+    // Whether a push is for whoever is signed in here: one that names an account (`userid`) is
+    // acted on only while that account is signed in on the device (it may have been pushed, or
+    // kept for the device, before the account signed out); one that names none is for anyone.
+    static bool concernsSignedInAccount(const kit::Value& payload);
     // The screen on top of the selected tab's stack.
     kit::ViewController* shownScreen() const;
 

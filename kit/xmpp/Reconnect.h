@@ -10,7 +10,8 @@ namespace kit::xmpp {
 
 // Brings the stream back after an unexpected disconnection of a session that was online:
 // waits 1 s, then doubles up to a minute between attempts, and starts over once online again.
-// A disconnection asked for, a refused certificate or a refused password is left alone.
+// A disconnection asked for, a refused certificate, a refused password or a stream another session
+// of the account replaced (a "conflict" stream error) is left alone.
 class Reconnect : public QObject {
     Q_OBJECT
 
@@ -33,6 +34,7 @@ private:
     bool active_ = true;
     bool wasOnline_ = false;
     bool authRefused_ = false;
+    bool replaced_ = false;
     int attempts_ = 0;
     double delay_ = 0;
     QTimer* timer_;

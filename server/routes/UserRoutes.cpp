@@ -47,6 +47,15 @@ ApiOutcome login(ApiCall& call)
 
 ApiOutcome logout(ApiCall& call)
 {
+    // The device's push registration ends with the account on it: nothing more for this account
+    // is pushed to a device it left. Only the account's own registration, and only for its caller.
+    const QString pushcode = call.request.text(QStringLiteral("pushcode"));
+    if (const std::optional<qint64> user = call.provenCaller(); user && !pushcode.isEmpty()) {
+        SQLite::Statement drop(call.db, "DELETE FROM push_registrations WHERE pushcode = ? AND userid = ?");
+        Sql::bind(drop, 1, pushcode);
+        drop.bind(2, static_cast<int64_t>(*user));
+        drop.exec();
+    }
     call.sessions.signOut(call.session);
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("已退出登录"));
 }

@@ -530,6 +530,20 @@ TEST(AccountRoutes, PushRegistrationBelongsToTheSignedInUser)
     EXPECT_EQ(row.getColumn(1).getInt(), 2);
     EXPECT_EQ(row.getColumn(2).getString(), "ios");
     EXPECT_EQ(row.getColumn(3).getString(), "2.0");
+    row.reset();
+
+    // Signing out ends the device's registration: another account's sign-out naming it does not,
+    // the account's own does.
+    const auto registered = [&] {
+        row.reset();
+        return row.executeStep();
+    };
+    ASSERT_TRUE(call(QStringLiteral("user/loginout"), other.with({{"pushcode", pushcode}}))["result"].boolValue());
+    EXPECT_TRUE(registered());
+    ASSERT_TRUE(
+        call(QStringLiteral("user/loginout"), user.with({{"pushcode", pushcode}, {"userid", user.userid}}))["result"]
+            .boolValue());
+    EXPECT_FALSE(registered());
 }
 
 TEST(AccountRoutes, CredentialsOrTheSessionNameTheAccount)

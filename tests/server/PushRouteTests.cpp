@@ -263,6 +263,7 @@ TEST(AnalystPushes, EachStageOfADelegationAndEachAnswerReachesTheUsersDevice)
     ASSERT_TRUE(device.waitFor(1));
     Value pushed = Value::fromJson(device.messages.first().toUtf8());
     EXPECT_EQ(pushed["MessageType"].intValue(), 2);
+    EXPECT_EQ(pushed["userid"].integerValue(), 10002) << "names the account it is about";
     EXPECT_EQ(pushed["aps"]["alert"].toString(), "分析师正在为您撰写找房报告");
     EXPECT_EQ(stages().first(), 2);
     EXPECT_EQ(unread(2), delegationsBefore + 2);  // the submission and the stage

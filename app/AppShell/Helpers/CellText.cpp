@@ -1,5 +1,7 @@
 #include "CellText.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 
 namespace CellText {
@@ -47,6 +49,29 @@ QString cut(const QString& text, qsizetype maxCharacters)
     if (end > 0 && text.at(end - 1).isHighSurrogate())
         --end;
     return text.left(end) + QChar(u'\u2026');
+}
+
+int characterCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+QString cutToCharacters(const QString& text, int maxCharacters)
+{
+    if (maxCharacters <= 0)
+        return QString();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    qsizetype position = 0;
+    while ((position = finder.toNextBoundary()) > 0) {
+        if (++count == maxCharacters)
+            return text.left(position);
+    }
+    return text;
 }
 
 }  // namespace CellText

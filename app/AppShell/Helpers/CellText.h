@@ -43,4 +43,11 @@ inline constexpr qsizetype kLongestShownText = 2000;
 // inside a character of two units, followed by "…".
 QString cut(const QString& text, qsizetype maxCharacters);
 
+// `text` cut to its first `maxCharacters` characters as a reader counts them, each whole (a
+// surrogate pair, a letter with its combining marks, a flag, an emoji sequence); the text itself
+// when not longer.
+QString cutToCharacters(const QString& text, int maxCharacters);
+// The number of characters of `text` as a reader counts them.
+int characterCount(const QString& text);
+
 }  // namespace CellText

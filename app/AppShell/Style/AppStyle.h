@@ -149,6 +149,7 @@ inline constexpr QColor chatGround{248, 246, 247};  // under a conversation's bu
 inline constexpr QColor faceBoard{236, 236, 236};  // the emoji board
 inline constexpr QColor chatSegment = action;  // the conversation list's 最近/历史 choice
 inline constexpr QColor notSent = price;  // a message that did not reach the chat server
+inline constexpr QColor notSentGround{255, 238, 236};  // the strip that says why it did not
 // The calculator and its result.
 inline constexpr QColor resultGround{242, 242, 242};  // under the calculation result
 inline constexpr QColor collapsibleValue{0, 0, 255};  // the values of the result's collapsible list

@@ -1,13 +1,12 @@
 #include "House/ProjectComments/FFReplayTextView.h"
 
+#include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
 #include "House/ProjectComments/ProjectCommentsStyle.h"
 #include "AppShell/Style/Hud.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Keyboard.h"
-
-#include <QTextBoundaryFinder>
 
 const QString FFReplayTextView::kPlaceholder = QStringLiteral(" 发表评论");
 const QString FFReplayTextView::kTooLongText = QStringLiteral("评论内容最多输入300个字符");
@@ -68,25 +67,12 @@ FFReplayTextView::~FFReplayTextView()
 
 int FFReplayTextView::characterCount(const QString& text)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
+    return CellText::characterCount(text);
 }
 
 QString FFReplayTextView::cutToCharacters(const QString& text, int maxCharacters)
 {
-    if (maxCharacters <= 0)
-        return QString();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    qsizetype position = 0;
-    while ((position = finder.toNextBoundary()) > 0) {
-        if (++count == maxCharacters)
-            return text.left(position);
-    }
-    return text;
+    return CellText::cutToCharacters(text, maxCharacters);
 }
 
 void FFReplayTextView::clearText()

@@ -14,6 +14,11 @@ inline AppStyle::TextStyle notSent()
 {
     return {AppStyle::Font::body(12), AppStyle::Colour::notSent, Qt::AlignRight | Qt::AlignVCenter};
 }
+// Why the last message did not go, in the strip over the conversation.
+inline AppStyle::TextStyle notSentReason()
+{
+    return {AppStyle::Font::body(12), AppStyle::Colour::notSent, Qt::AlignCenter};
+}
 // What the message field shows.
 inline AppStyle::TextStyle messageField()
 {

@@ -215,8 +215,10 @@ void ChatViewController::send()
                                       if (!stored && model_.remove(record))
                                           showRows(false);
                                   }));
-    if (!written)
+    if (!written) {
+        showNotSentReason(ChatViewControllerModel::notSentReason(engine.unavailable()));
         return;
+    }
     // The server handles a stream's stanzas in order: its answer to a ping sent behind the
     // message says it has the message. A stream that ends first lost it.
     kit::xmpp::Element ping(QStringLiteral("iq"), kit::xmpp::ns::client);
@@ -224,9 +226,12 @@ void ChatViewController::send()
         .setAttribute(QStringLiteral("to"), ChatConfig::chatHost());
     ping.addChild(kit::xmpp::Element(QStringLiteral("ping"), kPingNamespace));
     auto failed = kit::guarded(this, [this](const IMmessage& m) { sendingFailed(m); });
-    const bool asked = stream.sendIq(ping, [me, record, failed](const kit::xmpp::Element& answer) {
-        if (!answer.isNull())
+    auto delivered = kit::guarded(this, [this] { showNotSentReason(QString()); });
+    const bool asked = stream.sendIq(ping, [me, record, failed, delivered](const kit::xmpp::Element& answer) {
+        if (!answer.isNull()) {
+            delivered();
             return;
+        }
         storeNotSent(me, record);
         failed(record);
     });
@@ -240,6 +245,25 @@ void ChatViewController::sendingFailed(const IMmessage& record)
 {
     if (model_.markNotSent(record))
         showRows(false);
+    const auto why = QVXMPPManager::hasSharedInstance() ? QVXMPPManager::sharedInstance().unavailable()
+                                                        : QVXMPPManager::Unavailable::Unreachable;
+    showNotSentReason(ChatViewControllerModel::notSentReason(why));
+}
+
+void ChatViewController::showNotSentReason(const QString& reason)
+{
+    if (!notSentReasonLab || !mainTable)
+        return;
+    notSentReasonLab->setText(reason);
+    const bool shown = !reason.isEmpty();
+    if (shown == !notSentReasonLab->isHidden())
+        return;
+    notSentReasonLab->setHidden(!shown);
+    // The conversation starts under the strip while it shows, so it hides no message.
+    const QRectF table = mainTable->frame();
+    const double top = notSentReasonLab->frame().top() + (shown ? kNotSentStripHeight : 0);
+    mainTable->setFrame(QRectF(table.left(), top, table.width(), table.bottom() - top));
+    showRows(true);
 }
 
 // Receiving.

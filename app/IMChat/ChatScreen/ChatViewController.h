@@ -6,6 +6,7 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/ViewController.h"
@@ -17,7 +18,9 @@
 // talk bar with a text field, the emoji board's button and "发送", and the emoji board as the
 // field's other keyboard. A message sent goes out on the chat engine's stream and into the
 // user's history; one the chat server did not take (the stream offline, or gone before the
-// server answered the check that follows every message) is shown and stored as "未发送". While
+// server answered the check that follows every message) is shown and stored as "未发送", and a
+// strip over the conversation says why (the chat not connected, the account without chat, ...)
+// until a message goes through. While
 // the screen shows, it is the application delegate's receiver of incoming messages and takes
 // those its peer sent; the others stay in the history for the conversation list. Every
 // appearance reloads the history from the store and marks the peer's messages read.
@@ -34,6 +37,7 @@ public:
     static const QString kSendTitle;  // "发送"
     static const QString kPhotoResource;  // "QuvanIOS客户端"
     static constexpr double kBarHeight = 50;
+    static constexpr double kNotSentStripHeight = 28;
 
     ChatViewController();
     ~ChatViewController() override;
@@ -72,6 +76,7 @@ public:
     QPointer<kit::TextField> txtField;
     QPointer<kit::Button> faceBtn;
     QPointer<kit::Button> sendBtn;
+    QPointer<kit::Label> notSentReasonLab;
     QPointer<FaceBoard> faceBoard;
 
 private:
@@ -80,6 +85,8 @@ private:
     void markRead();
     void showRows(bool scrollToEnd);
     void sendingFailed(const IMmessage& record);
+    // The strip over the conversation: why the last message did not go, or hidden.
+    void showNotSentReason(const QString& reason);
     FaceBoard* makeFaceBoard();
 
     QString toUser_;

@@ -2,6 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
+#include "IMChat/ChatScreen/ChatScreenStyle.h"
 
 void buildChatViewController(ChatViewController* controller)
 {
@@ -18,6 +19,14 @@ void buildChatViewController(ChatViewController* controller)
     table->setAllowsSelection(false);
     root->addSubview(table);
     controller->mainTable = table;
+
+    // Shown over the conversation's top (which then starts under it) once a message did not go.
+    kit::Label* reason = AppStyle::label(root, QRectF(0, top, page.width(), ChatViewController::kNotSentStripHeight),
+                                         ChatScreenStyle::notSentReason());
+    reason->setBackgroundColor(AppStyle::Colour::notSentGround);
+    reason->setAutoresizingMask(kit::View::FlexibleWidth);
+    reason->setHidden(true);
+    controller->notSentReasonLab = reason;
 
     auto* bar = new kit::View(QRectF(0, page.bottom() - barHeight, page.width(), barHeight));
     bar->setBackgroundColor(AppStyle::Colour::toolbar);

@@ -76,6 +76,21 @@ IMmessage ChatViewControllerModel::sentRecord(const QString& text, const QString
     return IMmessage(text, empty, empty, me, toUser, time, 3, 1, 0, empty, empty, empty, empty, empty);
 }
 
+QString ChatViewControllerModel::notSentReason(QVXMPPManager::Unavailable why)
+{
+    using Why = QVXMPPManager::Unavailable;
+    switch (why) {
+    case Why::SignedOut: return QStringLiteral("消息未发送：请先登录");
+    case Why::Connecting: return QStringLiteral("消息未发送：聊天正在连接，请稍后再发");
+    case Why::NoChatAccount: return QStringLiteral("消息未发送：您的账号暂未开通在线聊天");
+    case Why::Unreachable: return QStringLiteral("消息未发送：聊天未连接，请检查网络后再发");
+    case Why::UntrustedServer: return QStringLiteral("消息未发送：聊天服务器的身份无法确认");
+    case Why::SignedInElsewhere: return QStringLiteral("消息未发送：您的账号已在其他设备上聊天");
+    case Why::None: break;
+    }
+    return QStringLiteral("消息未发送：聊天连接中断，请稍后再发");
+}
+
 double ChatViewControllerModel::rowHeight(int row, const kit::Value& faceTable)
 {
     if (row < 0 || row >= count())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IMChat/IMmessage.h"
+#include "IMChat/QVXMPPManager.h"
 #include "kit/foundation/Value.h"
 
 #include <QString>
@@ -44,6 +45,11 @@ public:
     static bool isNotSent(const IMmessage& message) { return message.other1 == kNotSentMark; }
     // The record of a message the user sends at `time` ("yyyy-MM-dd HH:mm:ss"), read by the user.
     static IMmessage sentRecord(const QString& text, const QString& me, const QString& toUser, const QString& time);
+
+    // What the chat screen says when a message did not go, by why the chat could not take it;
+    // `None` (the chat is back already) means the connection dropped while the message was on
+    // its way.
+    static QString notSentReason(QVXMPPManager::Unavailable why);
 
     // The height of a row with the faces of `faceTable`; remembered per message until the rows
     // or the table change.

@@ -46,8 +46,8 @@ public:
     static void forgetAccount();
 
     static bool isSignedIn();
-    // The stored user name while the account's credentials are kept; empty once signed out (when
-    // the name stays only to fill the sign-in screen). What the chat and its history take as "me",
-    // as the chat engine signs in with the same name and password.
+    // The account's user name while its credentials are kept (QVXMPPManager::signedInUserName);
+    // empty once signed out (when the name stays only to fill the sign-in screen). What the chat
+    // and its history take as "me", as the chat engine signs in with the same name and password.
     static QString signedInUserName();
 };

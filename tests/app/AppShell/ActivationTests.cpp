@@ -148,7 +148,7 @@ TEST_F(Activation, APushWhileInactiveOpensTheHousekeeperAtOnce)
     kit::Application::shared().becomeActive();
 }
 
-TEST(PushText, IsCutToThirtyCharacters)
+TEST(PushText, IsCutToThirtyWholeCharacters)
 {
     const QString thirty(30, u'字');
     struct Case {
@@ -160,6 +160,12 @@ TEST(PushText, IsCutToThirtyCharacters)
         {Value(thirty + u'多'), thirty + "..."},
         {Value::dictionary({{"body", "from a dictionary"}}), "from a dictionary"},
         {Value(12), ""},
+        // Whole characters as a reader counts them: no flag cut to a lone letter, no family
+        // emoji cut into its members.
+        {Value(QString(29, u'字') + "🇨🇳🇨🇳"), QString(29, u'字') + "🇨🇳..."},
+        {Value(QString(29, u'字') + "👨‍👩‍👧‍👦"), QString(29, u'字') + "👨‍👩‍👧‍👦"},
+        {Value(QString(28, u'字') + "e\u0301👨‍👩‍👧‍👦"),
+         QString(28, u'字') + "e\u0301👨‍👩‍👧‍👦"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AppDelegate::pushAlertText(Value::dictionary({{"aps", Value::dictionary({{"alert", c.alert}})}})),

@@ -4,6 +4,7 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "ChatTestSupport.h"
+#include "IMChat/ChatConfig.h"
 #include "IMChat/IMmessageDao.h"
 #include "IMChat/IMreciveMessage.h"
 #include "IMChat/QVXMPPManager.h"
@@ -181,7 +182,10 @@ TEST_F(ChatEngine, NobodySignedInAlertsOnceAndASignInLaterConnects)
     ASSERT_TRUE(pumpUntil([&] { return engine.xmppStream().isOnline(); }));
     EXPECT_TRUE(engine.isLogined());
     EXPECT_TRUE(engine.isXmppConnected());
-    EXPECT_EQ(engine.xmppStream().boundJid().full(), user + QStringLiteral("@localhost/IOS客户端"));
+    // A resource of the device's own, so that another device on the account does not take it.
+    EXPECT_EQ(engine.xmppStream().boundJid().full(), user + QStringLiteral("@localhost/") + ChatConfig::chatResource());
+    EXPECT_TRUE(ChatConfig::chatResource().startsWith(QStringLiteral("IOS客户端-")));
+    EXPECT_GT(ChatConfig::chatResource().size(), QStringLiteral("IOS客户端-").size());
     EXPECT_EQ(engine.chatDelegate(), app);
 
     // Signing out ends the stream.

@@ -255,6 +255,13 @@ TEST_F(ChatScreenTest, AMessageTheChatServerNeverGotIsShownAndKeptAsNotSent)
     ASSERT_TRUE(pumpUntil(
         [&] { return chat->model().count() == 1 && ChatViewControllerModel::isNotSent(chat->model().at(0)); }));
 
+    // The screen says why: the chat lost its connection.
+    const QString unreachable = ChatViewControllerModel::notSentReason(QVXMPPManager::Unavailable::Unreachable);
+    ASSERT_TRUE(pumpUntil([&] { return chat->notSentReasonLab->isVisible(); }));
+    EXPECT_TRUE(chat->notSentReasonLab->text().contains(QStringLiteral("聊天未连接")))
+        << chat->notSentReasonLab->text().toStdString();
+    EXPECT_GE(chat->mainTable->frame().top(), chat->notSentReasonLab->frame().bottom()) << "no row under the strip";
+
     // Offline: not sent at once, still shown and kept.
     ASSERT_TRUE(pumpUntil([&] { return engine.xmppStream().isDisconnected(); }));
     chat->txtField->setText(QStringLiteral("收到请回复"));
@@ -264,6 +271,7 @@ TEST_F(ChatScreenTest, AMessageTheChatServerNeverGotIsShownAndKeptAsNotSent)
     chat->mainTable->layoutIfNeeded();
     for (ChatMeCell* cell : visible<ChatMeCell>(chat->mainTable))
         EXPECT_TRUE(cell->notSentLab->isVisible());
+    EXPECT_EQ(chat->notSentReasonLab->text(), unreachable);
     kt::screenshot(window.get(), "chat_not_sent");
 
     IMmessageDao::queue(buyer).waitForWrites();
@@ -275,6 +283,72 @@ TEST_F(ChatScreenTest, AMessageTheChatServerNeverGotIsShownAndKeptAsNotSent)
     auto again = openChat(QStringLiteral("wang"));
     ASSERT_EQ(again->model().count(), 2);
     EXPECT_TRUE(ChatViewControllerModel::isNotSent(again->model().at(0)));
+}
+
+// A chat account the chat server refuses (none there, or another password): the message stays
+// "未发送" and the screen says the account has no chat; once a message goes, the strip goes.
+TEST_F(ChatScreenTest, AMessageFromAnAccountTheChatRefusesSaysWhyItDidNotGo)
+{
+    const QString buyer = ProsodyTestServer::uniqueUser(QStringLiteral("buyer"));
+    ASSERT_TRUE(ProsodyTestServer::shared().registerAccount(buyer, kPassword));
+    UserDefaults::writeUserDefaultObjectValue(buyer, UserDefaultKey::username);
+    UserDefaults::writeUserDefaultObjectValue(QStringLiteral("not-the-chat-password"), UserDefaultKey::password);
+    app->chatDidSignIn();
+    QVXMPPManager& engine = QVXMPPManager::sharedInstance();
+    ASSERT_TRUE(pumpUntil([&] { return engine.unavailable() == QVXMPPManager::Unavailable::NoChatAccount; }));
+    auto chat = openChat(QStringLiteral("wang"));
+    EXPECT_FALSE(chat->notSentReasonLab->isVisible());
+
+    chat->txtField->setText(QStringLiteral("您好"));
+    ASSERT_TRUE(kt::tap(chat->sendBtn));
+    ASSERT_EQ(chat->model().count(), 1);
+    EXPECT_TRUE(ChatViewControllerModel::isNotSent(chat->model().at(0)));
+    EXPECT_TRUE(chat->notSentReasonLab->isVisible());
+    EXPECT_EQ(chat->notSentReasonLab->text(), QStringLiteral("消息未发送：您的账号暂未开通在线聊天"));
+    kt::screenshot(window.get(), "chat_not_sent_no_chat_account");
+
+    // With the right password the chat goes online, and the next message clears the strip.
+    UserDefaults::writeUserDefaultObjectValue(QString::fromLatin1(kPassword), UserDefaultKey::password);
+    app->chatDidSignIn();
+    ASSERT_TRUE(pumpUntil([&] { return engine.xmppStream().isOnline(); }));
+    EXPECT_EQ(engine.unavailable(), QVXMPPManager::Unavailable::None);
+    chat->txtField->setText(QStringLiteral("在吗"));
+    ASSERT_TRUE(kt::tap(chat->sendBtn));
+    ASSERT_TRUE(pumpUntil([&] { return !chat->notSentReasonLab->isVisible(); }));
+    EXPECT_FALSE(ChatViewControllerModel::isNotSent(chat->model().at(1)));
+    EXPECT_EQ(chat->mainTable->frame().top(), chat->notSentReasonLab->frame().top());
+}
+
+// A buyer who signs in with the phone number chats as the account: the chat server knows the
+// account by its user name, which the sign-in's record carries.
+TEST_F(ChatScreenTest, ABuyerSignedInByPhoneNumberChatsAsTheAccount)
+{
+    const kit::Value buyerRow =
+        apptest::serverRows("select username, tel from users where isadviser = 0 order by userid").back();
+    const QString buyer = buyerRow["username"].toString();
+    const QString tel = buyerRow["tel"].toString();
+    const QString adviser = apptest::serverRows("select username from users where isadviser = 1 order by userid")
+                                .front()["username"]
+                                .toString();
+    ASSERT_TRUE(apptest::signInThroughClient(tel)["result"].boolValue());
+    ASSERT_EQ(UserDefaults::readText(UserDefaultKey::username), tel) << "the sign-in keeps what was typed";
+    ASSERT_TRUE(accountReady(buyer, apptest::seededPasswordHash()));
+    EXPECT_EQ(QVXMPPManager::signedInUserName(), buyer);
+
+    app->chatDidSignIn();
+    QVXMPPManager& engine = QVXMPPManager::sharedInstance();
+    ASSERT_TRUE(pumpUntil([&] { return engine.xmppStream().isOnline(); }))
+        << "the chat server knows no " << tel.toStdString();
+    EXPECT_EQ(engine.xmppStream().boundJid().node(), buyer);
+    auto chat = openChat(adviser);
+    chat->txtField->setText(QStringLiteral("请问有现房吗"));
+    ASSERT_TRUE(kt::tap(chat->sendBtn));
+    ASSERT_TRUE(pumpUntil([&] { return chat->model().count() == 2; }));
+    EXPECT_FALSE(ChatViewControllerModel::isNotSent(chat->model().at(0)));
+    EXPECT_EQ(chat->model().at(1).msg_from, adviser);
+    EXPECT_FALSE(chat->notSentReasonLab->isVisible());
+    IMmessageDao::queue(buyer).waitForWrites();
+    EXPECT_EQ(IMmessageDao().selectMsgsWithDboName(buyer, buyer, adviser).size(), 2u);
 }
 
 TEST_F(ChatScreenTest, AMessageOfAQuarterMillionBracketsOpensCutAndTheHistoryKeepsItWhole)

@@ -11,6 +11,8 @@
 #include "Assistant/Keeper/BuyHouseKeeperVC.h"
 #include "Assistant/Keeper/KeeperScreens.h"
 #include "Assistant/Threads/ConsultListVC.h"
+#include "User/Account/AccountSession.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/services/Push.h"
 #include "kit/testing/Interact.h"
 #include "kit/ui/Alert.h"
@@ -222,6 +224,65 @@ TEST_F(KeeperPush, EveryMessageTypeLandsOnItsScreen)
     ASSERT_TRUE(kt::tap(waitForAlert()->buttonAtIndex(1)));
     ASSERT_TRUE(kt::pumpUntil([&] { return keeperTop() == "MyHuntAdviserTVC"; }));
     EXPECT_EQ(keeperStack()->viewControllers().size(), 4u);
+}
+
+// Signing out ends the account's pushes on the device: the server lets the device's registration
+// go, and a push about the account that was already on its way (or kept for the device while it
+// was away) is not acted on, in front or not; a push for anyone still is.
+TEST_F(KeeperPush, SigningOutEndsTheAccountsPushesOnTheDevice)
+{
+    const Value account = apptest::signInThroughClient("buyer01")["data"];
+    const QString rid = kit::Push::registrationID();
+    UserDefaults::writeUserDefaultObjectValue(rid, UserDefaultKey::PUSH_REGISTRATIONID);  // as the home tab keeps it
+    apptest::callThroughClient(
+        [&](QVHttpClient& client) { client.postUploadUserWithUserName(rid, account["userid"], 2, "", "", "2.0"); });
+    const auto registeredTo = [&] {
+        for (const Value& row : apptest::serverRows("select pushcode, userid from push_registrations"))
+            if (row["pushcode"].toString() == rid)
+                return row["userid"].integerValue();
+        return qint64(0);
+    };
+    ASSERT_TRUE(kt::pumpUntil([&] { return registeredTo() == account["userid"].integerValue(); }));
+    const Value aboutTheAccount = Value::dictionary({{"userid", account["userid"]}});
+    send(2, aboutTheAccount);
+    kit::Alert* standing = waitForAlert();
+    ASSERT_NE(standing, nullptr) << "acted on while the account is signed in";
+
+    std::optional<AccountSession::SignOutOutcome> outcome;
+    AccountSession::signOut([&](AccountSession::SignOutOutcome o, const QString&) { outcome = o; });
+    ASSERT_TRUE(kt::pumpUntil([&] { return outcome.has_value(); }));
+    ASSERT_EQ(*outcome, AccountSession::SignOutOutcome::SignedOut);
+    EXPECT_EQ(registeredTo(), 0) << "the server still pushes the account to this device";
+    // The alert that stood through the sign-out opens nothing of the account that left.
+    ASSERT_EQ(app->qvRootViewCtrl()->selectedIndex(), 0);
+    ASSERT_TRUE(kt::tap(standing->buttonAtIndex(1)));
+    ASSERT_TRUE(kt::settle());
+    EXPECT_EQ(app->qvRootViewCtrl()->selectedIndex(), 0);
+
+    // In front: no alert for the old account; the one for anyone, sent behind it, shows alone.
+    send(2, aboutTheAccount);
+    send(3);
+    kit::Alert* alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(kt::settle());
+    EXPECT_EQ(kit::Alert::visibleAlerts().size(), 1u);
+    EXPECT_EQ(alert->userInfo["MessageType"].intValue(), 3);
+    dismissAlerts();
+
+    // Away: the old account's push opens nothing; the one for anyone does.
+    std::vector<int> opened;
+    QObject observer;
+    kit::NotificationCenter::defaultCenter().addObserver(
+        &observer, QVNotification::SEARCH_HOUSE_MESSAGE_NOTIFICATION, [&](const kit::Notification& n) {
+            if (n.userInfo[QVNotification::FROM].intValue() == QVNotification::FromPushOpened)
+                opened.push_back(n.userInfo[QVNotification::USERINFO]["MessageType"].intValue());
+        });
+    kit::Application::shared().resignActive();
+    send(2, aboutTheAccount);
+    send(3);
+    ASSERT_TRUE(kt::pumpUntil([&] { return !opened.empty(); }));
+    ASSERT_TRUE(kt::settle());
+    EXPECT_EQ(opened, std::vector<int>{3});
 }
 
 TEST_F(KeeperPush, BecomingActiveAsksForWhatArrivedMeanwhile)

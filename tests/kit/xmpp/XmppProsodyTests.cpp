@@ -329,3 +329,29 @@ TEST(XmppProsody, ReconnectsAfterTheServerRestartsAndReceivesAgain)
     EXPECT_EQ(delays.size(), planned);
     EXPECT_TRUE(client->isDisconnected());
 }
+
+// Another session that binds the same resource ends this one with a "conflict": taking it back
+// would end that one in turn, so the reconnect module leaves it.
+TEST(XmppProsody, AStreamAnotherSessionReplacedIsNotTakenBack)
+{
+    ProsodyTestServer& server = ProsodyTestServer::shared();
+    const QString user = ProsodyTestServer::uniqueUser(QStringLiteral("buyer"));
+    ASSERT_TRUE(server.registerAccount(user, QStringLiteral("pw")));
+    const ClientConfig config = server.config(user, QStringLiteral("pw"), QStringLiteral("phone"));
+    auto first = xmpptest::onlineClient(config);
+    ASSERT_TRUE(first->isOnline());
+    Reconnect reconnect(*first);
+    reconnect.initialDelay = 0.05;
+    int planned = 0;
+    QObject::connect(&reconnect, &Reconnect::willReconnect, [&](double) { ++planned; });
+
+    auto second = xmpptest::onlineClient(config);
+    ASSERT_TRUE(second->isOnline());
+    ASSERT_TRUE(pumpUntil([&] { return first->isDisconnected(); }));
+    EXPECT_TRUE(first->lastError().contains(QStringLiteral("conflict"))) << first->lastError().toStdString();
+    ASSERT_TRUE(kit::testing::settle());  // an attempt would be planned as the stream ends
+    EXPECT_EQ(planned, 0);
+    EXPECT_TRUE(first->isDisconnected());
+    ASSERT_TRUE(xmpptest::roundTrip(*second));
+    EXPECT_TRUE(second->isOnline());
+}
