@@ -5,6 +5,7 @@
 #include "Font.h"
 #include "WebView.h"
 #include "kit/foundation/Dates.h"
+#include "kit/foundation/Log.h"
 #include "kit/foundation/Timer.h"
 
 #include <QCloseEvent>
@@ -179,11 +180,24 @@ void Window::paintEvent(QPaintEvent* event)
     if (painted_ || !root_)
         return;
     painted_ = true;
+    // The views inside paint after this, and the frame then goes to the screen: what follows the
+    // first frame waits for the whole of it, posted first of what the frame sets off.
+    QMetaObject::invokeMethod(this, [this] { firstFramePainted(); }, Qt::QueuedConnection);
     // What the launch left for after its first frame starts once this frame is on screen.
     Application::shared().firstFrameShown();
+}
+
+void Window::firstFramePainted()
+{
     // For start-up measurements and tests: say when the first frame with the root is on screen,
     // and leave then if asked to.
     Application::markStartup("first-frame");
+    // bench/cold_start holds its reference to what this frame shows: it asks for the frame as a
+    // picture, saved where $QUVAN_FIRST_FRAME_PNG says.
+    if (const QString picture = qEnvironmentVariable("QUVAN_FIRST_FRAME_PNG"); !picture.isEmpty()) {
+        if (!grab().save(picture))
+            logWarning(QStringLiteral("Window: the first frame could not be saved to %1").arg(picture));
+    }
     if (qEnvironmentVariableIsSet("QUVAN_EXIT_AFTER_FIRST_FRAME"))
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

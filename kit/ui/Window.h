@@ -37,6 +37,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Once the first frame with the root has been painted whole.
+    void firstFramePainted();
+
     Ref<ViewController> root_;
     View* statusBar_ = nullptr;
     bool painted_ = false;
