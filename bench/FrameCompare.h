@@ -23,14 +23,15 @@ inline FrameDifference compareFrames(const QString& a, const QString& b)
     if (first.isNull() || second.isNull())
         return {1, QStringLiteral("no first frame saved at %1").arg(first.isNull() ? a : b)};
     if (first.size() != second.size())
-        return {1, QStringLiteral("the frames differ in size: %1x%2 and %3x%4")
-                       .arg(first.width())
-                       .arg(first.height())
-                       .arg(second.width())
-                       .arg(second.height())};
+        return {1,
+                QStringLiteral("the frames differ in size: %1x%2 and %3x%4")
+                    .arg(first.width())
+                    .arg(first.height())
+                    .arg(second.width())
+                    .arg(second.height())};
     const auto apart = [](QRgb p, QRgb q) {
         return std::abs(qRed(p) - qRed(q)) > kChannelTolerance || std::abs(qGreen(p) - qGreen(q)) > kChannelTolerance ||
-               std::abs(qBlue(p) - qBlue(q)) > kChannelTolerance || std::abs(qAlpha(p) - qAlpha(q)) > kChannelTolerance;
+            std::abs(qBlue(p) - qBlue(q)) > kChannelTolerance || std::abs(qAlpha(p) - qAlpha(q)) > kChannelTolerance;
     };
     qint64 differing = 0;
     for (int y = 0; y < first.height(); ++y) {

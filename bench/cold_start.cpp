@@ -77,8 +77,8 @@ struct Side {
     bool painted() const { return std::count(total.begin(), total.end(), -1.0) == 0; }
     void print() const
     {
-        std::printf("%-24s %8.1f ms   (to main %.1f, main to first frame %.1f)\n", label, median(total),
-                    median(toMain), median(afterMain));
+        std::printf("%-24s %8.1f ms   (to main %.1f, main to first frame %.1f)\n", label, median(total), median(toMain),
+                    median(afterMain));
     }
 };
 
@@ -104,9 +104,8 @@ int main(int argc, char** argv)
     env.remove("QUVAN_SCREEN");
 
     const QString dir = QCoreApplication::applicationDirPath();
-    const QString quvan = qEnvironmentVariableIsEmpty("QUVAN_BENCH_APP")
-                              ? QString::fromUtf8(kit::testing::appBinary())
-                              : qEnvironmentVariable("QUVAN_BENCH_APP");
+    const QString quvan = qEnvironmentVariableIsEmpty("QUVAN_BENCH_APP") ? QString::fromUtf8(kit::testing::appBinary())
+                                                                         : qEnvironmentVariable("QUVAN_BENCH_APP");
     const QStringList referenceArgs{QString::fromUtf8(kit::testing::resourcesDirectory())};
     std::vector<Side> sides{
         {"quvan (root, 3 tabs)", quvan, {}, {}, {}, {}},
@@ -155,11 +154,10 @@ int main(int argc, char** argv)
     const FrameDifference difference = compareFrames(appFrame, referenceFrame);
     kit::testing::SampleServer::shutdownShared();
     if (!difference.error.isEmpty() || difference.fraction > kMostDifferentPixels) {
-        const QString why = !difference.error.isEmpty()
-                                ? difference.error
-                                : QStringLiteral("%1% of the pixels differ (at most %2%)")
-                                      .arg(difference.fraction * 100, 0, 'f', 2)
-                                      .arg(kMostDifferentPixels * 100, 0, 'f', 0);
+        const QString why = !difference.error.isEmpty() ? difference.error
+                                                        : QStringLiteral("%1% of the pixels differ (at most %2%)")
+                                                              .arg(difference.fraction * 100, 0, 'f', 2)
+                                                              .arg(kMostDifferentPixels * 100, 0, 'f', 0);
         std::fprintf(stderr, "cold_start: the reference no longer paints the app's first frame: %s\n", qPrintable(why));
         std::fprintf(stderr, "  app:       %s\n  reference: %s\n", qPrintable(appFrame), qPrintable(referenceFrame));
         return 1;

@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QImage>
-#include <QMetaObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -43,8 +42,8 @@ struct Text {
     Qt::Alignment alignment;
 };
 
-constexpr QRgb kWhite = 0xffffffff, kPage = 0xfff5f5f5, kLine = 0xffe1e1e1, kBody = 0xff333333,
-               kSubtitle = 0xff969696, kTitle = 0xff141414, kSummary = 0xff8a8a8a;
+constexpr QRgb kWhite = 0xffffffff, kPage = 0xfff5f5f5, kLine = 0xffe1e1e1, kBody = 0xff333333, kSubtitle = 0xff969696,
+               kTitle = 0xff141414, kSummary = 0xff8a8a8a;
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
@@ -53,24 +52,12 @@ constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 const std::vector<Fill>& fills()
 {
     static const std::vector<Fill> list{
-        {{0, 0, 320, 568}, kPage},
-        {{0, 64, 320, 102}, kWhite},
-        {{0, 165.5, 106.5, 73}, kWhite},
-        {{106, 165.5, 106.5, 73}, kWhite},
-        {{212, 165.5, 108, 73}, kWhite},
-        {{0, 238, 106.5, 72.5}, kWhite},
-        {{106, 238, 106.5, 72.5}, kWhite},
-        {{212, 238, 108, 72.5}, kWhite},
-        {{0, 166, 320, 0.5}, kLine},
-        {{0, 238, 320, 0.5}, kLine},
-        {{0, 310, 320, 0.5}, kLine},
-        {{106, 166, 0.5, 144}, kLine},
-        {{212, 166, 0.5, 144}, kLine},
-        {{0, 320, 320, 54}, kWhite},
-        {{0, 384, 320, 38}, kWhite},
-        {{12, 395, 3, 16}, 0xfff2523d},
-        {{0, 519, 320, 49}, 0xfff8f8f8},
-        {{0, 519, 320, 0.5}, qRgba(0, 0, 0, 77)},
+        {{0, 0, 320, 568}, kPage},         {{0, 64, 320, 102}, kWhite},     {{0, 165.5, 106.5, 73}, kWhite},
+        {{106, 165.5, 106.5, 73}, kWhite}, {{212, 165.5, 108, 73}, kWhite}, {{0, 238, 106.5, 72.5}, kWhite},
+        {{106, 238, 106.5, 72.5}, kWhite}, {{212, 238, 108, 72.5}, kWhite}, {{0, 166, 320, 0.5}, kLine},
+        {{0, 238, 320, 0.5}, kLine},       {{0, 310, 320, 0.5}, kLine},     {{106, 166, 0.5, 144}, kLine},
+        {{212, 166, 0.5, 144}, kLine},     {{0, 320, 320, 54}, kWhite},     {{0, 384, 320, 38}, kWhite},
+        {{12, 395, 3, 16}, 0xfff2523d},    {{0, 519, 320, 49}, 0xfff8f8f8}, {{0, 519, 320, 0.5}, qRgba(0, 0, 0, 77)},
     };
     return list;
 }
@@ -192,7 +179,16 @@ protected:
         if (done_)
             return;
         done_ = true;
-        QMetaObject::invokeMethod(this, [this] { painted(); }, Qt::QueuedConnection);
+        // As the app marks its frame: once painted and flushed, ahead of anything posted before.
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QWidget::event(event);
+        painted();
+        return true;
     }
 
 private:

@@ -22,6 +22,9 @@ namespace kit {
 
 namespace {
 
+// Posted by the first frame's paint, to be taken once the frame is whole.
+const QEvent::Type kFirstFramePainted = static_cast<QEvent::Type>(QEvent::registerEventType());
+
 Window*& keyWindowSlot()
 {
     static Window* key = nullptr;
@@ -180,11 +183,19 @@ void Window::paintEvent(QPaintEvent* event)
     if (painted_ || !root_)
         return;
     painted_ = true;
-    // The views inside paint after this, and the frame then goes to the screen: what follows the
-    // first frame waits for the whole of it, posted first of what the frame sets off.
-    QMetaObject::invokeMethod(this, [this] { firstFramePainted(); }, Qt::QueuedConnection);
+    // The views inside paint after this, and the frame then goes to the screen: the mark waits for
+    // the whole of it, and only for it (ahead of what was posted before the frame).
+    QCoreApplication::postEvent(this, new QEvent(kFirstFramePainted), Qt::HighEventPriority);
     // What the launch left for after its first frame starts once this frame is on screen.
     Application::shared().firstFrameShown();
+}
+
+bool Window::event(QEvent* event)
+{
+    if (event->type() != kFirstFramePainted)
+        return View::event(event);
+    firstFramePainted();
+    return true;
 }
 
 void Window::firstFramePainted()
