@@ -145,11 +145,11 @@ int main(int argc, char** argv)
     QDir().mkpath(artifacts);
     const QString appFrame = artifacts + QStringLiteral("/cold_start_app.png");
     const QString referenceFrame = artifacts + QStringLiteral("/cold_start_reference.png");
-    for (const auto& [side, picture] : {std::pair{&sides[0], appFrame}, std::pair{&sides[1], referenceFrame}}) {
+    for (const auto& [side, picture] : {std::pair{0, appFrame}, std::pair{1, referenceFrame}}) {
         QFile::remove(picture);
         QProcessEnvironment grab = env;
         grab.insert("QUVAN_FIRST_FRAME_PNG", picture);
-        runOnce(side->program, side->args, grab);
+        runOnce(sides[side].program, sides[side].args, grab);
     }
     const FrameDifference difference = compareFrames(appFrame, referenceFrame);
     kit::testing::SampleServer::shutdownShared();
