@@ -1,6 +1,6 @@
 #pragma once
 
-// The reference of bench/cold_start: a plain Qt Widgets window of the app's size that says "main"
+// A peer of bench/cold_start: a plain Qt Widgets window of the app's size that says "main"
 // when its main() starts and "first-frame" when it has painted, then leaves.
 #include <QApplication>
 #include <QMetaObject>

@@ -71,6 +71,10 @@ endfunction()
 function(quvan_library target)
   add_library(${target} SHARED ${ARGN})
   quvan_target_setup(${target})
+  # A library's references to its own functions (its calls, and the tens of thousands of vtable slots of the
+  # app's screens and cells) are bound when it is linked, not looked up by the dynamic loader at each start:
+  # the same promise as -fno-semantic-interposition above, kept by the linker.
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
 endfunction()
 
 # Only for what must be linked into each binary, such as the tests' main.

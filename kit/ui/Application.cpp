@@ -41,7 +41,7 @@ namespace {
 constexpr int kFirstFrameWaitMs = 1000;
 
 // The pictures (resources/images names) the last launch's first frame asked for, one a line: this
-// launch decodes them on the decoding pool while it builds its screens, which then find them
+// launch decodes them on the shared pool while it builds its screens, which then find them
 // decoded. A list longer than this is not a first frame's, and is not read.
 constexpr int kLaunchPicturesMost = 128;
 constexpr qint64 kLaunchPicturesMostBytes = 16 * 1024;
@@ -67,7 +67,7 @@ QStringList readLaunchPictures()
 
 void prefetchLaunchPictures()
 {
-    dispatch::decode([] { Image::prefetch(readLaunchPictures()); });
+    dispatch::background([] { Image::prefetch(readLaunchPictures()); });
 }
 
 // Keeps the names this first frame asked for, for the next launch, when they differ from the list

@@ -131,7 +131,7 @@ void Image::prefetch(const QStringList& names)
     for (const QString& rawName : names) {
         const QString name = cacheName(rawName);
         if (!name.isEmpty())
-            dispatch::decode([name] { cached(name); });
+            dispatch::background([name] { cached(name); });
     }
 }
 

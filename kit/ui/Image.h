@@ -24,8 +24,10 @@ public:
     // The picture of that name in resources/images ("home_normal" or "home_normal.png"); a
     // missing name gives a visible placeholder and logs one line.
     static Image named(const QString& name);
-    // Decodes the pictures of these names into the cache on the decoding pool, ahead of the
-    // named() that will ask for them (one asking meanwhile waits for the decoding under way).
+    // Decodes the pictures of these names into the cache on the shared pool, ahead of the named()
+    // that will ask for them (one asking meanwhile waits for the decoding under way). Not on the
+    // decoding pool: its threads yield to the main thread, which here waits for them, and on a busy
+    // machine such a wait lasted tens of milliseconds.
     static void prefetch(const QStringList& names);
     // The names named() was asked for since the start (or clearCache), each once, in order.
     static QStringList namedSoFar();

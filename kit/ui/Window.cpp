@@ -5,6 +5,7 @@
 #include "Font.h"
 #include "WebView.h"
 #include "kit/foundation/Dates.h"
+#include "kit/foundation/Log.h"
 #include "kit/foundation/Timer.h"
 
 #include <QCloseEvent>
@@ -20,6 +21,9 @@
 namespace kit {
 
 namespace {
+
+// Posted by the first frame's paint, to be taken once the frame is whole.
+const QEvent::Type kFirstFramePainted = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 Window*& keyWindowSlot()
 {
@@ -179,11 +183,32 @@ void Window::paintEvent(QPaintEvent* event)
     if (painted_ || !root_)
         return;
     painted_ = true;
+    // The views inside paint after this, and the frame then goes to the screen: the mark waits for
+    // the whole of it, and only for it (ahead of what was posted before the frame).
+    QCoreApplication::postEvent(this, new QEvent(kFirstFramePainted), Qt::HighEventPriority);
     // What the launch left for after its first frame starts once this frame is on screen.
     Application::shared().firstFrameShown();
+}
+
+bool Window::event(QEvent* event)
+{
+    if (event->type() != kFirstFramePainted)
+        return View::event(event);
+    firstFramePainted();
+    return true;
+}
+
+void Window::firstFramePainted()
+{
     // For start-up measurements and tests: say when the first frame with the root is on screen,
     // and leave then if asked to.
     Application::markStartup("first-frame");
+    // bench/cold_start holds its reference to what this frame shows: it asks for the frame as a
+    // picture, saved where $QUVAN_FIRST_FRAME_PNG says.
+    if (const QString picture = qEnvironmentVariable("QUVAN_FIRST_FRAME_PNG"); !picture.isEmpty()) {
+        if (!grab().save(picture))
+            logWarning(QStringLiteral("Window: the first frame could not be saved to %1").arg(picture));
+    }
     if (qEnvironmentVariableIsSet("QUVAN_EXIT_AFTER_FIRST_FRAME"))
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

@@ -35,8 +35,12 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // Once the first frame with the root has been painted whole.
+    void firstFramePainted();
+
     Ref<ViewController> root_;
     View* statusBar_ = nullptr;
     bool painted_ = false;

@@ -49,8 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(kt::pumpUntil([] { return !dispatch::decoding(); }));
-        kt::settle();
+        EXPECT_TRUE(kt::settleWorkers());
         Application::shared().releaseDelegate();
         QFile::remove(listPath());
         Image::clearCache();
@@ -85,7 +84,7 @@ TEST_F(LaunchPictures, TheKeptPicturesAreDecodedAheadAndAskingMeanwhileGetsThemW
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(names.join(u'\n').toUtf8());
     }
-    // The screens ask while the decoding pool is at the same pictures: each comes whole, as a
+    // The screens ask while the pool is at the same pictures: each comes whole, as a
     // decoding of its own file gives it.
     Application::shared().launch(std::make_shared<Asking>(names));
     for (const QString& name : names) {
@@ -127,6 +126,6 @@ TEST_F(LaunchPictures, AListThatIsNotAFirstFramesIsReplaced)
         Application::shared().firstFrameShown();
         ASSERT_TRUE(kt::pumpUntil([] { return kept() == QByteArray("home_normal"); }));
         EXPECT_EQ(Image::namedSoFar(), QStringList{"home_normal"});
-        EXPECT_TRUE(kt::pumpUntil([] { return !dispatch::decoding(); }));
+        EXPECT_TRUE(kt::settleWorkers());
     }
 }
