@@ -119,11 +119,6 @@ void HouseNewsDetailsVC::sharedbtnAction(kit::Button* sender)
     shareAllButtonClickHandler(sender);
 }
 
-QString HouseNewsDetailsVC::shareText() const
-{
-    return model_.shareText();
-}
-
 void HouseNewsDetailsVC::shareAllButtonClickHandler(kit::Button*)
 {
     ShareHandOff::show(

@@ -56,8 +56,6 @@ public:
     kit::Button* shareButton() const { return shareButton_; }
     // The photo browser the last picture link opened.
     std::shared_ptr<PBPhotoBrowser> photoBrowser() const { return photoBrowser_.lock(); }
-    // What a share sends: the text and the picture and page addresses.
-    QString shareText() const;
 
     QPointer<kit::WebView> mainWebVIew;
     QPointer<kit::ActivityIndicator> activityIndicator;

@@ -85,9 +85,3 @@ void ParticleEmitter::step(double seconds)
             emit(emitterCells.at(i), birthPlace(), 1);
     }
 }
-
-void ParticleEmitter::reset()
-{
-    particles_.clear();
-    pending_.clear();
-}

@@ -54,15 +54,13 @@ public:
     QSizeF emitterSize;
     Shape emitterShape = Shape::Point;
     bool additive = false;
-    // Set before the first step; particles point into it, so change it only after reset().
+    // Set before the first step and left alone after it: particles point into it.
     std::vector<Cell> emitterCells;
 
     void setSeed(unsigned seed) { random_.seed(seed); }
     // Moves time on by `seconds`: the living age and move, the dead go, the new are born.
     void step(double seconds);
     const std::vector<Particle>& particles() const { return particles_; }
-    // Forgets every particle (the cells stay).
-    void reset();
 
 private:
     double uniform(double centre, double range);

@@ -41,12 +41,6 @@ QStringList certificateRows()
     return {QStringLiteral("身份证"), QStringLiteral("护照"), QStringLiteral("营业执照")};
 }
 
-int certificateType(const QString& title)
-{
-    const qsizetype index = certificateRows().indexOf(title);
-    return index < 0 ? 1 : static_cast<int>(index) + 1;
-}
-
 QString certificateTitle(int type)
 {
     const QStringList rows = certificateRows();

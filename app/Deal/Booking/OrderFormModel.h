@@ -22,7 +22,6 @@ struct Built {
 
 // The certificate types, by their titles: 1 身份证, 2 护照, 3 营业执照.
 QStringList certificateRows();
-int certificateType(const QString& title);
 QString certificateTitle(int type);
 
 // An amount to pay as the server gives it, exactly (kit::Money): "￥50000", "￥1999.9"; "--" when the

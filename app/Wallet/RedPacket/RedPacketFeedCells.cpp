@@ -178,7 +178,7 @@ kit::TableViewCell* HKRedPacketCell::cellForRowAtIndexPath(kit::TableView& table
 
 double HKRedPacketCell::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
-    return Feed::activityHeight(dataSource_.at(indexPath.row));
+    return RedPacketChildCell::getCellHeightWithModel(dataSource_.at(indexPath.row));
 }
 
 void HKRedPacketCell::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
