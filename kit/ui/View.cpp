@@ -5,6 +5,7 @@
 #include "KeptPicture.h"
 #include "Keyboard.h"
 #include "RecentPictures.h"
+#include "RoundedBox.h"
 #include "ViewController.h"
 #include "Window.h"
 
@@ -47,18 +48,8 @@ QImage roundedGround(const RoundedGround& key)
     static RecentPictures<16, RoundedGround> grounds;
     if (QImage kept = grounds.find(key); !kept.isNull())
         return kept;
-    const QSize pixels(static_cast<int>(std::ceil(key.size.width() * key.scaleX + key.phase.x())),
-                       static_cast<int>(std::ceil(key.size.height() * key.scaleY + key.phase.y())));
-    QImage ground(pixels, QImage::Format_ARGB32_Premultiplied);
-    ground.fill(Qt::transparent);
-    QPainter into(&ground);
-    into.setRenderHint(QPainter::Antialiasing, key.smooth);
-    into.translate(key.phase);
-    into.scale(key.scaleX, key.scaleY);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(QPointF(0, 0), key.size), key.radius, key.radius);
-    into.fillPath(path, QColor::fromRgba(key.colour));
-    into.end();
+    QImage ground = drawnRoundedBox(key.size, key.radius, QColor::fromRgba(key.colour), 0,
+                                    QPointF(key.scaleX, key.scaleY), key.phase, key.smooth);
     grounds.keep(key, ground);
     return ground;
 }
@@ -409,6 +400,8 @@ void View::drawBackground(QPainter& painter, const QRectF& rect) const
     const double radius = layer_.cornerRadius;
     const QTransform transform = painter.deviceTransform();
     if (radius > 0) {
+        if (drawRoundedBox(painter, rect, radius, backgroundColor_, 0))
+            return;
         if (transform.type() <= QTransform::TxScale && transform.m11() > 0 && transform.m22() > 0 && !rect.isEmpty()) {
             const QPointF origin = transform.map(rect.topLeft());
             const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
@@ -442,6 +435,8 @@ void View::drawBorder(QPainter& painter, const QRectF& rect) const
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
+    if (radius > 0 && drawRoundedBox(painter, rect, radius, layer_.borderColor, layer_.borderWidth))
+        return;
     const double inset = layer_.borderWidth / 2.0;
     const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
     if (radius > 0)

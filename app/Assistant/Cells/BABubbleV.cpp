@@ -39,6 +39,7 @@ void BABubbleV::setContentStr(const kit::Value& text)
     contentStr_ =
         CellText::isEmpty(text) ? QString() : CellText::cut(CellText::textOf(text), CellText::kLongestShownText);
     textLabel->setText(contentStr_);
+    measure();
     setNeedsLayout();
     layoutIfNeeded();
     update();
@@ -47,7 +48,13 @@ void BABubbleV::setContentStr(const kit::Value& text)
 void BABubbleV::setPreferredMaxLayoutWidth(double width)
 {
     preferredMaxLayoutWidth_ = width;
+    measure();
     setNeedsLayout();
+}
+
+void BABubbleV::measure()
+{
+    size_ = bubbleVSizeWithString(contentStr_, preferredMaxLayoutWidth_);
 }
 
 void BABubbleV::setArrowPostionType(qint64 type)
@@ -71,12 +78,12 @@ QSizeF BABubbleV::bubbleVSizeWithString(const QString& text, double lineWidth)
 
 QSizeF BABubbleV::sizeThatFits(const QSizeF&) const
 {
-    return bubbleVSizeWithString(contentStr_, preferredMaxLayoutWidth_);
+    return size_;
 }
 
 QSizeF BABubbleV::intrinsicContentSize() const
 {
-    return bubbleVSizeWithString(contentStr_, preferredMaxLayoutWidth_);
+    return size_;
 }
 
 QPainterPath BABubbleV::outline(qint64 arrow, double width, double height)
@@ -128,5 +135,5 @@ void BABubbleV::drawRect(QPainter& painter, const QRectF&)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor fill = arrowPostionType_ == Right ? AppStyle::Colour::sentBubble : AppStyle::Colour::white;
-    painter.fillPath(outline(arrowPostionType_, intrinsicContentSize().width(), frame().height()), fill);
+    painter.fillPath(outline(arrowPostionType_, size_.width(), frame().height()), fill);
 }

@@ -45,8 +45,11 @@ public:
 
 private:
     void restyle();
+    // The bubble's size, measured when its text or width changes rather than at each paint.
+    void measure();
 
     QString contentStr_;
     double preferredMaxLayoutWidth_ = 0;
+    QSizeF size_;
     qint64 arrowPostionType_ = Left;
 };

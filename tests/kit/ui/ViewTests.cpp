@@ -2,8 +2,10 @@
 #include "kit/testing/Pump.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/RoundedBox.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
@@ -501,6 +503,87 @@ TEST(View, ARoundPictureHasASmoothEdgeAndNothingOutsideIt)
         EXPECT_EQ(outside, 0);
         EXPECT_GT(between, 60);
     }
+}
+
+// A rounded ground or border of any height, drawn from the kept picture of a short box of its
+// width, is pixel for pixel what the painter draws: the ground's whole picture, the border's
+// stroke, blended onto a ground of many colours. Where it cannot be drawn so (a height off the
+// device's pixels, a box too short for a middle, a painter not opaque, a border as thin as a device
+// pixel) it draws nothing, and the painter's way is left to the caller.
+TEST(View, ARoundedBoxOfAnyHeightIsWhatThePainterDraws)
+{
+    struct Box {
+        const char* what;
+        double radius;
+        QColor colour;
+        double line;  // 0: the ground
+    };
+    const Box boxes[] = {
+        {"a white card", 4, Qt::white, 0},
+        {"a see-through pill", 8, QColor(20, 20, 20, 120), 0},
+        {"a card's grey border", 4, QColor(211, 211, 211), 1},
+        {"a search box's hairline", 5, QColor(225, 225, 225), 0.5},
+        {"a thick see-through border", 6, QColor(242, 82, 61, 160), 2.5},
+        {"a line thicker than its corners are round", 0.5, QColor(40, 90, 200), 1},
+    };
+    QImage backdrop(420, 1300, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < backdrop.height(); ++y) {
+        for (int x = 0; x < backdrop.width(); ++x)
+            backdrop.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * 5) % 256, (y * 11) % 256));
+    }
+    for (const Box& box : boxes) {
+        for (const double ratio : {2.0, 3.0}) {
+            for (const QPointF at : {QPointF(3, 4), QPointF(3.25, 4.5), QPointF(2.5, 3.75)}) {
+                for (const double height : {10.0, 30.0, 47.5, 131.0, 400.0, 61.25}) {
+                    SCOPED_TRACE(::testing::Message() << box.what << " at " << ratio << "x from " << at.x() << ","
+                                                      << at.y() << ", " << height << " high");
+                    const QRectF rect(at, QSizeF(123.5, height));
+                    QImage kept = backdrop;
+                    kept.setDevicePixelRatio(ratio);
+                    QImage drawn = kept;
+                    QPainter cheap(&kept);
+                    cheap.setRenderHint(QPainter::Antialiasing);
+                    const bool drew = drawRoundedBox(cheap, rect, box.radius, box.colour, box.line);
+                    cheap.end();
+                    const double rows = height * ratio;
+                    const bool whole = rows == std::floor(rows);
+                    const bool hairline = box.line > 0 && box.line * ratio <= 1;
+                    if (!whole || hairline || height > 40) {
+                        EXPECT_EQ(drew, whole && !hairline) << "drawn from the short box when it has a middle";
+                    }
+                    if (!drew) {
+                        EXPECT_TRUE(kept == backdrop) << "drew nothing";
+                        continue;
+                    }
+                    QPainter painter(&drawn);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    if (box.line == 0) {
+                        const QPointF origin = rect.topLeft() * ratio;
+                        const QPointF corner(std::floor(origin.x()), std::floor(origin.y()));
+                        drawAtDevicePixel(painter,
+                                          drawnRoundedBox(rect.size(), box.radius, box.colour, 0, QPointF(ratio, ratio),
+                                                          origin - corner, true),
+                                          corner);
+                    } else {
+                        QPen pen(box.colour, box.line);
+                        pen.setJoinStyle(Qt::MiterJoin);
+                        painter.setPen(pen);
+                        const double inset = box.line / 2;
+                        const double corner = std::max(0.0, box.radius - inset);
+                        painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), corner, corner);
+                    }
+                    painter.end();
+                    EXPECT_TRUE(kept == drawn) << largestDifference(kept, drawn);
+                }
+            }
+        }
+    }
+    // A painter that is not opaque blends another way: the box is left to it.
+    QImage faded = backdrop;
+    faded.setDevicePixelRatio(2);
+    QPainter painter(&faded);
+    painter.setOpacity(0.5);
+    EXPECT_FALSE(drawRoundedBox(painter, QRectF(3, 4, 100, 100), 4, Qt::white, 0));
 }
 
 // A picture shown at another size is resampled once for each size; every view shows it whole at
