@@ -158,6 +158,55 @@ TEST_F(ResidentialList, PullingUpAppendsTheNextPagesAndPullingDownStartsAgain)
     EXPECT_FALSE(kit::RefreshHeader::of(list->mainTable)->isRefreshing());
 }
 
+// After the last page the list offers no more: a page short of ten ends it and the footer goes; a
+// full page 1 brings the footer back.
+TEST_F(ResidentialList, AfterTheLastPageTheFooterGoes)
+{
+    // A district ("不限" of its streets) or a street with a second page short of ten.
+    const auto& all = districts();
+    int district = -1;
+    int street = -1;
+    qint64 count = 0;
+    for (int d = 0; d < all.size() && district < 0; ++d) {
+        for (int c = -1; c < all[d].circles.size() && district < 0; ++c) {
+            count = projectsIn(c < 0 ? all[d].areaid : all[d].circles[c].first);
+            if (count > 10 && count < 20) {
+                district = d;
+                street = c;
+            }
+        }
+    }
+    ASSERT_GE(district, 0) << "a place with two pages of projects";
+
+    auto list = open(1);
+    kit::RefreshFooter* footer = kit::RefreshFooter::of(list->mainTable);
+    EXPECT_FALSE(footer->isHidden());
+    const int sent = requestCount("newhouse/list");
+    chooseStreet(list.get(), district, street);
+    waitForRequest("newhouse/list", sent + 1);
+    ASSERT_TRUE(settled(list.get()));
+    ASSERT_EQ(list->houseArrays().count(), 10);
+    EXPECT_FALSE(footer->isHidden()) << "a full page may have more behind it";
+
+    pullUp(list->mainTable);
+    ASSERT_TRUE(rowsArrive(list->mainTable, static_cast<int>(count)));
+    ASSERT_TRUE(settled(list.get()));
+    EXPECT_TRUE(footer->isHidden()) << "no \"上拉加载更多\" under the last project";
+    const int asked = requestCount("newhouse/list");
+    pullUp(list->mainTable);
+    ASSERT_TRUE(settled(list.get()));
+    EXPECT_EQ(requestCount("newhouse/list"), asked) << "a pull past the end asks nothing";
+    list->mainTable->setContentOffset(list->mainTable->maximumContentOffset());
+    EXPECT_TRUE(picturesShown());
+    kt::screenshot(window.get(), "residential_list_last_page");
+
+    pullDown(list->mainTable);
+    ASSERT_TRUE(kt::pumpUntil([&] { return requestCount("newhouse/list") > asked; }));
+    ASSERT_TRUE(settled(list.get()));
+    EXPECT_EQ(list->houseArrays().count(), 10);
+    EXPECT_FALSE(footer->isHidden()) << "page 1 again, and more behind it";
+}
+
 TEST_F(ResidentialList, TheWheelTurnedOnPastTheEndLoadsTheNextPage)
 {
     auto list = open(1);
@@ -350,6 +399,7 @@ TEST_F(ResidentialList, ShowsExactlyTheLastFirstPageOfTheCurrentFilter)
     // Once the refresh header has slid away, right under the filter tabs.
     EXPECT_TRUE(kt::pumpUntil([&] { return !list->mainTable->animationTarget(); }));
     EXPECT_EQ(notice->mapTo(window.get(), QPoint(0, 0)).y(), 112);
+    EXPECT_TRUE(blankBelow(list->mainTable, notice->frame().bottom())) << "no empty rows' separators";
     kt::screenshot(window.get(), "residential_list_empty_street");
 
     const int before = requestCount("newhouse/list");
