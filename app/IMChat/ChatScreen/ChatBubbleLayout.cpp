@@ -8,7 +8,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <ranges>
 
 namespace ChatBubbleLayout {
 
@@ -209,14 +208,15 @@ QSizeF place(const QStringList& segments, const kit::Value& faceTable, std::vect
             full = true;
             return false;
         }
-        const std::vector<Item> carried = lastItems(*pieces, y, carriedOver(*pieces, y, next));
+        std::vector<Item> carried = lastItems(*pieces, y, carriedOver(*pieces, y, next));
         for (std::size_t n = 0; n < carried.size(); ++n)
             dropLast(*pieces);
+        std::reverse(carried.begin(), carried.end());  // in the text's order
         ++line;
         broke = true;
         x = 0;
         y += kLineHeight;
-        for (const Item& item : std::ranges::reverse_view(carried)) {
+        for (const Item& item : carried) {
             if (item.faceKey.isEmpty()) {
                 addCharacter(item.character, item.width);
             } else {
