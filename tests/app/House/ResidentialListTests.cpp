@@ -13,6 +13,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using kit::Value;
@@ -67,6 +69,26 @@ protected:
                                      {"i", 123456},
                                      {"k", ClientKey()}}))["data"]["count"]
             .integerValue();
+    }
+
+    // The first street, or with `districtsToo` district ("不限" of its streets: street -1), whose
+    // count of new residential projects `fits`; district -1 when none does.
+    struct Place {
+        int district = -1;
+        int street = -1;
+        qint64 count = 0;
+    };
+    static Place firstPlace(const std::function<bool(qint64)>& fits, bool districtsToo)
+    {
+        const auto& all = districts();
+        for (int d = 0; d < all.size(); ++d) {
+            for (int c = districtsToo ? -1 : 0; c < all[d].circles.size(); ++c) {
+                const qint64 count = projectsIn(c < 0 ? all[d].areaid : all[d].circles[c].first);
+                if (fits(count))
+                    return {d, c, count};
+            }
+        }
+        return {};
     }
 
     // Settled: no load under way and neither the header nor the footer spinning.
@@ -162,20 +184,8 @@ TEST_F(ResidentialList, PullingUpAppendsTheNextPagesAndPullingDownStartsAgain)
 // full page 1 brings the footer back.
 TEST_F(ResidentialList, AfterTheLastPageTheFooterGoes)
 {
-    // A district ("不限" of its streets) or a street with a second page short of ten.
-    const auto& all = districts();
-    int district = -1;
-    int street = -1;
-    qint64 count = 0;
-    for (int d = 0; d < all.size() && district < 0; ++d) {
-        for (int c = -1; c < all[d].circles.size() && district < 0; ++c) {
-            count = projectsIn(c < 0 ? all[d].areaid : all[d].circles[c].first);
-            if (count > 10 && count < 20) {
-                district = d;
-                street = c;
-            }
-        }
-    }
+    // A district or a street with a second page short of ten.
+    const auto [district, street, count] = firstPlace([](qint64 n) { return n > 10 && n < 20; }, true);
     ASSERT_GE(district, 0) << "a place with two pages of projects";
 
     auto list = open(1);
@@ -437,19 +447,7 @@ TEST_F(ResidentialList, ShowsExactlyTheLastFirstPageOfTheCurrentFilter)
 // top, even when the reply comes before the list has glided up to the refresh header.
 TEST_F(ResidentialList, AFilterChosenFarDownShowsItsRowsFromTheTop)
 {
-    const auto& all = districts();
-    int district = -1;
-    int street = -1;
-    qint64 count = 0;
-    for (int d = 0; d < all.size() && district < 0; ++d) {
-        for (int c = 0; c < all[d].circles.size() && district < 0; ++c) {
-            count = projectsIn(all[d].circles[c].first);
-            if (count > 0 && count <= 3) {
-                district = d;
-                street = c;
-            }
-        }
-    }
+    const auto [district, street, count] = firstPlace([](qint64 n) { return n > 0 && n <= 3; }, false);
     ASSERT_GE(district, 0) << "a street with one to three projects";
 
     auto list = open(1);
