@@ -197,7 +197,9 @@ void buildCombinedForm(FangDaiViewController* controller, kit::View* form, doubl
                                   FangDaiModel::CombinedRate, QStringLiteral("down_icon"), QSizeF(13, 8));
     AppStyle::label(panel, QRectF(130, 196, 200, kRow), ToolsStyle::calculatorText(),
                     QStringLiteral("公积金贷款利率4.250%"));
-    controller->jiSuanButtons.at(2) = computeButton(form, panel->frame().bottom() + 30, width);
+    // Nearer the panel than on the other forms: typing the first amount, the keyboard leaves room
+    // above it for that amount and the whole button only so.
+    controller->jiSuanButtons.at(2) = computeButton(form, panel->frame().bottom() + 10, width);
 }
 
 kit::View* loanForm(kit::View* page, double width)

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWheelEvent>
@@ -21,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -222,6 +225,38 @@ bool statusOverlayGone()
             StatusHUD::dismiss();
         return !StatusHUD::isVisible();
     });
+}
+
+double contrastRatio(const QColor& one, const QColor& other)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        const QColor rgb = colour.toRgb();
+        return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+    };
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+double drawnContrast(View* view, const QColor& ground)
+{
+    if (!view)
+        return 1;
+    // Drawn over the ground, as it shows: where the view draws nothing, the ground shows through.
+    const QImage drawn = view->renderToImage();
+    QImage shown(drawn.size(), QImage::Format_RGB32);
+    shown.fill(ground);
+    {
+        QPainter painter(&shown);
+        painter.drawImage(0, 0, drawn);
+    }
+    double strongest = 1;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            strongest = std::max(strongest, contrastRatio(QColor(shown.pixel(x, y)), ground));
+    }
+    return strongest;
 }
 
 QString screenshot(QWidget* view, const QString& name)

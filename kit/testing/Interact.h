@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QPoint>
 #include <QPointF>
 #include <QString>
@@ -43,6 +44,11 @@ bool picturesLoaded(QWidget* view);
 // Whether the view, drawn now, shows more than one colour: a web view's page has been painted
 // (the engine paints a moment after the load ended). Tests wait on it before a screenshot.
 bool painted(QWidget* view);
+// The contrast ratio of two colours as the web's accessibility guidelines (WCAG 2) reckon it,
+// from 1 (the same) to 21 (black on white); text that reads well has at least 4.5.
+double contrastRatio(const QColor& one, const QColor& other);
+// The strongest contrast against `ground` of what the view draws (its text's inked pixels, say).
+double drawnContrast(View* view, const QColor& ground);
 
 // Waits until the status overlay is gone, so that the next tap reaches the screen under it. A
 // busy overlay goes when the work it shows ends; a message (success, error, information) is

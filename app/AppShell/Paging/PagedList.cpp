@@ -40,6 +40,7 @@ PagedList::Outcome PagedList::arrived(quint64 ticket, const kit::Value& pageRows
     const Request request = *pending_;
     pending_.reset();
     const kit::Value rows = pageRows.isArray() ? pageRows : kit::Value::array();
+    atEnd_ = rows.count() < request.pageSize;
     // Past the end: nothing to add, and the counter stays on the last page that held rows.
     if (request.page > 1 && rows.count() == 0)
         return Outcome::Applied;
@@ -71,4 +72,5 @@ void PagedList::clear()
     rows_ = kit::Value::array();
     page_ = 0;
     pageSize_ = firstSize_;
+    atEnd_ = false;
 }

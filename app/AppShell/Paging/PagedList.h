@@ -17,6 +17,8 @@
 // - Page 1 replaces the rows (an empty page 1 empties the list); later pages are appended.
 // - A later page that comes back empty is past the end of the list: the counter stays, so the
 //   next load-more asks for that page again instead of skipping it.
+// - A page that holds fewer rows than asked for, or a later one that comes back empty, was the
+//   list's last (atEnd) until the next page arrives: there is nothing more to load.
 // - A failure keeps the rows and the counter.
 // - Starting a load replaces the one under way: the older load's reply, when it comes, is
 //   dropped, so an old filter's or an old tab's rows never land in the list.
@@ -80,6 +82,8 @@ public:
     int dropped() const { return dropped_; }
     // Whether the last first page held no rows (a filter nothing matches), so the list says so.
     bool foundNothing() const { return page_ >= 1 && rows_.count() == 0; }
+    // Whether the last page that arrived was the list's last (see above).
+    bool atEnd() const { return atEnd_; }
 
     void setMerge(Merge merge) { merge_ = std::move(merge); }
 
@@ -103,6 +107,7 @@ private:
     int page_ = 0;
     quint64 lastTicket_ = 0;
     int dropped_ = 0;
+    bool atEnd_ = false;
     kit::Value rows_ = kit::Value::array();
     std::optional<Request> pending_;
     Merge merge_;

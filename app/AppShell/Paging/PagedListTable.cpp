@@ -88,6 +88,7 @@ PagedList::Outcome PagedListTable::arrived(quint64 ticket, const kit::Value& pag
     if (pending->load != PagedList::Load::More)
         showFromTop();
     updateEmptyNotice();
+    updateFooter();
     return outcome;
 }
 
@@ -106,6 +107,7 @@ void PagedListTable::clear()
     if (table_)
         table_->reloadData();
     updateEmptyNotice();
+    updateFooter();
 }
 
 void PagedListTable::setEmptyText(const QString& text)
@@ -139,6 +141,8 @@ void PagedListTable::updateEmptyNotice()
     if (!shown) {
         if (emptyNotice_)
             emptyNotice_->setHidden(true);
+        if (table_ && blankFooter_ && table_->tableFooterView() == blankFooter_)
+            table_->setTableFooterView(nullptr);
         return;
     }
     const double width = table_->frame().width();
@@ -152,6 +156,28 @@ void PagedListTable::updateEmptyNotice()
     emptyNotice_->setFrame(QRectF(0, y, width, emptyNotice_->frame().height()));
     emptyNotice_->setText(emptyText_);
     emptyNotice_->setHidden(false);
+    // The notice stands in for the rows: no empty rows' separators under it.
+    if (!table_->tableFooterView()) {
+        if (!blankFooter_)
+            blankFooter_ = new kit::View(QRectF());
+        table_->setTableFooterView(blankFooter_);
+    }
+}
+
+void PagedListTable::updateFooter()
+{
+    kit::RefreshFooter* footer = table_ ? kit::RefreshFooter::of(table_) : nullptr;
+    if (!footer)
+        return;
+    if (list_.atEnd()) {
+        if (!footer->isHidden()) {
+            footer->setHidden(true);
+            footerHiddenAtEnd_ = true;
+        }
+    } else if (footerHiddenAtEnd_) {
+        footer->setHidden(false);
+        footerHiddenAtEnd_ = false;
+    }
 }
 
 void PagedListTable::end(PagedList::Load load, bool keepControl)

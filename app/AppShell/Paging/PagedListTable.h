@@ -23,7 +23,9 @@
 // a list scrolled far down back up, or it would look at the empty space past a short new page
 // (a growing list's load-more replaces the rows as well, but leaves the list where it is). When page 1 holds no
 // rows and the screen gave an empty text, the list says so in a heading strip at its top (the
-// one the search results head their rows with).
+// one the search results head their rows with), and the table draws no empty rows' separators under
+// it. After the list's last page (PagedList::atEnd) the footer goes, so the list no longer offers
+// more; a later page 1 that fills its page brings it back. A footer the screen hid stays hidden.
 //
 //     pager_.attach(mainTable, kit::guarded(this, [this](const PagedList::Request& request) {
 //         fetch(request);   // sends the request; its reply calls
@@ -86,6 +88,7 @@ private:
     void endHeader();
     void showFromTop();
     void updateEmptyNotice();
+    void updateFooter();
 
     PagedList list_;
     QPointer<kit::TableView> table_;
@@ -93,6 +96,9 @@ private:
     Ended ended_;
     QString emptyText_;
     QPointer<kit::Label> emptyNotice_;
+    // The blank table footer that stops the separators under the notice, while it is the table's.
+    QPointer<kit::View> blankFooter_;
+    bool footerHiddenAtEnd_ = false;
 };
 
 // The grey strip with a line of muted text that heads a list's rows (the search results' count)

@@ -313,9 +313,9 @@ void UIHouseDetailUnitTypesCell::configure(const Value& tiles, bool residential,
         const Value tile = tiles.at(i);
         auto* view = new kit::View(QRectF(i * 138.0, 0, 138, 178));
         view->setBorder(0.5, AppStyle::Colour::hairline);
+        // The whole plan, its heading along the top included: a plan cut at its sides loses both ends of it.
         auto* picture = new kit::ImageView(QRectF(10, 10, 118, 118));
-        picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
-        picture->setClipsToBounds(true);
+        picture->setContentMode(kit::View::ContentMode::ScaleAspectFit);
         QuvanExtentionImgV::qv_setImgVWithUrlStr(picture,
                                                  projectpage::root() + projectpage::text(tile[QStringLiteral("img")]),
                                                  4, 1, QStringLiteral("default_img_166x136"));

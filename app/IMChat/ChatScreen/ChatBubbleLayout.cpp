@@ -97,34 +97,141 @@ void endWithEllipsis(std::vector<Piece>& pieces, double x, double y)
     pieces.push_back({kEllipsis, QString(), QRectF(x, y, ellipsis, kLineHeight)});
 }
 
-// Lays the segments out, at most kMaxShownLines lines; `pieces` null only measures.
-QSizeF place(const QStringList& segments, const kit::Value& faceTable, std::vector<Piece>* pieces, bool* wrapped,
+// Chinese line breaking: closing punctuation (，。、；：？！ and closing brackets and quotes) never
+// starts a line, and an opening bracket or quote never ends one.
+bool mayStartLine(char32_t c)
+{
+    static const QString kStops = QStringLiteral("，。、；：？！…‥·・％‰,.;:?!%");
+    const QChar::Category category = QChar::category(c);
+    return category != QChar::Punctuation_Close && category != QChar::Punctuation_FinalQuote &&
+        !kStops.contains(QString::fromUcs4(&c, 1));
+}
+
+bool mayEndLine(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category != QChar::Punctuation_Open && category != QChar::Punctuation_InitialQuote;
+}
+
+// One thing on a line: a face, or one character of a run.
+struct Item {
+    QString faceKey;
+    char32_t character = 0;
+    double width = 0;
+};
+
+// The last `count` things of the line at `y`, the last one first.
+std::vector<Item> lastItems(const std::vector<Piece>& pieces, double y, std::size_t count)
+{
+    std::vector<Item> items;
+    for (auto piece = pieces.rbegin(); piece != pieces.rend() && piece->rect.y() == y && items.size() < count;
+         ++piece) {
+        if (!piece->faceKey.isEmpty()) {
+            items.push_back({piece->faceKey, 0, kFaceSize});
+            continue;
+        }
+        // From the run's end, without reading the rest of it.
+        for (qsizetype at = piece->text.size(); at > 0 && items.size() < count;) {
+            --at;
+            char32_t c = piece->text.at(at).unicode();
+            if (at > 0 && piece->text.at(at).isLowSurrogate() && piece->text.at(at - 1).isHighSurrogate()) {
+                --at;
+                c = QChar::surrogateToUcs4(piece->text.at(at), piece->text.at(at + 1));
+            }
+            items.push_back({QString(), c, characterWidth(c)});
+        }
+    }
+    return items;
+}
+
+// Takes the line's last thing off it.
+void dropLast(std::vector<Piece>& pieces)
+{
+    Piece& last = pieces.back();
+    if (!last.faceKey.isEmpty()) {
+        pieces.pop_back();
+        return;
+    }
+    qsizetype from = last.text.size() - 1;
+    if (from > 0 && last.text.at(from).isLowSurrogate())
+        --from;
+    last.rect.setWidth(last.rect.width() - characterWidth(last.text.mid(from)));
+    last.text.truncate(from);
+    if (last.text.isEmpty())
+        pieces.pop_back();
+}
+
+// How many of the line's last things go down with `next` when the line breaks before it, so that
+// neither the new line starts nor the old one ends against the rule above: at most a few, and
+// never the whole line (a line of nothing but such characters breaks where it is full).
+std::size_t carriedOver(const std::vector<Piece>& pieces, double y, const Item& next)
+{
+    constexpr std::size_t kMostCarried = 3;
+    const std::vector<Item> items = lastItems(pieces, y, kMostCarried + 1);
+    const auto startsWell = [](const Item& item) { return !item.faceKey.isEmpty() || mayStartLine(item.character); };
+    const auto endsWell = [](const Item& item) { return !item.faceKey.isEmpty() || mayEndLine(item.character); };
+    for (std::size_t n = 0; n <= kMostCarried && n < items.size(); ++n) {
+        const Item& head = n == 0 ? next : items[n - 1];
+        if (startsWell(head) && endsWell(items[n]))
+            return n;
+    }
+    return 0;
+}
+
+// Lays the segments out, at most kMaxShownLines lines; `out` null only measures.
+QSizeF place(const QStringList& segments, const kit::Value& faceTable, std::vector<Piece>* out, bool* wrapped,
              bool* cut)
 {
+    // The pieces are kept while measuring too: a line break may carry the line's end down.
+    std::vector<Piece> measured;
+    std::vector<Piece>* pieces = out ? out : &measured;
     double x = 0;
     double y = kTopInset;
     int line = 1;
     bool broke = false;
     bool full = false;
-    // False, and nothing moves, once the bubble has all the lines it shows.
-    const auto breakLine = [&] {
+    const auto addCharacter = [&](char32_t character, double width) {
+        const QString text = QString::fromUcs4(&character, 1);
+        Piece* run = pieces->empty() ? nullptr : &pieces->back();
+        if (run && run->faceKey.isEmpty() && run->rect.y() == y && run->rect.right() == x) {
+            run->text += text;
+            run->rect.setWidth(run->rect.width() + width);
+        } else {
+            pieces->push_back({text, QString(), QRectF(x, y, width, kLineHeight)});
+        }
+        x += width;
+    };
+    // Starts a new line for `next`, with what may not stay at the old line's end. False, and
+    // nothing moves, once the bubble has all the lines it shows.
+    const auto breakLine = [&](const Item& next) {
         if (line == kMaxShownLines) {
             full = true;
             return false;
         }
+        std::vector<Item> carried = lastItems(*pieces, y, carriedOver(*pieces, y, next));
+        for (std::size_t n = 0; n < carried.size(); ++n)
+            dropLast(*pieces);
+        std::reverse(carried.begin(), carried.end());  // in the text's order
         ++line;
         broke = true;
         x = 0;
         y += kLineHeight;
+        for (const Item& item : carried) {
+            if (item.faceKey.isEmpty()) {
+                addCharacter(item.character, item.width);
+            } else {
+                pieces->push_back({QString(), item.faceKey, QRectF(x, y, kFaceSize, kFaceSize)});
+                x += kFaceSize;
+            }
+        }
         return true;
     };
     for (const QString& segment : segments) {
         const QString key = ChatFaces::faceKeyForCode(faceTable, segment);
         if (!key.isEmpty()) {
-            if (x > kFaceBreak && !breakLine())
+            if (x > kFaceBreak && !breakLine({key, 0, kFaceSize}))
                 break;
-            if (pieces)
-                pieces->push_back({QString(), key, QRectF(x, y, kFaceSize, kFaceSize)});
+            pieces->push_back({QString(), key, QRectF(x, y, kFaceSize, kFaceSize)});
             x += kFaceSize;
             continue;
         }
@@ -134,25 +241,15 @@ QSizeF place(const QStringList& segments, const kit::Value& faceTable, std::vect
             // Past kTextBreak a character starts a new line; so does one that would reach beyond
             // the line's width (after a face the pen stands between the whole glyphs), since the
             // text's view ends there and would cut it off.
-            if ((x > kTextBreak || x + width > kMaxWidth) && !breakLine())
+            if ((x > kTextBreak || x + width > kMaxWidth) && !breakLine({QString(), character, width}))
                 break;
-            if (pieces) {
-                const QString text = QString::fromUcs4(&character, 1);
-                Piece* run = pieces->empty() ? nullptr : &pieces->back();
-                if (run && run->faceKey.isEmpty() && run->rect.y() == y && run->rect.right() == x) {
-                    run->text += text;
-                    run->rect.setWidth(run->rect.width() + width);
-                } else {
-                    pieces->push_back({text, QString(), QRectF(x, y, width, kLineHeight)});
-                }
-            }
-            x += width;
+            addCharacter(character, width);
         }
         if (full)
             break;
     }
-    if (full && pieces)
-        endWithEllipsis(*pieces, x, y);
+    if (full && out)
+        endWithEllipsis(*out, x, y);
     if (wrapped)
         *wrapped = broke;
     if (cut)

@@ -111,20 +111,31 @@ TEST(PagedList, PullUpsPastTheEndAskForTheSamePage)
     list.arrived(list.begin(Load::First).ticket, rows({"a", "b"}));
     PagedList::Request more = list.begin(Load::More);
     list.arrived(more.ticket, serve(server, more));
+    EXPECT_FALSE(list.atEnd()) << "a full page may have more behind it";
     for (int pull = 0; pull < 2; ++pull) {
         more = list.begin(Load::More);
         EXPECT_EQ(more.page, 3);
         EXPECT_EQ(list.arrived(more.ticket, serve(server, more)), Outcome::Applied);
         EXPECT_EQ(list.page(), 2);
         EXPECT_EQ(names(list.rows()), server);
+        EXPECT_TRUE(list.atEnd());
     }
     server << "e"
-           << "f";
+           << "f"
+           << "g";
     more = list.begin(Load::More);
     EXPECT_EQ(more.page, 3);
     list.arrived(more.ticket, serve(server, more));
-    EXPECT_EQ(names(list.rows()), server);
+    EXPECT_EQ(names(list.rows()), server.mid(0, 6));
     EXPECT_EQ(list.page(), 3);
+    EXPECT_FALSE(list.atEnd());
+    more = list.begin(Load::More);
+    list.arrived(more.ticket, serve(server, more));
+    EXPECT_TRUE(list.atEnd()) << "a page short of its size is the last";
+    EXPECT_FALSE(list.failed(list.begin(Load::More).ticket) == Outcome::Applied);
+    EXPECT_TRUE(list.atEnd()) << "a failure changes nothing";
+    list.clear();
+    EXPECT_FALSE(list.atEnd());
 }
 
 // A growing list asks for page 1 every time: a pull-up for the size reached plus the step, any
@@ -143,15 +154,16 @@ TEST(PagedList, AGrowingListAsksForMoreOfPageOneAndReplacesTheRows)
         bool fails;
         int asked;  // the page size asked for
         int shown;  // the rows shown after the reply
+        bool atEnd;
     };
     const Step steps[] = {
-        {"the first load", Load::First, false, 5, 5},
-        {"a pull-up", Load::More, false, 10, 10},
-        {"a failed pull-up keeps the rows", Load::More, true, 15, 10},
-        {"the next pull-up asks the same size again, and reaches the end", Load::More, false, 15, 12},
-        {"a pull-down asks for the size reached", Load::Refresh, false, 15, 12},
-        {"a pull-up past the end shows each comment once", Load::More, false, 20, 12},
-        {"and the size still grows", Load::More, false, 25, 12},
+        {"the first load", Load::First, false, 5, 5, false},
+        {"a pull-up", Load::More, false, 10, 10, false},
+        {"a failed pull-up keeps the rows", Load::More, true, 15, 10, false},
+        {"the next pull-up asks the same size again, and reaches the end", Load::More, false, 15, 12, true},
+        {"a pull-down asks for the size reached", Load::Refresh, false, 15, 12, true},
+        {"a pull-up past the end shows each comment once", Load::More, false, 20, 12, true},
+        {"and the size still grows", Load::More, false, 25, 12, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -164,6 +176,7 @@ TEST(PagedList, AGrowingListAsksForMoreOfPageOneAndReplacesTheRows)
             EXPECT_EQ(list.arrived(request.ticket, serve(server, request)), Outcome::Applied);
         EXPECT_EQ(names(list.rows()), server.mid(0, step.shown));
         EXPECT_EQ(list.page(), 1);
+        EXPECT_EQ(list.atEnd(), step.atEnd);
     }
     EXPECT_EQ(list.pageSize(), 25);
 
@@ -513,6 +526,74 @@ TEST_F(PagedTable, AGrowingPullUpKeepsTheListWhereItIs)
 
 // An empty first page says so in the heading strip when the screen gave a text, and only then;
 // rows, or a list emptied for a new choice, take it away again.
+// After the list's last page the footer goes, and comes back with a full page 1; a footer the
+// screen hid stays hidden.
+TEST_F(PagedTable, AfterTheLastPageTheFooterGoes)
+{
+    const auto page = [](int size) {
+        Value list = Value::array();
+        for (int n = 0; n < size; ++n)
+            list.append(Value::dictionary({{"name", QString::number(n)}}));
+        return list;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool hidden;
+    };
+    const Step steps[] = {
+        {"a full first page",
+         [&] {
+             pager->loadFirstPage();
+             pager->arrived(last().ticket, page(10));
+         },
+         false},
+        {"a short second page",
+         [&] {
+             pager->loadMore();
+             pager->arrived(last().ticket, page(3));
+         },
+         true},
+        {"a failed refresh",
+         [&] {
+             pager->reload();
+             pager->failed(last().ticket);
+         },
+         true},
+        {"a full page 1 again",
+         [&] {
+             pager->reload();
+             pager->arrived(last().ticket, page(10));
+         },
+         false},
+        {"an empty page after it",
+         [&] {
+             pager->loadMore();
+             pager->arrived(last().ticket, Value());
+         },
+         true},
+        {"emptied for a new choice", [&] { pager->clear(); }, false},
+        {"a short page 1",
+         [&] {
+             pager->reload();
+             pager->arrived(last().ticket, page(1));
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(footer()->isHidden(), step.hidden);
+        EXPECT_FALSE(footer()->isRefreshing());
+    }
+    pager->reload();
+    pager->arrived(last().ticket, page(10));
+    footer()->setHidden(true);  // the screen's own choice
+    pager->reload();
+    pager->arrived(last().ticket, page(10));
+    EXPECT_TRUE(footer()->isHidden());
+}
+
 TEST_F(PagedTable, AnEmptyFirstPageSaysSo)
 {
     pager->loadFirstPage();

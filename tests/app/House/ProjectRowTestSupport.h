@@ -19,9 +19,11 @@
 #include "kit/ui/TableView.h"
 
 #include <QFile>
+#include <QImage>
 #include <QMap>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace listtest {
@@ -113,6 +115,21 @@ protected:
     {
         return kt::pumpUntil(
             [&] { return table->numberOfSections() > section && table->numberOfRowsInSection(section) >= rows; });
+    }
+
+    // Whether the table draws nothing (no row, no separator) below `y` in its frame: one colour.
+    static bool blankBelow(kit::TableView* table, double y)
+    {
+        const QImage drawn = table->renderToImage();
+        const double scale = drawn.width() / table->frame().width();
+        const QRgb ground = drawn.pixel(0, drawn.height() - 1);
+        for (int row = static_cast<int>(std::ceil(y * scale)); row < drawn.height(); ++row) {
+            for (int column = 0; column < drawn.width(); ++column) {
+                if (drawn.pixel(column, row) != ground)
+                    return false;
+            }
+        }
+        return true;
     }
 
     // Whether the project row shows the project's name (and so is not an empty or stale row).

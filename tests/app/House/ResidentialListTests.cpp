@@ -13,6 +13,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using kit::Value;
@@ -67,6 +69,26 @@ protected:
                                      {"i", 123456},
                                      {"k", ClientKey()}}))["data"]["count"]
             .integerValue();
+    }
+
+    // The first street, or with `districtsToo` district ("不限" of its streets: street -1), whose
+    // count of new residential projects `fits`; district -1 when none does.
+    struct Place {
+        int district = -1;
+        int street = -1;
+        qint64 count = 0;
+    };
+    static Place firstPlace(const std::function<bool(qint64)>& fits, bool districtsToo)
+    {
+        const auto& all = districts();
+        for (int d = 0; d < all.size(); ++d) {
+            for (int c = districtsToo ? -1 : 0; c < all[d].circles.size(); ++c) {
+                const qint64 count = projectsIn(c < 0 ? all[d].areaid : all[d].circles[c].first);
+                if (fits(count))
+                    return {d, c, count};
+            }
+        }
+        return {};
     }
 
     // Settled: no load under way and neither the header nor the footer spinning.
@@ -156,6 +178,43 @@ TEST_F(ResidentialList, PullingUpAppendsTheNextPagesAndPullingDownStartsAgain)
     EXPECT_EQ(server().lastRequest("newhouse/list")["params"]["currentpage"].toString(), "1");
     EXPECT_EQ(list->houseArrays().at(0)["hid"].toString(), first);
     EXPECT_FALSE(kit::RefreshHeader::of(list->mainTable)->isRefreshing());
+}
+
+// After the last page the list offers no more: a page short of ten ends it and the footer goes; a
+// full page 1 brings the footer back.
+TEST_F(ResidentialList, AfterTheLastPageTheFooterGoes)
+{
+    // A district or a street with a second page short of ten.
+    const auto [district, street, count] = firstPlace([](qint64 n) { return n > 10 && n < 20; }, true);
+    ASSERT_GE(district, 0) << "a place with two pages of projects";
+
+    auto list = open(1);
+    kit::RefreshFooter* footer = kit::RefreshFooter::of(list->mainTable);
+    EXPECT_FALSE(footer->isHidden());
+    const int sent = requestCount("newhouse/list");
+    chooseStreet(list.get(), district, street);
+    waitForRequest("newhouse/list", sent + 1);
+    ASSERT_TRUE(settled(list.get()));
+    ASSERT_EQ(list->houseArrays().count(), 10);
+    EXPECT_FALSE(footer->isHidden()) << "a full page may have more behind it";
+
+    pullUp(list->mainTable);
+    ASSERT_TRUE(rowsArrive(list->mainTable, static_cast<int>(count)));
+    ASSERT_TRUE(settled(list.get()));
+    EXPECT_TRUE(footer->isHidden()) << "no \"上拉加载更多\" under the last project";
+    const int asked = requestCount("newhouse/list");
+    pullUp(list->mainTable);
+    ASSERT_TRUE(settled(list.get()));
+    EXPECT_EQ(requestCount("newhouse/list"), asked) << "a pull past the end asks nothing";
+    list->mainTable->setContentOffset(list->mainTable->maximumContentOffset());
+    EXPECT_TRUE(picturesShown());
+    kt::screenshot(window.get(), "residential_list_last_page");
+
+    pullDown(list->mainTable);
+    ASSERT_TRUE(kt::pumpUntil([&] { return requestCount("newhouse/list") > asked; }));
+    ASSERT_TRUE(settled(list.get()));
+    EXPECT_EQ(list->houseArrays().count(), 10);
+    EXPECT_FALSE(footer->isHidden()) << "page 1 again, and more behind it";
 }
 
 TEST_F(ResidentialList, TheWheelTurnedOnPastTheEndLoadsTheNextPage)
@@ -350,6 +409,7 @@ TEST_F(ResidentialList, ShowsExactlyTheLastFirstPageOfTheCurrentFilter)
     // Once the refresh header has slid away, right under the filter tabs.
     EXPECT_TRUE(kt::pumpUntil([&] { return !list->mainTable->animationTarget(); }));
     EXPECT_EQ(notice->mapTo(window.get(), QPoint(0, 0)).y(), 112);
+    EXPECT_TRUE(blankBelow(list->mainTable, notice->frame().bottom())) << "no empty rows' separators";
     kt::screenshot(window.get(), "residential_list_empty_street");
 
     const int before = requestCount("newhouse/list");
@@ -387,19 +447,7 @@ TEST_F(ResidentialList, ShowsExactlyTheLastFirstPageOfTheCurrentFilter)
 // top, even when the reply comes before the list has glided up to the refresh header.
 TEST_F(ResidentialList, AFilterChosenFarDownShowsItsRowsFromTheTop)
 {
-    const auto& all = districts();
-    int district = -1;
-    int street = -1;
-    qint64 count = 0;
-    for (int d = 0; d < all.size() && district < 0; ++d) {
-        for (int c = 0; c < all[d].circles.size() && district < 0; ++c) {
-            count = projectsIn(all[d].circles[c].first);
-            if (count > 0 && count <= 3) {
-                district = d;
-                street = c;
-            }
-        }
-    }
+    const auto [district, street, count] = firstPlace([](qint64 n) { return n > 0 && n <= 3; }, false);
     ASSERT_GE(district, 0) << "a street with one to three projects";
 
     auto list = open(1);

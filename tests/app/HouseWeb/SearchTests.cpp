@@ -204,6 +204,7 @@ TEST_F(Search, NoMatchSaysSoAndShowsNoRows)
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->mapTo(window.get(), QPoint(0, 0)).y(), 64);
     EXPECT_DOUBLE_EQ(results->mainTable->rectForHeaderInSection(0).height(), 0) << "said once";
+    EXPECT_TRUE(blankBelow(results->mainTable, notice->frame().bottom())) << "no empty rows' separators";
     kt::screenshot(window.get(), "search_results_none");
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace L = ChatBubbleLayout;
 
 namespace {
@@ -151,6 +153,58 @@ TEST(ChatBubbles, EveryCharacterAfterAFaceIsWholeInsideTheBubble)
             EXPECT_EQ(facePieces(layout), 2) << text.toStdString();
         }
     }
+}
+
+// Chinese line breaking: a line never starts with closing punctuation nor ends with an opening
+// bracket or quote; what would, goes down with the character before it (or after it).
+TEST(ChatBubbles, NoLineStartsWithClosingPunctuationOrEndsWithAnOpeningOne)
+{
+    const kit::Value table = faces();
+    const QString glyph = QStringLiteral("字");
+    const int perLine = static_cast<int>(L::kTextBreak / L::characterWidth(glyph)) + 1;
+    const QString line = repeated(glyph, perLine);
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"a comma after a full line", line + QStringLiteral("，好")},
+        {"a full stop and a closing quote", line + QStringLiteral("。」好")},
+        {"an opening quote at a line's end", repeated(glyph, perLine - 1) + QStringLiteral("“好”")},
+        {"a comma after a face", repeated(glyph, perLine - 2) + QStringLiteral("[微笑]，好")},
+        {"a consultant's answer",
+         QStringLiteral("您好，我是置业顾问曾雯。您说的“请问还有三居吗[微笑][爱心]”我已收到，"
+                        "稍后为您详细介绍，也欢迎来电咨询。")},
+    };
+    const QString closing = QStringLiteral("，。、；：？！」』）》”’");
+    const QString opening = QStringLiteral("“‘「『（《");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList segments = L::getMessageRange(c.text);
+        const L::Layout layout = L::layout(segments, table);
+        EXPECT_EQ(layout.size, L::getContentSize(segments, table));
+        std::map<double, QString> lines;  // faces as "@"
+        for (const L::Piece& piece : layout.pieces) {
+            EXPECT_TRUE(QRectF(QPointF(0, 0), layout.size).contains(piece.rect)) << piece.text.toStdString();
+            lines[piece.rect.y()] += piece.faceKey.isEmpty() ? piece.text : QStringLiteral("@");
+        }
+        ASSERT_GT(lines.size(), 1u);
+        QString drawn;
+        for (auto it = lines.begin(); it != lines.end(); ++it) {
+            if (it != lines.begin()) {
+                EXPECT_FALSE(closing.contains(it->second.front())) << it->second.toStdString();
+            }
+            if (std::next(it) != lines.end()) {
+                EXPECT_FALSE(opening.contains(it->second.back())) << it->second.toStdString();
+            }
+            drawn += it->second;
+        }
+        QString expected = c.text;
+        expected.replace(QStringLiteral("[微笑]"), QStringLiteral("@")).replace(QStringLiteral("[爱心]"), "@");
+        EXPECT_EQ(drawn, expected);
+    }
+    // A line of nothing but commas still breaks where it is full, and shows every one.
+    const L::Layout commas = L::layout(L::getMessageRange(repeated(QStringLiteral("，"), 3 * perLine)), table);
+    EXPECT_DOUBLE_EQ(commas.size.height(), 88);
 }
 
 TEST(ChatBubbles, CodesWithoutAFaceAreTextAndAnEmptyMessageIsAnEmptyBubble)

@@ -13,6 +13,8 @@
 #include "kit/testing/Interact.h"
 #include "kit/ui/Application.h"
 
+#include <map>
+
 using kit::testing::pumpUntil;
 using xmpptest::ProsodyTestServer;
 namespace kt = kit::testing;
@@ -141,6 +143,13 @@ TEST_F(ChatScreenTest, FacesReachTheServersConsultantAndTheAnswerAndTheHistoryCo
     }));
     const auto theirs = visible<ChatToCell>(chat->mainTable);
     EXPECT_EQ(facesDrawn(theirs.front()), 2);
+    // The answer's lines break as Chinese text does: none starts with closing punctuation.
+    std::map<double, QString> lines;
+    for (const ChatBubbleLayout::Piece& piece : theirs.front()->messageView->shownLayout().pieces)
+        lines[piece.rect.y()] += piece.faceKey.isEmpty() ? piece.text : QStringLiteral("@");
+    ASSERT_GT(lines.size(), 2u);
+    for (const auto& [y, line] : lines)
+        EXPECT_FALSE(QStringLiteral("，。、；：？！」』）》”’").contains(line.front())) << line.toStdString();
     const kit::Image own = visible<ChatMeCell>(chat->mainTable).front()->headImg->image();
     EXPECT_EQ(own.pixels().convertToFormat(QImage::Format_ARGB32),
               QImage::fromData(vcards.store().photo(me)).convertToFormat(QImage::Format_ARGB32));

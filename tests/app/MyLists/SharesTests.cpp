@@ -70,10 +70,13 @@ TEST_F(MyShares, PagesOnSuccessOnlyAndAPullDownStartsAgain)
     EXPECT_EQ(askedPage(), 2);
     EXPECT_EQ(screen->pageindex(), 2);
 
-    // Past the end: nothing changes, and the page number stays.
+    // That short page was the last: the footer goes, and a pull past the end asks nothing.
     ASSERT_TRUE(statusGone());
+    EXPECT_TRUE(kit::RefreshFooter::of(screen->mainTable)->isHidden());
+    const int asked = requestCount("user/myshare/list");
     pullUp(screen->mainTable);
-    ASSERT_TRUE(kt::pumpUntil([&] { return askedPage() == 3 && !screen->pager().isLoading(); }));
+    kt::settle();
+    EXPECT_EQ(requestCount("user/myshare/list"), asked);
     EXPECT_EQ(screen->pager().count(), 8);
     EXPECT_EQ(screen->pageindex(), 2);
 

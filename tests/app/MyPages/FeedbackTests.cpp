@@ -145,6 +145,8 @@ TEST_F(Feedback, TheTextsKeyboardHasADoneBarAndThePageMovesUpOverIt)
     EXPECT_EQ(keyboard.height(), kit::Keyboard::kHeight + 35) << "the keys and the bar";
     ASSERT_TRUE(screen->doneButton && screen->doneButton->isVisible());
     EXPECT_EQ(screen->doneButton->currentTitle(), QStringLiteral("完成"));
+    EXPECT_GE(kt::drawnContrast(screen->doneButton, screen->doneButton->superview()->backgroundColor()), 4.5)
+        << "完成 reads on its bar";
     const QRectF submit = screen->commitButton->convertRectToView(screen->commitButton->bounds(), nullptr);
     EXPECT_LE(submit.bottom(), keyboard.top()) << "the submit button shows above the keyboard";
     clock.advance(kit::Keyboard::kAnimationDuration);

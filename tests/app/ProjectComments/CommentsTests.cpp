@@ -141,10 +141,10 @@ TEST_F(CommentsScreen, PagesGrowByFiveAndAPullDownKeepsTheSize)
     EXPECT_EQ(screen->mianTable->numberOfRowsInSection(0), 15);
     EXPECT_EQ(screen->pagesize(), 15);
 
-    // Pulled up to the end of the list and past it, the rows are the server's comments in its
-    // order, each once, and the list stays down where it was read.
+    // Pulled up to the end of the list, the rows are the server's comments in its order, each
+    // once, and the list stays down where it was read; there the footer goes.
     int size = 15;
-    do {
+    while (!kit::RefreshFooter::of(screen->mianTable)->isHidden()) {
         size += MyCommentaryController::kPageSizeStep;
         SCOPED_TRACE(size);
         const int asked = requestCount(kListPath);
@@ -160,7 +160,13 @@ TEST_F(CommentsScreen, PagesGrowByFiveAndAPullDownKeepsTheSize)
             EXPECT_EQ(screen->datas().at(n)["content"], all["list"].at(n)["content"]) << n;
         EXPECT_GT(screen->mianTable->contentOffset().y(), 0);
         EXPECT_FALSE(kit::RefreshFooter::of(screen->mianTable)->isRefreshing());
-    } while (size < count + MyCommentaryController::kPageSizeStep);
+    }
+    EXPECT_GT(size, count);
+    EXPECT_LE(size, count + MyCommentaryController::kPageSizeStep);
+    const int asked = requestCount(kListPath);
+    pullUp(screen->mianTable);
+    kt::settle();
+    EXPECT_EQ(requestCount(kListPath), asked) << "a pull past the end asks nothing";
 }
 
 // A pull-up overtaken by a pull-down: the pull-down's list shows, both the footer and the header

@@ -116,6 +116,18 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
     for (const Value& group : d["housetype"].elements())
         tiles += static_cast<int>(group["data"].count());
     EXPECT_DOUBLE_EQ(scroller->scrollView->contentSize().width(), tiles * 138.0);
+    // Each tile shows its whole plan, heading and all: nothing of the picture is cut off.
+    ASSERT_TRUE(picturesShown());
+    int plans = 0;
+    for (kit::View* tile : scroller->scrollView->subviews()) {
+        auto* plan = tile->findChild<kit::ImageView*>();
+        if (!plan)
+            continue;
+        ++plans;
+        const QRectF drawn = kit::ImageView::placement(plan->image().size(), plan->bounds(), plan->contentMode());
+        EXPECT_TRUE(plan->bounds().adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn)) << drawn.width() << " wide";
+    }
+    EXPECT_EQ(plans, tiles);
 
     auto* map = cellAt<UIHouseDetailMapCell>(page.get(), 7);
     ASSERT_TRUE(map);

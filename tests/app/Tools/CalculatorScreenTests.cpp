@@ -159,13 +159,12 @@ TEST_F(Calculator, TheButtonStaysAboveTheKeyboardAndAWrongAmountIsRefused)
         kit::TextField* field;
         kit::Button* button;
         bool kindBarKept;  // the amount and its button fit under the kind bar
-        bool wholeButton;  // the combined form's first amount leaves room for only part of it
     };
     const Case cases[] = {
-        {"shangZong", calculator->shangBtn, calculator->shangZong, calculator->jiSuanButtons[0], true, true},
-        {"gongZong", calculator->gongBtn, calculator->gongZong, calculator->jiSuanButtons[1], true, true},
-        {"shangDai", calculator->zuHeBtn, calculator->shangDai, calculator->jiSuanButtons[2], false, true},
-        {"gongDai", calculator->zuHeBtn, calculator->gongDai, calculator->jiSuanButtons[2], false, false},
+        {"shangZong", calculator->shangBtn, calculator->shangZong, calculator->jiSuanButtons[0], true},
+        {"gongZong", calculator->gongBtn, calculator->gongZong, calculator->jiSuanButtons[1], true},
+        {"shangDai", calculator->zuHeBtn, calculator->shangDai, calculator->jiSuanButtons[2], false},
+        {"gongDai", calculator->zuHeBtn, calculator->gongDai, calculator->jiSuanButtons[2], false},
     };
     // The combined form needs both amounts: each of its cases finds the other one typed.
     calculator->gongDai->setText(QStringLiteral("5"));
@@ -181,7 +180,7 @@ TEST_F(Calculator, TheButtonStaysAboveTheKeyboardAndAWrongAmountIsRefused)
         EXPECT_GE(inWindow(c.field).top(), pageTop);
         EXPECT_LE(inWindow(c.field).bottom(), keyboardTop);
         const QRectF button = inWindow(c.button);
-        EXPECT_LE(c.wholeButton ? button.bottom() : button.top() + 20, keyboardTop);
+        EXPECT_LE(button.bottom(), keyboardTop) << "the whole button";
         // The kind bar stays whole at the page's top where there is room, the amount below it;
         // a bar goes out of sight or under the kind bar whole, never cut.
         const QRectF kinds = inWindow(calculator->kindBar);
@@ -271,7 +270,8 @@ TEST_F(Calculator, TheFormStandsWhereItsLayoutPutsIt)
         {"shangDai", calculator->shangDai, QRectF(130, 60, 48, 22)},
         {"zuHeNian", calculator->zuHeNian, QRectF(130, 98, 150, 47)},
         {"label_6", calculator->label_6, QRectF(110, 147, 180, 47)},
-        {"combined 开始计算", calculator->jiSuanButtons[2], QRectF(10, 275, 300, 42)},
+        // 10 under its panel, so that it shows whole above the keyboard with the first amount.
+        {"combined 开始计算", calculator->jiSuanButtons[2], QRectF(10, 255, 300, 42)},
         {"value list", calculator->popIMgview, QRectF(10, 134, 300, 330)},
         {"its table", calculator->popTableView, QRectF(1, 45, 298, 283)},
     };

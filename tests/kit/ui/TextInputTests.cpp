@@ -722,6 +722,8 @@ TEST(TextField, AnAccessoryBarRidesOnTheKeys)
     bar->setBackgroundColor(QColor(240, 240, 240));
     auto* done = new Button(QRectF(130, 0, 60, 35));
     done->setTitle(QStringLiteral("完成"));
+    // A button's title is white unless told otherwise: on a light bar it is given a dark one.
+    done->setTitleColor(QColor(64, 64, 64));
     bar->addSubview(done);
     int doneTaps = 0;
     onTap(done, done, [&] { ++doneTaps; });
@@ -743,6 +745,7 @@ TEST(TextField, AnAccessoryBarRidesOnTheKeys)
     ASSERT_TRUE(kt::tap(done));
     EXPECT_EQ(doneTaps, 1);
     EXPECT_EQ(field->text(), QStringLiteral("q"));
+    EXPECT_GE(kt::drawnContrast(done, bar->backgroundColor()), 4.5) << "完成 reads on its bar";
     kt::screenshot(s.window.get(), "textfield_accessory_bar");
 
     // Editing ends: the bar goes back under its field, hidden.
