@@ -111,9 +111,17 @@ void SearchVC::getSearchTerm(bool status, const kit::Value& result)
     }
 }
 
-bool SearchVC::shouldChangeCharactersInRange(kit::TextField&, kit::TextRange, const QString& replacementString)
+bool SearchVC::shouldChangeCharactersInRange(kit::TextField& textField, kit::TextRange range,
+                                             const QString& replacementString)
 {
-    return SearchVCModel::accepts(replacementString);
+    if (!SearchVCModel::accepts(replacementString))
+        return false;
+    const std::optional<QString> writtenOut =
+        SearchVCModel::writtenOut(textField.text(), range.location, range.length, replacementString);
+    if (!writtenOut)
+        return true;
+    textField.setText(*writtenOut);
+    return false;
 }
 
 bool SearchVC::textFieldShouldReturn(kit::TextField& textField)

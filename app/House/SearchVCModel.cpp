@@ -2,6 +2,7 @@
 
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "kit/foundation/HiddenText.h"
 #include "kit/foundation/SettingsFile.h"
 
 #include <algorithm>
@@ -14,12 +15,23 @@ Value SearchVCModel::readRecord()
     return stored.isArray() ? stored : Value::array();
 }
 
-void SearchVCModel::recordSearch(const QString& keyword)
+namespace {
+
+// A kept keyword as the page shows it and searches for it.
+QString shownKeyword(const Value& entry)
 {
+    return kit::HiddenText::visible(CellText::changeString(entry["name"]));
+}
+
+}  // namespace
+
+void SearchVCModel::recordSearch(const QString& typed)
+{
+    const QString keyword = kit::HiddenText::visible(typed);
     Value updated = Value::array({Value::dictionary({{QStringLiteral("name"), keyword}})});
     QStringList seen{keyword};
     for (const Value& entry : readRecord().elements()) {
-        const QString name = CellText::changeString(entry["name"]);
+        const QString name = shownKeyword(entry);
         if (seen.contains(name))
             continue;
         seen << name;
@@ -41,7 +53,7 @@ int SearchVCModel::rowCount() const
 
 QString SearchVCModel::rowText(int row) const
 {
-    return isClearRow(row) ? kClearHistoryText : CellText::changeString(history_.at(row)["name"]);
+    return isClearRow(row) ? kClearHistoryText : shownKeyword(history_.at(row));
 }
 
 SearchVCModel::HotTerms SearchVCModel::hotTerms(const Value& terms)
@@ -56,6 +68,16 @@ SearchVCModel::HotTerms SearchVCModel::hotTerms(const Value& terms)
 bool SearchVCModel::accepts(const QString& replacement)
 {
     return replacement != QStringLiteral(" ");
+}
+
+std::optional<QString> SearchVCModel::writtenOut(const QString& text, qsizetype location, qsizetype length,
+                                                 const QString& replacement)
+{
+    if (!kit::HiddenText::hasHidden(replacement))
+        return std::nullopt;
+    const qsizetype from = std::clamp<qsizetype>(location, 0, text.size());
+    return QString(text).replace(from, std::clamp<qsizetype>(length, 0, text.size() - from),
+                                 kit::HiddenText::visible(replacement));
 }
 
 SearchVCModel::Results SearchVCModel::search(const QString& keyword)

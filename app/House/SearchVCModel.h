@@ -5,10 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The search page apart from its widgets: the hot terms the server names, the user's search
 // history (the plain setting `record`, newest first, each keyword once) and its rows, what may be
 // typed, and where a search leads: the results page for the page's kind and source flag.
 //
+// - Keywords are kept and shown with their hidden characters written out (kit::HiddenText), also
+//   those of a history kept before the box wrote them out.
 // - A search from the box or a hot term is recorded; one from a history row keeps the history as
 //   it is. The last history row clears it.
 // - Without a kind the results are residential (1), and the page keeps that kind from then on.
@@ -29,7 +33,7 @@ public:
     // The stored history (an empty list when there is none), a keyword put first in it once,
     // and the history forgotten.
     static kit::Value readRecord();
-    static void recordSearch(const QString& keyword);
+    static void recordSearch(const QString& typed);
     static void clearRecord();
 
     // The history rows of the page: read again on each build.
@@ -51,6 +55,13 @@ public:
 
     // Whether a typed replacement may go into the box: a single blank may not.
     static bool accepts(const QString& replacement);
+    // The box's whole text when a replacement typed or pasted over `length` characters at
+    // `location` holds a hidden character (a right-to-left override, an invisible space): the
+    // replacement goes in with each such character written out ("[U+202E]"), as the app shows them
+    // wherever they arrive, so they cannot reorder the text around them. Nothing for any other
+    // replacement, which goes in as typed.
+    static std::optional<QString> writtenOut(const QString& text, qsizetype location, qsizetype length,
+                                             const QString& replacement);
 
     // The results page a search for `keyword` opens.
     struct Results {

@@ -5,6 +5,7 @@
 #include "Font.h"
 #include "Image.h"
 #include "Window.h"
+#include "WindowScale.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Timer.h"
@@ -153,6 +154,20 @@ void quitOnSignals()
     });
 }
 
+// The scale the window is drawn at: twice its points, or less where an X server's primary
+// monitor cannot show that whole (WindowScale.h). Wayland, and no display at all, keep twice.
+double windowScale()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool x11 = platform.isEmpty()
+        ? !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        : platform.startsWith("xcb");
+    if (!x11)
+        return WindowScale::kPreferred;
+    const std::optional<QSize> area = WindowScale::primaryMonitorArea();
+    return area ? WindowScale::fitting(*area, Window::screenSize()) : WindowScale::kPreferred;
+}
+
 }  // namespace
 
 Application::Application()
@@ -193,7 +208,7 @@ void Application::armQuitSignals()
 void Application::prepareEnvironment()
 {
     if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
-        qputenv("QT_SCALE_FACTOR", "2");
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(windowScale()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         // Not Qt's VNC server: it listens on every interface without a password. scripts/run gives

@@ -966,8 +966,19 @@ void ScrollView::pressEnded()
         startAnimation(clampedOffset(offset_), kSettleDuration, true);
 }
 
-// The wheel: vertical turns scroll vertically (sideways for a view that only scrolls sideways),
-// a paging view turns one page per notch, Ctrl zooms. A turn down at the bottom end goes to the
+// Whether a scroll view around this one can move up or down.
+bool ScrollView::scrollsVerticallyAround() const
+{
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* around = dynamic_cast<ScrollView*>(up); around && around->canScrollVertically())
+            return true;
+    }
+    return false;
+}
+
+// The wheel: vertical turns scroll vertically; over a view that only scrolls sideways they go on
+// to the scroll view around it, and scroll it sideways only where there is none. A paging view
+// turns one page per notch, Ctrl zooms. A turn down at the bottom end goes to the
 // accessories (a load-more footer takes it as a drag past the end). A turn nothing here can
 // follow goes on to the view around it.
 void ScrollView::wheelEvent(QWheelEvent* event)
@@ -994,7 +1005,14 @@ void ScrollView::wheelEvent(QWheelEvent* event)
     QPointF delta = !event->pixelDelta().isNull() ? QPointF(event->pixelDelta()) : QPointF(angle) / 120.0 * kWheelStep;
     if (event->modifiers() & Qt::ShiftModifier)
         delta = QPointF(delta.y(), delta.x());
-    const bool sideways = !canScrollVertically() && canScrollHorizontally() && fuzzyEqual(delta.x(), 0);
+    const bool onlySideways = !canScrollVertically() && canScrollHorizontally();
+    if (onlySideways && fuzzyEqual(delta.x(), 0) && scrollsVerticallyAround()) {
+        // A strip in a page: the vertical turn is the page's (a sideways turn, or the wheel with
+        // Shift, is the strip's).
+        event->ignore();
+        return;
+    }
+    const bool sideways = onlySideways && fuzzyEqual(delta.x(), 0);
     // How far a turn downwards goes past the bottom end, as a drag would pull the content.
     const double pastBottom = sideways || pagingEnabled || !canScrollVertically() ? 0.0 : std::max(-delta.y(), 0.0);
     if (sideways)

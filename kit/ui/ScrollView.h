@@ -59,7 +59,8 @@ public:
 
 // A view that shows a part of a larger content. Subviews go into a content view that moves by
 // the content offset. A person drags it with the mouse (a press, then a move past kTouchSlop,
-// takes the touch away from the control under it, which does not act on it) or turns the wheel; past the edges it
+// takes the touch away from the control under it, which does not act on it) or turns the wheel (over a
+// view that only scrolls sideways, a vertical turn scrolls the scroll view around it); past the edges it
 // stretches and bounces back. Paging snaps to pages of the view's size; a flick decelerates.
 // Zooming scales the delegate's viewForZooming: Ctrl with the wheel, or a double click that
 // nothing else takes, stand in for the pinch.
@@ -165,6 +166,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     // Tells the accessories how far a turn of the wheel went past the bottom end; whether one took it.
     bool wheeledPastBottom(double distance);
+    bool scrollsVerticallyAround() const;
     // Hands each accessory still shown here to `tell`, in the order they came, while the scroll view
     // lives (an accessory's answer may close the screen); false once it has gone.
     bool tellAccessories(const std::function<void(ScrollViewAccessory&)>& tell);

@@ -2,6 +2,8 @@
 
 #include "WebView.h"
 
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -62,6 +64,10 @@ public:
     virtual QUrl url() const = 0;
     virtual double zoomFactor() const = 0;
     virtual void setZoomFactor(double factor) = 0;
+    // Where the page is scrolled to and how large its document is, in the page's own pixels, as
+    // the engine last said.
+    virtual QPointF scrollPosition() const = 0;
+    virtual QSizeF contentsSize() const = 0;
     // In the page's own world or in one the page cannot see. `done` runs on the main thread while the
     // page is kept alive; never once the bridge has gone.
     virtual void runJavaScript(const QString& script, bool pageWorld, std::function<void(const QVariant&)> done) = 0;

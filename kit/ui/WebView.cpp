@@ -320,20 +320,10 @@ bool WebView::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease: return handleEngineMouse(target, static_cast<QMouseEvent*>(event));
         case QEvent::Wheel:
-            if (!scrollEnabled_) {
-                // Kept from the page and handed to the scroll views this view sits in, innermost
-                // first, until one moves.
-                const auto* wheel = static_cast<QWheelEvent*>(event);
-                for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
-                    if (!dynamic_cast<ScrollView*>(up))
-                        continue;
-                    QWheelEvent handed(up->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
-                                       wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
-                                       wheel->phase(), wheel->inverted(), wheel->source());
-                    QCoreApplication::sendEvent(up, &handed);
-                    if (handed.isAccepted())
-                        break;
-                }
+            // A turn the page cannot follow (it does not scroll, or not that way, or is at its
+            // end) is kept from it: the engine would swallow it.
+            if (!scrollEnabled_ || !pageTakesWheel(*static_cast<QWheelEvent*>(event))) {
+                handWheelOn(*static_cast<QWheelEvent*>(event));
                 return true;
             }
             break;
@@ -341,6 +331,43 @@ bool WebView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return View::eventFilter(watched, event);
+}
+
+QPointF WebView::pageScrollPosition() const
+{
+    return engine_ ? engine_->scrollPosition() : QPointF();
+}
+
+bool WebView::pageTakesWheel(const QWheelEvent& wheel) const
+{
+    if (!engine_ || (wheel.modifiers() & Qt::ControlModifier))
+        return true;
+    QPointF turn = wheel.pixelDelta().isNull() ? QPointF(wheel.angleDelta()) : QPointF(wheel.pixelDelta());
+    if (wheel.modifiers() & Qt::ShiftModifier)
+        turn = QPointF(turn.y(), turn.x());
+    // The engine tells where its page is and how large in the screen's pixels.
+    const QPointF at = engine_->scrollPosition();
+    const QSizeF room = engine_->contentsSize() - QSizeF(width(), height()) * devicePixelRatioF();
+    // A turn up or left moves towards the start, down or right towards the end; a pixel is no room.
+    auto moves = [](double towardsStart, double position, double furthest) {
+        return towardsStart > 0 ? position >= 1 : towardsStart < 0 && position <= furthest - 1;
+    };
+    return moves(turn.x(), at.x(), room.width()) || moves(turn.y(), at.y(), room.height());
+}
+
+void WebView::handWheelOn(const QWheelEvent& wheel)
+{
+    // To the scroll views this view sits in, innermost first, until one moves.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (!dynamic_cast<ScrollView*>(up))
+            continue;
+        QWheelEvent handed(up->mapFromGlobal(wheel.globalPosition()), wheel.globalPosition(), wheel.pixelDelta(),
+                           wheel.angleDelta(), wheel.buttons(), wheel.modifiers(), wheel.phase(), wheel.inverted(),
+                           wheel.source());
+        QCoreApplication::sendEvent(up, &handed);
+        if (handed.isAccepted())
+            break;
+    }
 }
 
 bool WebView::handleEngineMouse(QWidget* target, QMouseEvent* event)

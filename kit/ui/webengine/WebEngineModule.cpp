@@ -206,6 +206,8 @@ public:
     bool canGoForward() const override { return page_->history()->canGoForward(); }
     QUrl url() const override { return page_->url(); }
     double zoomFactor() const override { return page_->zoomFactor(); }
+    QPointF scrollPosition() const override { return page_->scrollPosition(); }
+    QSizeF contentsSize() const override { return page_->contentsSize(); }
     void setZoomFactor(double factor) override { page_->setZoomFactor(factor); }
 
     void runJavaScript(const QString& script, bool pageWorld, std::function<void(const QVariant&)> done) override

@@ -47,6 +47,40 @@ TEST(SearchPageModel, HistoryKeepsEachKeywordOnceNewestFirst)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+TEST(SearchPageModel, HiddenCharactersAreWrittenOutAsTypedKeptAndShown)
+{
+    struct Case {
+        QString text;
+        qsizetype location, length;
+        QString replacement;
+        std::optional<QString> box;
+    };
+    const Case cases[] = {
+        {"蓉辉", 2, 0, QStringLiteral("\u202E"), "蓉辉[U+202E]"},
+        {"蓉辉熙园", 2, 0, QStringLiteral("\u202E"), "蓉辉[U+202E]熙园"},  // typed in the middle
+        {"abc", 1, 1, QStringLiteral("\u200Bx\u2066"), "a[U+200B]x[U+2066]c"},  // pasted over a selection
+        {"蓉辉", 2, 0, "熙园", std::nullopt},  // plain text goes in as typed
+        {"", 0, 0, QStringLiteral("\U0001F468\u200D\U0001F469"), std::nullopt},  // the joiner of an emoji is text
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SearchVCModel::writtenOut(c.text, c.location, c.length, c.replacement), c.box)
+            << c.text.toStdString() << " + " << c.replacement.toStdString();
+
+    // A history kept before the box wrote such characters out shows them written out, and the same
+    // keyword searched again is kept once.
+    kit::SettingsFile::standard().setObject(
+        Value::array(
+            {Value::dictionary({{"name", QStringLiteral("蓉辉\u202E熙园")}}), Value::dictionary({{"name", "锦城"}})}),
+        UserDefaultKey::record);
+    SearchVCModel model;
+    model.readHistory();
+    EXPECT_EQ(model.rowText(0), "蓉辉[U+202E]熙园");
+    SearchVCModel::recordSearch(QStringLiteral("锦城\u200F"));
+    SearchVCModel::recordSearch(QStringLiteral("蓉辉\u202E熙园"));
+    EXPECT_EQ(names(SearchVCModel::readRecord()), (QStringList{"蓉辉[U+202E]熙园", "锦城[U+200F]", "锦城"}));
+    SearchVCModel::clearRecord();
+}
+
 TEST(SearchPageModel, AStoredHistoryOfAnotherShapeIsNoHistory)
 {
     for (const Value& stored : {Value("锦城"), Value::dictionary({{"name", "锦城"}}), Value(3)}) {

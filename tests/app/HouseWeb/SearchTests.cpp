@@ -10,9 +10,12 @@
 #include "kit/foundation/SettingsFile.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using kit::Value;
 using Fault = kit::testing::SampleServer::Fault;
@@ -155,6 +158,41 @@ TEST_F(Search, ASingleBlankIsRefusedButBlanksInsideAKeywordStay)
     EXPECT_EQ(page->searchField()->text(), "ab") << "each typed blank is a replacement of its own";
     page->searchField()->setText("锦城 花园");
     EXPECT_EQ(page->searchField()->text(), "锦城 花园") << "a pasted keyword keeps its blanks";
+}
+
+// A right-to-left override typed into the box would reverse the text around it, in the box, the
+// results' heading and the history: it shows written out everywhere, as in a reply.
+TEST_F(Search, AHiddenCharacterTypedShowsWrittenOutInTheBoxTheResultsAndTheHistory)
+{
+    auto page = openSearch();
+    // Typed through the desktop's input method, a piece at a time.
+    page->searchField()->becomeFirstResponder();
+    for (const QString& piece : {QStringLiteral("蓉辉"), QStringLiteral("\u202E"), QStringLiteral("熙园")}) {
+        QInputMethodEvent commit;
+        commit.setCommitString(piece);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &commit);
+    }
+    const QString shown = QStringLiteral("蓉辉[U+202E]熙园");
+    EXPECT_EQ(page->searchField()->text(), shown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    kt::settle();
+    auto* results = top<SearchResultsVC>(navigation);
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->conditions(), shown);
+    ASSERT_TRUE(kt::pumpUntil([&] { return results->headStr().has_value(); }));
+    EXPECT_TRUE(results->headStr()->contains(shown)) << results->headStr()->toStdString();
+    EXPECT_EQ(server().lastRequest("subhouse/seach")["params"]["searchkey"].toString(), shown);
+    EXPECT_EQ(record(), QStringList{shown});
+    ASSERT_TRUE(busyOverlayGone());
+    kt::screenshot(window.get(), "search_results_hidden_character");
+
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+    ASSERT_TRUE(page->tabelview());
+    const auto labels = page->tabelview()->findChildren<kit::Label*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](kit::Label* l) { return l->text() == shown; }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !page->hotButton(0)->titleForState(kit::Control::Normal).isEmpty(); }));
+    kt::screenshot(window.get(), "search_page_hidden_character");
 }
 
 TEST_F(Search, ResultsCountHeadingAndPagesOfFive)

@@ -629,6 +629,61 @@ TEST_F(PageActions, UnitTypeAndSameAreaCardsOpenTheirPages)
     EXPECT_EQ(next->houseDetail()["title"], same["title"]);
 }
 
+// A mouse user scrolls the page with the wheel wherever the pointer rests: over the sideways
+// strips a vertical turn moves the page and a sideways one (or Shift) the strip; over the site
+// plan the turns the plan's own list does not take move the page.
+TEST_F(PageActions, TheWheelOverTheStripsAndTheSitePlanScrollsThePage)
+{
+    auto page = openWhere(1, [](const Value& d) {
+        return HouseDetailViewController::joinedUnitTypes(d).count() >= 3 && d["equalhouse"].count() >= 3 &&
+            d["issandmap"].boolValue();
+    });
+    ASSERT_TRUE(page);
+    kit::TableView* table = page->detailTable();
+    for (const int section : {3, 10}) {
+        SCOPED_TRACE(section);
+        auto* cell = cellAt<UIHouseDetailScrollViewCell>(page.get(), section);
+        ASSERT_TRUE(cell);
+        kit::ScrollView* strip = cell->scrollView;
+        ASSERT_GT(strip->contentSize().width(), strip->frame().width());
+        const QPointF middle = strip->bounds().center();
+        const QPointF stripAt = strip->contentOffset();
+        const double pageAt = table->contentOffset().y();
+        kt::wheel(strip, middle, QPoint(0, 120));
+        EXPECT_LT(table->contentOffset().y(), pageAt);
+        EXPECT_EQ(strip->contentOffset(), stripAt);
+        kt::wheel(strip, middle, QPoint(0, -120));
+        EXPECT_EQ(table->contentOffset().y(), pageAt);
+
+        kt::wheel(strip, middle, QPoint(-120, 0));
+        EXPECT_GT(strip->contentOffset().x(), stripAt.x());
+        kt::wheel(strip, middle, QPoint(0, -120), Qt::ShiftModifier);
+        EXPECT_GT(strip->contentOffset().x(), stripAt.x() + 50);
+        EXPECT_EQ(table->contentOffset().y(), pageAt);
+    }
+
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->sitePlanLoaded(); }));
+    kit::WebView* plan = page->profileWebView();
+    ASSERT_TRUE(plan);
+    table->scrollToRowAtIndexPath(kit::IndexPath::forRow(0, 4), kit::TableView::ScrollPosition::Middle, false);
+    table->layoutIfNeeded();
+    ASSERT_TRUE(kt::pumpUntil([&] { return painted(plan); }));
+    const QPointF middle = plan->bounds().center();
+    ASSERT_TRUE(kt::webViewTakesInput(plan, middle));
+    // Turn after turn down: the plan's own list of buildings scrolls to its end, then the page goes on.
+    const double pageAt = table->contentOffset().y();
+    bool listMoved = false;
+    for (int turn = 0; turn < 40 && table->contentOffset().y() == pageAt; ++turn) {
+        const QPointF listAt = plan->pageScrollPosition();
+        kt::wheel(plan, middle, QPoint(0, -120));
+        ASSERT_TRUE(kt::pumpUntil(
+            [&] { return plan->pageScrollPosition() != listAt || table->contentOffset().y() != pageAt; }));
+        listMoved = listMoved || plan->pageScrollPosition() != listAt;
+    }
+    EXPECT_TRUE(listMoved);
+    EXPECT_GT(table->contentOffset().y(), pageAt);
+}
+
 TEST_F(PageActions, ABuildingTappedOnTheSitePlanOpensItsFloors)
 {
     auto page = openWhere(1, [](const Value& d) { return d["issandmap"].boolValue(); });

@@ -692,3 +692,60 @@ TEST(MapView, APannedMapDrawsExactlyWhatAMapOpenedWhereItStoppedDraws)
         EXPECT_TRUE(walked.map->snapshot() == opened.map->snapshot());
     }
 }
+
+// Tiles meet edge to edge at every zoom and at every scale the window may be drawn at: no pixel on a
+// tile's border shows white, the ground or the grid between two neighbours that both show their tiles.
+TEST(MapView, TilesMeetWithoutASeamAtEveryZoomAndScale)
+{
+    const QString tiles = kt::SampleServer::shared().root() + QStringLiteral("map/tile/{z}/{x}/{y}.png");
+    Shown s;
+    MapView* map = s.map;
+    map->setTileUrlTemplate(tiles);
+    map->setCenterCoordinate(kChengdu);
+    const QRgb ground = kBackground.rgb() & 0xffffff, grid = kGrid.rgb() & 0xffffff;
+    auto bare = [&](QRgb c) {
+        return (c & 0xffffff) == ground || (c & 0xffffff) == grid || (c & 0xffffff) == 0xffffff;
+    };
+    for (const double zoom : {12.0, 12.4, 13.0, 13.7}) {
+        map->setZoomLevel(zoom);
+        ASSERT_TRUE(kt::pumpUntil([&] { return map->tilesLoaded(); }));
+        const int z = static_cast<int>(std::round(zoom));
+        const auto [cx, cy] = tileOf(kChengdu, z);
+        for (const double ratio : {2.0, 1.75, 1.625, 1.5}) {
+            SCOPED_TRACE(::testing::Message() << "zoom " << zoom << " at " << ratio);
+            QImage shot((map->bounds().size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            shot.setDevicePixelRatio(ratio);
+            shot.fill(Qt::white);
+            map->render(&shot);
+            int seams = 0;
+            // The borders between the centre's tile and its neighbours, across and down.
+            const QRectF centre = tileRect(*map, z, cx, cy);
+            std::vector<double> columns, rows;
+            for (int d = -3; d <= 3; ++d) {
+                columns.push_back(centre.left() + d * centre.width());
+                rows.push_back(centre.top() + d * centre.height());
+            }
+            for (const double edge : columns) {
+                const int column = static_cast<int>(std::round(edge * ratio));
+                for (int y = 0; y < shot.height(); ++y) {
+                    if (column < 3 || column + 2 >= shot.width())
+                        break;
+                    const bool tilesBeside = !bare(shot.pixel(column - 3, y)) && !bare(shot.pixel(column + 2, y));
+                    if (tilesBeside && (bare(shot.pixel(column - 1, y)) || bare(shot.pixel(column, y))))
+                        ++seams;
+                }
+            }
+            for (const double edge : rows) {
+                const int row = static_cast<int>(std::round(edge * ratio));
+                for (int x = 0; x < shot.width(); ++x) {
+                    if (row < 3 || row + 2 >= shot.height())
+                        break;
+                    const bool tilesBeside = !bare(shot.pixel(x, row - 3)) && !bare(shot.pixel(x, row + 2));
+                    if (tilesBeside && (bare(shot.pixel(x, row - 1)) || bare(shot.pixel(x, row))))
+                        ++seams;
+                }
+            }
+            EXPECT_EQ(seams, 0);
+        }
+    }
+}

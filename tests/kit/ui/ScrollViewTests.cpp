@@ -481,16 +481,32 @@ TEST(ScrollView, WheelScrollsAndPagesAndLeavesWhatItCannotTakeToTheViewAround)
     wheel(s.scroll, QPointF(160, 300), QPoint(0, 360));
     EXPECT_EQ(s.scroll->contentOffset(), QPointF(0, 0));  // never past the top
 
-    // Over the paging strip (which scrolls only sideways) a vertical turn turns its pages.
+    // Over the paging strip (which scrolls only sideways) a vertical turn scrolls the page around
+    // it; a sideways turn, or the wheel with Shift, turns the strip's pages.
     wheel(s.scroll, QPointF(160, 50), QPoint(0, -120));
     clock.advance(1);
-    EXPECT_EQ(strip->contentOffset(), QPointF(320, 0));
-    EXPECT_EQ(s.scroll->contentOffset(), QPointF(0, 0));
-    // A turn the strip cannot take goes on to the view around it.
-    strip->setContentOffset(QPointF(0, 0));
-    strip->setScrollEnabled(false);
-    wheel(s.scroll, QPointF(160, 50), QPoint(0, -120));
+    EXPECT_EQ(strip->contentOffset(), QPointF(0, 0));
     EXPECT_EQ(s.scroll->contentOffset(), QPointF(0, 48));
+    wheel(s.scroll, QPointF(160, 10), QPoint(-120, 0));
+    clock.advance(1);
+    EXPECT_EQ(strip->contentOffset(), QPointF(320, 0));
+    wheel(s.scroll, QPointF(160, 10), QPoint(0, -120), Qt::ShiftModifier);
+    clock.advance(1);
+    EXPECT_EQ(strip->contentOffset(), QPointF(640, 0));
+    EXPECT_EQ(s.scroll->contentOffset(), QPointF(0, 48));
+    // A turn the strip cannot take goes on to the view around it.
+    strip->setScrollEnabled(false);
+    wheel(s.scroll, QPointF(160, 10), QPoint(-120, 0));
+    wheel(s.scroll, QPointF(160, 10), QPoint(0, -120));
+    EXPECT_EQ(s.scroll->contentOffset(), QPointF(0, 96));
+
+    // A strip with no page around it that moves up and down takes the vertical turn sideways.
+    strip->setScrollEnabled(true);
+    s.scroll->setContentOffset(QPointF(0, 0));
+    s.scroll->setScrollEnabled(false);
+    wheel(s.scroll, QPointF(160, 10), QPoint(0, 120));
+    clock.advance(1);
+    EXPECT_EQ(strip->contentOffset(), QPointF(320, 0));
 }
 
 TEST(ScrollView, NestedScrollViewsShareTheDragByDirection)
