@@ -31,6 +31,7 @@ struct Loading {
     std::vector<std::function<void()>> waiting;
     std::thread thread;
     bool finishing = false;  // no thread is started any more: the process is ending
+    bool held = false;  // a waiting request starts no thread: loadAhead will
     // Joined when the process ends, should it end while loading.
     ~Loading()
     {
@@ -107,16 +108,24 @@ void loadOnce()
 // With the mutex held.
 void startThread(Loading& state)
 {
-    if (!state.over && !state.finishing && !state.thread.joinable())
+    if (!state.over && !state.finishing && !state.held && !state.thread.joinable())
         state.thread = std::thread(loadOnce);
 }
 
 }  // namespace
 
+void holdLoading()
+{
+    Loading& state = loading();
+    const std::lock_guard lock(state.mutex);
+    state.held = true;
+}
+
 void loadAhead()
 {
     Loading& state = loading();
     const std::lock_guard lock(state.mutex);
+    state.held = false;
     startThread(state);
 }
 

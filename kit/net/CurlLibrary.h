@@ -40,13 +40,15 @@ struct Library {
 // Starts loading on a thread of its own, unless it has started already. libcurl's global set-up
 // runs there too where libcurl says it is thread-safe.
 void loadAhead();
+// Until loadAhead, a request that waits for the library starts no loading of its own.
+void holdLoading();
 // Whether loading is over, whatever came of it: library() then returns at once.
 bool isLoaded();
 // The library, loaded here if it was not (waiting for a load under way); null when it cannot be
 // loaded (said once in the log).
 const Library* library();
 // Runs `work` on the main thread once loading is over (posted, also when it is over already), and
-// starts loading if nothing has.
+// starts loading if nothing has (and nothing holds it).
 void whenLoaded(std::function<void()> work);
 // Waits for a load under way on its thread, and starts no thread afterwards (a later load is made
 // by the caller that wants it). For the end of the process: OpenSSL, which libcurl's set-up

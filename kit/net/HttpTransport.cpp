@@ -579,6 +579,11 @@ void warmUpHttp()
     curl::loadAhead();
 }
 
+void holdHttpUntilWarmUp()
+{
+    curl::holdLoading();
+}
+
 void HttpTransport::shutDownShared()
 {
     requireMainThread("HttpTransport::shutDownShared");

@@ -8,5 +8,8 @@ namespace kit {
 // call, the first request starts the loading. (A header of its own: the transport's is read by
 // most of the app.)
 void warmUpHttp();
+// Until warmUpHttp, requests wait for libcurl without loading it: the app calls this as it
+// launches, so that no thread loads libraries beside its first frame.
+void holdHttpUntilWarmUp();
 
 }  // namespace kit

@@ -234,6 +234,8 @@ void Application::launch(const std::shared_ptr<ApplicationDelegate>& delegate, c
     // The HTTP library loads once the first frame is drawn: the requests the launch starts wait
     // for it, as they would wait for the loop anyway, and loading libraries beside the launch
     // would hold up its thread (each thread-local the launch touches first waits for the loader).
+    // A request the launch starts waits for it without loading it sooner.
+    holdHttpUntilWarmUp();
     afterFirstFrame(warmUpHttp);
     // Should no window draw (none on screen), what waits for the first frame starts anyway.
     if (auto* app = QCoreApplication::instance()) {

@@ -1,6 +1,7 @@
 // The one HTTP transport against servers of the test's own on loopback: well-behaved ones, and
 // hostile ones that never answer, trickle, loop, lie about their size or their name.
 #include "kit/net/HttpTransport.h"
+#include "kit/net/HttpWarmUp.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 
@@ -480,4 +481,31 @@ TEST(HttpTransportDeathTest, RequestsMadeWhileLibcurlLoadsWaitForIt)
     EXPECT_EXIT(firstRequests(), ::testing::ExitedWithCode(0),
                 "answers body of /first, body of /second; 0 reports of the aborted one; 2 requests served; "
                 "libcurl loaded");
+}
+
+// The app holds libcurl back while it launches: a request its first screen makes waits without
+// loading the library beside the launch (the shut-down waits for any load under way, so what it
+// finds is settled), and goes once the launch warms the transport up.
+TEST(HttpTransportDeathTest, HeldRequestsWaitForTheWarmUp)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto heldRequest = [](bool warmUp) {
+        const auto loaded = [] { return dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD) != nullptr; };
+        ScriptedServer server([](int, const QByteArray& request) { return ok("body of " + pathOf(request)); });
+        kit::holdHttpUntilWarmUp();
+        Fetched held;
+        fetch(get(server.url("/held")), held);
+        if (!warmUp) {
+            HttpTransport::shutDownShared();
+            std::fprintf(stderr, "held: %s, libcurl %s\n", held.reply ? "answered" : "waiting",
+                         loaded() ? "loaded" : "not loaded");
+            std::exit(0);
+        }
+        kit::warmUpHttp();
+        const bool answered = pumpUntil([&] { return held.reply.has_value(); });
+        std::fprintf(stderr, "after the warm-up: %s\n", answered ? held.reply->body.constData() : "no answer");
+        std::exit(0);
+    };
+    EXPECT_EXIT(heldRequest(false), ::testing::ExitedWithCode(0), "held: waiting, libcurl not loaded");
+    EXPECT_EXIT(heldRequest(true), ::testing::ExitedWithCode(0), "after the warm-up: body of /held");
 }
