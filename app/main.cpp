@@ -1,7 +1,5 @@
 #include "Start/AppDelegate.h"
 #include "IMChat/QVXMPPManager.h"
-#include "kit/foundation/Device.h"
-#include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/SettingsFile.h"
@@ -23,12 +21,6 @@ int main(int argc, char** argv)
     kit::Application::armQuitSignals();
     // fontconfig's set-up, beside the start-up rather than before the first text.
     kit::Font::prepare();
-    // The settings and the device's id are read on the shared pool while Qt starts: the launch
-    // finds them in memory rather than reading files on this thread.
-    kit::dispatch::background([] {
-        kit::SettingsFile::standard();
-        kit::Device::identifierForVendor();
-    });
     // Qt's own messages keep the console's level too ($QUVAN_LOG).
     kit::installQtMessageHandler();
     kit::Application::prepareEnvironment();

@@ -258,13 +258,6 @@ void AppDelegate::applicationDidEnterBackground(kit::Application& application)
 
 void AppDelegate::applicationDidBecomeActive(kit::Application& application)
 {
-    // The requests wait for the first frame: it shows nothing of theirs, and their set-up (the
-    // device's id among their values) would come before it.
-    application.afterFirstFrame(kit::guarded(this, [this, &application] { reportActivation(application); }));
-}
-
-void AppDelegate::reportActivation(const kit::Application& application)
-{
     if (application.applicationIconBadgeNumber() != 0) {
         auto client = QVHttpClient::make();
         const auto delegate =

@@ -51,9 +51,6 @@ public:
     void applicationDidRegisterForRemoteNotificationsWithDeviceToken(kit::Application& application,
                                                                      const QByteArray& deviceToken) override;
     void clickedButtonAtIndex(kit::Alert& alertView, int buttonIndex) override;
-    // The activation reports: the unread messages since the app left the front (with a badge), and
-    // the opening itself.
-    void reportActivation(const kit::Application& application);
     // The replies to the activation reports (each request has its own client and reply block).
     void getMyFirstOpenAppResult(bool status, const kit::Value& result);
     void getMyUnreadMessageResult(bool status, const kit::Value& result);

@@ -32,21 +32,14 @@ QString systemVersion()
 
 QString identifierForVendor()
 {
-    // Read (or made) once per home folder: the file is the id's only source, so later calls need
-    // not go to the disk again.
     static QMutex mutex;
-    static QString readFrom;
-    static QString known;
     QMutexLocker lock(&mutex);
     const QString path = Paths::library() + QStringLiteral("/identifierForVendor");
-    if (path == readFrom && !known.isEmpty())
-        return known;
-    readFrom = path;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         QString text = QString::fromUtf8(file.readAll()).trimmed();
         if (!QUuid::fromString(text).isNull())
-            return known = text;
+            return text;
     }
     QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     QSaveFile out(path);
@@ -54,7 +47,7 @@ QString identifierForVendor()
         out.write(fresh.toUtf8());
         out.commit();
     }
-    return known = fresh;
+    return fresh;
 }
 
 }  // namespace kit::Device

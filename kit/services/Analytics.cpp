@@ -24,8 +24,6 @@ struct AnalyticsState {
     QMutex mutex;
     std::deque<Analytics::Record> records;
     bool logEnabled = false;
-    // While held, lines wait in memory and no writer starts (the launch, until its first frame).
-    bool held = false;
     // Lines recorded and not yet taken by the writer, oldest first.
     std::vector<UnwrittenLine> unwritten;
 };
@@ -61,11 +59,6 @@ bool writeUnwrittenLines()
     return true;
 }
 
-void startWriter()
-{
-    WriteQueue::named(Analytics::kWriterQueue).async(writeUnwrittenLines);
-}
-
 void keepRecord(Analytics::Record record)
 {
     record.time = Clock::now();
@@ -74,21 +67,21 @@ void keepRecord(Analytics::Record record)
         Value::dictionary(
             {{"kind", record.kind}, {"name", record.name}, {"attributes", record.attributes}, {"time", record.time}})
             .toJson();
-    bool writerNeeded = false;
+    bool startWriter = false;
     {
         QMutexLocker lock(&s.mutex);
         s.records.push_back(std::move(record));
         while (s.records.size() > 5000)
             s.records.pop_front();
-        // A writer is on its way whenever lines are waiting and writing is not held: it takes them all.
-        writerNeeded = s.unwritten.empty() && !s.held;
+        // A writer is on its way whenever lines are waiting: it takes them all.
+        startWriter = s.unwritten.empty();
         s.unwritten.push_back({line, false});
         // The component's own log has a file of its own: a line per page view would drown the console.
         if (s.logEnabled)
             s.unwritten.push_back({QByteArrayLiteral("Analytics: ") + line, true});
     }
-    if (writerNeeded)
-        startWriter();
+    if (startWriter)
+        WriteQueue::named(Analytics::kWriterQueue).async(writeUnwrittenLines);
 }
 
 }  // namespace
@@ -122,28 +115,8 @@ void Analytics::event(const QString& eventId, const Value& attributes)
     keepRecord({QStringLiteral("event"), eventId, attributes, 0});
 }
 
-void Analytics::holdWrites()
-{
-    QMutexLocker lock(&analyticsState().mutex);
-    analyticsState().held = true;
-}
-
-void Analytics::releaseWrites()
-{
-    AnalyticsState& s = analyticsState();
-    bool writerNeeded = false;
-    {
-        QMutexLocker lock(&s.mutex);
-        writerNeeded = s.held && !s.unwritten.empty();
-        s.held = false;
-    }
-    if (writerNeeded)
-        startWriter();
-}
-
 void Analytics::flush()
 {
-    releaseWrites();
     WriteQueue::named(kWriterQueue).waitForWrites();
 }
 

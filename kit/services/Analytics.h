@@ -32,11 +32,7 @@ public:
     static void endLogPageView(const QString& pageName);
     static void event(const QString& eventId, const Value& attributes = Value());
 
-    // Until releaseWrites, lines are recorded and kept in memory but no writer runs: the app holds
-    // them while it launches, so that no file is written beside its first frame.
-    static void holdWrites();
-    static void releaseWrites();
-    // Returns once every line recorded before the call is in its file (quitting calls it); ends a hold.
+    // Returns once every line recorded before the call is in its file (quitting calls it).
     static void flush();
 
     static std::vector<Record> records();

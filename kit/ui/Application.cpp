@@ -237,9 +237,6 @@ void Application::launch(const std::shared_ptr<ApplicationDelegate>& delegate, c
     // A request the launch starts waits for it without loading it sooner.
     holdHttpUntilWarmUp();
     afterFirstFrame(warmUpHttp);
-    // So do the analytics' files: the lines recorded meanwhile are written once it is drawn.
-    Analytics::holdWrites();
-    afterFirstFrame(Analytics::releaseWrites);
     // Should no window draw (none on screen), what waits for the first frame starts anyway.
     if (auto* app = QCoreApplication::instance()) {
         const int launch = ++launches_;

@@ -649,27 +649,6 @@ TEST(Analytics, TheMainThreadOnlyQueuesAWriterAppendsInOrder)
     EXPECT_EQ(readIds(), ids);
 }
 
-TEST(Analytics, HeldLinesWaitInMemoryUntilReleasedOrFlushed)
-{
-    const QString run = QString::number(Clock::now(), 'f', 3);
-    const auto written = [] {
-        QFile file(Paths::caches() + QStringLiteral("/analytics.jsonl"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    };
-    for (const bool byFlush : {false, true}) {
-        const QString id = QStringLiteral("held_%1_%2").arg(run).arg(byFlush);
-        Analytics::holdWrites();
-        Analytics::event(id);
-        WriteQueue::named(Analytics::kWriterQueue).waitForWrites();
-        EXPECT_EQ(Analytics::eventIds().back(), id);  // kept at once
-        EXPECT_FALSE(written().contains(id));  // but no writer ran
-        if (!byFlush)
-            Analytics::releaseWrites();
-        Analytics::flush();
-        EXPECT_TRUE(written().contains(id)) << byFlush;
-    }
-}
-
 // ===== Geocoder
 
 class GeocoderTest : public ::testing::Test {
