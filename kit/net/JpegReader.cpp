@@ -1,5 +1,7 @@
 #include "JpegReader.h"
 
+#include "kit/foundation/SystemLibrary.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -40,9 +42,45 @@ void watchScans(j_common_ptr info)
         info->err->error_exit(info);
 }
 
+// The calls into libjpeg, loaded with the first picture decoded.
+struct Libjpeg {
+    decltype(&::jpeg_std_error) stdError = nullptr;
+    decltype(&::jpeg_CreateDecompress) createDecompress = nullptr;
+    decltype(&::jpeg_mem_src) memorySource = nullptr;
+    decltype(&::jpeg_save_markers) saveMarkers = nullptr;
+    decltype(&::jpeg_read_header) readHeader = nullptr;
+    decltype(&::jpeg_calc_output_dimensions) calcOutputDimensions = nullptr;
+    decltype(&::jpeg_start_decompress) startDecompress = nullptr;
+    decltype(&::jpeg_read_scanlines) readScanlines = nullptr;
+    decltype(&::jpeg_finish_decompress) finishDecompress = nullptr;
+    decltype(&::jpeg_destroy_decompress) destroyDecompress = nullptr;
+};
+
+// Null when libjpeg cannot be loaded (said in the log): then no picture is taken here.
+const Libjpeg* libjpeg()
+{
+    static const Libjpeg* const loaded = []() -> const Libjpeg* {
+        static Libjpeg jpeg;
+        const SystemLibrary file(KIT_JPEG_SONAME, QStringLiteral("JPEG pictures"));
+        return file.find("jpeg_std_error", jpeg.stdError) &&
+                file.find("jpeg_CreateDecompress", jpeg.createDecompress) &&
+                file.find("jpeg_mem_src", jpeg.memorySource) && file.find("jpeg_save_markers", jpeg.saveMarkers) &&
+                file.find("jpeg_read_header", jpeg.readHeader) &&
+                file.find("jpeg_calc_output_dimensions", jpeg.calcOutputDimensions) &&
+                file.find("jpeg_start_decompress", jpeg.startDecompress) &&
+                file.find("jpeg_read_scanlines", jpeg.readScanlines) &&
+                file.find("jpeg_finish_decompress", jpeg.finishDecompress) &&
+                file.find("jpeg_destroy_decompress", jpeg.destroyDecompress)
+            ? &jpeg
+            : nullptr;
+    }();
+    return loaded;
+}
+
 }  // namespace
 
 struct JpegReader::Private {
+    const Libjpeg* jpeg = libjpeg();
     QByteArray bytes;  // libjpeg reads from these
     jpeg_decompress_struct info{};
     ErrorManager error{};
@@ -63,8 +101,11 @@ struct JpegReader::Private {
 
 JpegReader::JpegReader(const QByteArray& bytes) : d(std::make_unique<Private>())
 {
+    const Libjpeg* jpeg = d->jpeg;
+    if (!jpeg)
+        return;
     d->bytes = bytes;
-    d->info.err = jpeg_std_error(&d->error.pub);
+    d->info.err = jpeg->stdError(&d->error.pub);
     d->error.pub.error_exit = errorExit;
     d->error.pub.output_message = silent;
     if (bytes.size() < 4 || static_cast<uchar>(bytes[0]) != 0xFF || static_cast<uchar>(bytes[1]) != 0xD8)
@@ -72,14 +113,14 @@ JpegReader::JpegReader(const QByteArray& bytes) : d(std::make_unique<Private>())
     jpeg_decompress_struct* info = &d->info;
     bool headerRead = false;
     const bool read = d->run([&] {
-        jpeg_create_decompress(info);
+        jpeg->createDecompress(info, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
         // Libjpeg's own buffers (a progressive picture keeps all its coefficients) stay within the
         // limit too: past it, it fails rather than allocate.
         info->mem->max_memory_to_use = kMaxPixelBytes;
-        jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(d->bytes.constData()),
-                     static_cast<unsigned long>(d->bytes.size()));
-        jpeg_save_markers(info, JPEG_APP0 + 1, 0xFFFF);
-        headerRead = jpeg_read_header(info, TRUE) == JPEG_HEADER_OK;
+        jpeg->memorySource(info, reinterpret_cast<const unsigned char*>(d->bytes.constData()),
+                           static_cast<unsigned long>(d->bytes.size()));
+        jpeg->saveMarkers(info, JPEG_APP0 + 1, 0xFFFF);
+        headerRead = jpeg->readHeader(info, TRUE) == JPEG_HEADER_OK;
     });
     if (!read || !headerRead)
         return;
@@ -99,7 +140,8 @@ JpegReader::JpegReader(const QByteArray& bytes) : d(std::make_unique<Private>())
 JpegReader::~JpegReader()
 {
     // Safe on a structure libjpeg never set up: it only frees what it made.
-    jpeg_destroy_decompress(&d->info);
+    if (d->jpeg)
+        d->jpeg->destroyDecompress(&d->info);
 }
 
 bool JpegReader::canRead() const
@@ -128,7 +170,8 @@ QImage JpegReader::read(int eighths, qint64 maxPixels)
 #else
     info->out_color_space = JCS_EXT_XRGB;
 #endif
-    if (!d->run([&] { jpeg_calc_output_dimensions(info); }))
+    const Libjpeg* jpeg = d->jpeg;
+    if (!d->run([&] { jpeg->calcOutputDimensions(info); }))
         return {};
     const qint64 width = info->output_width;
     const qint64 height = info->output_height;
@@ -137,7 +180,7 @@ QImage JpegReader::read(int eighths, qint64 maxPixels)
     d->progress.progress_monitor = watchScans;
     info->progress = &d->progress;
     // Starting reads a progressive picture whole, before its pixels are allocated.
-    if (!d->run([&] { jpeg_start_decompress(info); }))
+    if (!d->run([&] { jpeg->startDecompress(info); }))
         return {};
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
     if (image.isNull())
@@ -151,9 +194,9 @@ QImage JpegReader::read(int eighths, qint64 maxPixels)
             const JDIMENSION count = std::min<JDIMENSION>(4, info->output_height - first);
             for (JDIMENSION i = 0; i < count; ++i)
                 rows[i] = bits + static_cast<qsizetype>(first + i) * stride;
-            jpeg_read_scanlines(info, rows, count);
+            jpeg->readScanlines(info, rows, count);
         }
-        jpeg_finish_decompress(info);
+        jpeg->finishDecompress(info);
     });
     if (!decoded)
         return {};

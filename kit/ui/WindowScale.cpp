@@ -1,5 +1,7 @@
 #include "WindowScale.h"
 
+#include "kit/foundation/SystemLibrary.h"
+
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
@@ -32,19 +34,46 @@ struct Disconnect {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };
 
+// libxcb-randr, loaded for this one question.
+struct RandR {
+    xcb_extension_t* id = nullptr;
+    decltype(&::xcb_randr_get_monitors) getMonitors = nullptr;
+    decltype(&::xcb_randr_get_monitors_reply) getMonitorsReply = nullptr;
+    decltype(&::xcb_randr_get_monitors_monitors_iterator) monitorsIterator = nullptr;
+    decltype(&::xcb_randr_monitor_info_next) monitorNext = nullptr;
+};
+
+// Null when it cannot be loaded (said in the log): the whole screen is taken for the monitor.
+const RandR* randrLibrary()
+{
+    static const RandR* const loaded = []() -> const RandR* {
+        static RandR randr;
+        const SystemLibrary file(KIT_XCB_RANDR_SONAME, QStringLiteral("Window scale"));
+        return file.find("xcb_randr_id", randr.id) && file.find("xcb_randr_get_monitors", randr.getMonitors) &&
+                file.find("xcb_randr_get_monitors_reply", randr.getMonitorsReply) &&
+                file.find("xcb_randr_get_monitors_monitors_iterator", randr.monitorsIterator) &&
+                file.find("xcb_randr_monitor_info_next", randr.monitorNext)
+            ? &randr
+            : nullptr;
+    }();
+    return loaded;
+}
+
 // The primary monitor's rectangle (RandR 1.5 monitors), else the first monitor's, else nothing.
 std::optional<QRect> primaryMonitor(xcb_connection_t* c, xcb_window_t root)
 {
-    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
+    const RandR* lib = randrLibrary();
+    if (!lib)
+        return std::nullopt;
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, lib->id);
     if (!randr || randr->present == 0)
         return std::nullopt;
     const Reply<xcb_randr_get_monitors_reply_t> monitors(
-        xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, root, 1), nullptr));
+        lib->getMonitorsReply(c, lib->getMonitors(c, root, 1), nullptr));
     if (!monitors)
         return std::nullopt;
     std::optional<QRect> found;
-    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem > 0;
-         xcb_randr_monitor_info_next(&it)) {
+    for (auto it = lib->monitorsIterator(monitors.get()); it.rem > 0; lib->monitorNext(&it)) {
         const QRect rect(it.data->x, it.data->y, it.data->width, it.data->height);
         if (it.data->primary != 0)
             return rect;
@@ -85,7 +114,8 @@ std::optional<QSize> primaryMonitorArea()
     const xcb_screen_t* screen = screens.data;
     const QRect whole(0, 0, screen->width_in_pixels, screen->height_in_pixels);
     // The first questions go out together, before any answer is awaited.
-    xcb_prefetch_extension_data(c.get(), &xcb_randr_id);
+    if (const RandR* lib = randrLibrary())
+        xcb_prefetch_extension_data(c.get(), lib->id);
     static constexpr char kWorkArea[] = "_NET_WORKAREA";
     const xcb_intern_atom_cookie_t atomCookie =
         xcb_intern_atom(c.get(), 1, static_cast<uint16_t>(sizeof kWorkArea - 1), kWorkArea);

@@ -1,5 +1,7 @@
 #include "Jid.h"
 
+#include "kit/foundation/SystemLibrary.h"
+
 #include <stringprep.h>
 
 #include <QByteArray>
@@ -10,15 +12,41 @@ namespace {
 
 constexpr int kMaxPartBytes = 1023;
 
-QString prep(const QString& part, const Stringprep_profile* profile)
+// libidn's stringprep and the three profiles an address uses, loaded with the first address.
+struct Stringprep {
+    decltype(&::stringprep) prepare = nullptr;
+    const Stringprep_profile* nodeprep = nullptr;
+    const Stringprep_profile* nameprep = nullptr;
+    const Stringprep_profile* resourceprep = nullptr;
+};
+
+// Null when libidn cannot be loaded (said in the log): then no address is valid.
+const Stringprep* stringprepLibrary()
 {
+    static const Stringprep* const loaded = []() -> const Stringprep* {
+        static Stringprep idn;
+        const SystemLibrary file(KIT_IDN_SONAME, QStringLiteral("XMPP addresses"));
+        return file.find("stringprep", idn.prepare) && file.find("stringprep_xmpp_nodeprep", idn.nodeprep) &&
+                file.find("stringprep_nameprep", idn.nameprep) &&
+                file.find("stringprep_xmpp_resourceprep", idn.resourceprep)
+            ? &idn
+            : nullptr;
+    }();
+    return loaded;
+}
+
+QString prep(const QString& part, const Stringprep_profile* Stringprep::*profile)
+{
+    const Stringprep* idn = stringprepLibrary();
+    if (!idn)
+        return QString();
     QByteArray utf8 = part.toUtf8();
     if (utf8.size() > kMaxPartBytes)
         return QString();
     // stringprep may lengthen the text (case folding and mappings); room for the worst case.
     QByteArray buffer(utf8.size() * 4 + 16, '\0');
     std::copy(utf8.begin(), utf8.end(), buffer.begin());
-    if (stringprep(buffer.data(), static_cast<size_t>(buffer.size()), Stringprep_profile_flags(0), profile) !=
+    if (idn->prepare(buffer.data(), static_cast<size_t>(buffer.size()), Stringprep_profile_flags(0), idn->*profile) !=
         STRINGPREP_OK)
         return QString();
     const QByteArray out(buffer.constData());
@@ -34,15 +62,15 @@ QString prep(const QString& part, const Stringprep_profile* profile)
 
 QString Jid::nodeprep(const QString& part)
 {
-    return prep(part, stringprep_xmpp_nodeprep);
+    return prep(part, &Stringprep::nodeprep);
 }
 QString Jid::nameprep(const QString& part)
 {
-    return prep(part, stringprep_nameprep);
+    return prep(part, &Stringprep::nameprep);
 }
 QString Jid::resourceprep(const QString& part)
 {
-    return prep(part, stringprep_xmpp_resourceprep);
+    return prep(part, &Stringprep::resourceprep);
 }
 
 Jid::Jid(const QString& text)

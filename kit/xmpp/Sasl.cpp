@@ -1,22 +1,39 @@
 #include "Sasl.h"
 
-#include <gsasl.h>
+#include "kit/foundation/SystemLibrary.h"
 
-#include <mutex>
+#include <gsasl.h>
 
 namespace kit::xmpp {
 
 namespace {
 
-Gsasl* library()
+// GNU SASL, loaded with the first sign-in, and its one context for the process.
+struct GnuSasl {
+    decltype(&::gsasl_init) init = nullptr;
+    decltype(&::gsasl_client_support_p) clientSupports = nullptr;
+    decltype(&::gsasl_client_start) clientStart = nullptr;
+    decltype(&::gsasl_property_set) propertySet = nullptr;
+    decltype(&::gsasl_step64) step64 = nullptr;
+    decltype(&::gsasl_free) free = nullptr;
+    decltype(&::gsasl_finish) finish = nullptr;
+    Gsasl* context = nullptr;
+};
+
+// Null when GNU SASL cannot be loaded (said in the log) or set up: then no mechanism is offered.
+const GnuSasl* gsasl()
 {
-    static Gsasl* context = nullptr;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (gsasl_init(&context) != GSASL_OK)
-            context = nullptr;
-    });
-    return context;
+    static const GnuSasl* const loaded = []() -> const GnuSasl* {
+        static GnuSasl sasl;
+        const SystemLibrary file(KIT_GSASL_SONAME, QStringLiteral("XMPP sign-in"));
+        const bool found = file.find("gsasl_init", sasl.init) &&
+            file.find("gsasl_client_support_p", sasl.clientSupports) &&
+            file.find("gsasl_client_start", sasl.clientStart) && file.find("gsasl_property_set", sasl.propertySet) &&
+            file.find("gsasl_step64", sasl.step64) && file.find("gsasl_free", sasl.free) &&
+            file.find("gsasl_finish", sasl.finish);
+        return found && sasl.init(&sasl.context) == GSASL_OK ? &sasl : nullptr;
+    }();
+    return loaded;
 }
 
 }  // namespace
@@ -26,14 +43,15 @@ Sasl::Sasl() = default;
 Sasl::~Sasl()
 {
     if (session_)
-        gsasl_finish(static_cast<Gsasl_session*>(session_));
+        gsasl()->finish(static_cast<Gsasl_session*>(session_));
 }
 
 QString Sasl::choose(const QStringList& offered, bool encrypted)
 {
     // The stronger hash first; each only when this GNU SASL can speak it.
     for (const char* scram : {"SCRAM-SHA-256", "SCRAM-SHA-1"}) {
-        if (offered.contains(QLatin1String(scram)) && library() && gsasl_client_support_p(library(), scram))
+        const GnuSasl* sasl = gsasl();
+        if (offered.contains(QLatin1String(scram)) && sasl && sasl->clientSupports(sasl->context, scram))
             return QString::fromLatin1(scram);
     }
     // A plain password goes out only inside TLS.
@@ -44,15 +62,15 @@ QString Sasl::choose(const QStringList& offered, bool encrypted)
 
 bool Sasl::start(const QString& mechanism, const QString& user, const QString& password)
 {
-    Gsasl* context = library();
-    if (!context)
+    const GnuSasl* sasl = gsasl();
+    if (!sasl)
         return false;
     Gsasl_session* session = nullptr;
-    if (gsasl_client_start(context, mechanism.toUtf8().constData(), &session) != GSASL_OK)
+    if (sasl->clientStart(sasl->context, mechanism.toUtf8().constData(), &session) != GSASL_OK)
         return false;
-    gsasl_property_set(session, GSASL_AUTHID, user.toUtf8().constData());
-    gsasl_property_set(session, GSASL_PASSWORD, password.toUtf8().constData());
-    gsasl_property_set(session, GSASL_SERVICE, "xmpp");
+    sasl->propertySet(session, GSASL_AUTHID, user.toUtf8().constData());
+    sasl->propertySet(session, GSASL_PASSWORD, password.toUtf8().constData());
+    sasl->propertySet(session, GSASL_SERVICE, "xmpp");
     session_ = session;
     mechanism_ = mechanism;
     return true;
@@ -65,10 +83,11 @@ Sasl::Step Sasl::step(const QByteArray& serverData, QByteArray& reply)
         return Step::Failed;
     char* output = nullptr;
     const QByteArray input = serverData == "=" ? QByteArray() : serverData;
-    const int rc = gsasl_step64(static_cast<Gsasl_session*>(session_), input.constData(), &output);
+    const GnuSasl* sasl = gsasl();
+    const int rc = sasl->step64(static_cast<Gsasl_session*>(session_), input.constData(), &output);
     if (output) {
         reply = QByteArray(output);
-        gsasl_free(output);
+        sasl->free(output);
     }
     if (rc == GSASL_NEEDS_MORE)
         return Step::Continue;

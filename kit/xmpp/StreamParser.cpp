@@ -1,5 +1,7 @@
 #include "StreamParser.h"
 
+#include "kit/foundation/SystemLibrary.h"
+
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
@@ -16,6 +18,34 @@ QString utf8(const xmlChar* text)
 QString utf8(const xmlChar* text, int length)
 {
     return QString::fromUtf8(reinterpret_cast<const char*>(text), length);
+}
+
+// The calls into libxml2, loaded with the first stream.
+struct Libxml2 {
+    decltype(&::xmlCreatePushParserCtxt) createPushParser = nullptr;
+    decltype(&::xmlCtxtUseOptions) useOptions = nullptr;
+    decltype(&::xmlParseChunk) parseChunk = nullptr;
+    decltype(&::xmlStopParser) stopParser = nullptr;
+    decltype(&::xmlGetPredefinedEntity) predefinedEntity = nullptr;
+    decltype(&::xmlFreeDoc) freeDoc = nullptr;
+    decltype(&::xmlFreeParserCtxt) freeParser = nullptr;
+};
+
+// Null when libxml2 cannot be loaded (said in the log): then every stream fails at once.
+const Libxml2* libxml2()
+{
+    static const Libxml2* const loaded = []() -> const Libxml2* {
+        static Libxml2 xml;
+        const SystemLibrary file(KIT_LIBXML2_SONAME, QStringLiteral("XMPP streams"));
+        return file.find("xmlCreatePushParserCtxt", xml.createPushParser) &&
+                file.find("xmlCtxtUseOptions", xml.useOptions) && file.find("xmlParseChunk", xml.parseChunk) &&
+                file.find("xmlStopParser", xml.stopParser) &&
+                file.find("xmlGetPredefinedEntity", xml.predefinedEntity) && file.find("xmlFreeDoc", xml.freeDoc) &&
+                file.find("xmlFreeParserCtxt", xml.freeParser)
+            ? &xml
+            : nullptr;
+    }();
+    return loaded;
 }
 
 }  // namespace
@@ -105,7 +135,7 @@ struct StreamParser::Context {
     static xmlEntityPtr getEntity(void* user, const xmlChar* name)
     {
         // Only the five predefined entities exist on a stream.
-        xmlEntityPtr predefined = xmlGetPredefinedEntity(name);
+        xmlEntityPtr predefined = libxml2()->predefinedEntity(name);
         if (!predefined)
             static_cast<StreamParser*>(user)->fail(QStringLiteral("undefined entity"));
         return predefined;
@@ -150,18 +180,22 @@ struct StreamParser::Context {
         sax.entityDecl = &Context::entityDecl;
         sax.processingInstruction = &Context::processingInstruction;
         sax.serror = &Context::structuredError;
-        parser = xmlCreatePushParserCtxt(&sax, owner, nullptr, 0, nullptr);
+        if (!xml)
+            return;
+        parser = xml->createPushParser(&sax, owner, nullptr, 0, nullptr);
         if (parser)
-            xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOCDATA);
+            xml->useOptions(parser, XML_PARSE_NONET | XML_PARSE_NOCDATA);
     }
     ~Context()
     {
         if (parser) {
             if (parser->myDoc)
-                xmlFreeDoc(parser->myDoc);
-            xmlFreeParserCtxt(parser);
+                xml->freeDoc(parser->myDoc);
+            xml->freeParser(parser);
         }
     }
+
+    const Libxml2* xml = libxml2();
 
     xmlSAXHandler sax;
     xmlParserCtxtPtr parser = nullptr;
@@ -207,7 +241,7 @@ void StreamParser::fail(const QString& message)
     open_.clear();
     events_.push_back({Event::Error, Element(), message});
     if (context_ && context_->parser)
-        xmlStopParser(context_->parser);
+        context_->xml->stopParser(context_->parser);
 }
 
 bool StreamParser::feed(const char* data, qsizetype size)
@@ -217,7 +251,7 @@ bool StreamParser::feed(const char* data, qsizetype size)
     // libxml2 takes int-sized chunks.
     while (size > 0 && !failed_) {
         const int chunk = static_cast<int>(std::min<qsizetype>(size, 1 << 16));
-        const int rc = xmlParseChunk(context_->parser, data, chunk, 0);
+        const int rc = context_->xml->parseChunk(context_->parser, data, chunk, 0);
         if (rc != 0 && !failed_)
             fail(QStringLiteral("XML error %1").arg(rc));
         data += chunk;

@@ -1,6 +1,7 @@
 #include "QRCodeGenerator.h"
 
 #include "kit/foundation/Log.h"
+#include "kit/foundation/SystemLibrary.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,13 +12,34 @@
 
 namespace {
 
+// libqrencode, loaded where the first code is drawn. Null when it cannot be (said in the log).
+struct Qrencode {
+    decltype(&QRcode_encodeString) encodeString = nullptr;
+    decltype(&QRcode_free) free = nullptr;
+};
+
+const Qrencode* qrencode()
+{
+    static const Qrencode* const loaded = []() -> const Qrencode* {
+        static Qrencode library;
+        const kit::SystemLibrary file(KIT_QRENCODE_SONAME, QStringLiteral("QR code"));
+        return file.find("QRcode_encodeString", library.encodeString) && file.find("QRcode_free", library.free)
+            ? &library
+            : nullptr;
+    }();
+    return loaded;
+}
+
 kit::Image makePicture(const QString& string, double size, const std::function<void(const QRcode*, QPainter&)>& draw)
 {
     if (string.isEmpty() || !std::isfinite(size) || size < 1 || size >= QRCodeGenerator::maxImageSize + 1)
         return kit::Image();
+    const Qrencode* library = qrencode();
+    if (!library)
+        return kit::Image();
     const QByteArray utf8 = string.toUtf8();
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeString(utf8.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1), &QRcode_free);
+        library->encodeString(utf8.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1), library->free);
     if (!code)
         return kit::Image();
     const int pixels = static_cast<int>(std::floor(size));
