@@ -1,6 +1,6 @@
 /* `quvan`, the program a person starts: it holds SIGTERM and SIGINT back and becomes the app
- * (`quvan-app` beside it, the same process). Loading the app's hundred shared libraries takes tens
- * of milliseconds before any code of ours can run, and a quit signal in that time would end the
+ * (`quvan-app` beside it, the same process). Loading the sixty shared libraries the app starts with takes
+ * milliseconds before any code of ours can run, and a quit signal in that time would end the
  * process by its default action, without saving the settings. Held back (the signal mask outlives
  * exec), such a signal waits until the app has armed its quit path (kit::Application::armQuitSignals)
  * and lets them through: it then quits the normal way. Linked statically, this program's own

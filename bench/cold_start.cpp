@@ -5,8 +5,9 @@
 // offscreen platform. Each runs 15 times; prints the medians and the ratio, and each side's split
 // at the moment its main() starts ("main" on its output): before it, the process is made and its
 // libraries loaded and relocated; after it, our code runs up to the first frame.
-// Two more peers show where the time goes: a plain window in this binary, which loads kit's
-// libraries and what they link as the app does, and the same plain window linking Qt Widgets alone.
+// Two more peers show where the time goes: a plain window in this binary, which loads kit's shared
+// libraries and what they link (as the tests do; the app's program holds kit itself), and the same
+// plain window linking Qt Widgets alone.
 // Then both first frames are saved as PNG and compared: more than 2% of their pixels apart fails
 // the benchmark, so that the reference cannot drift from what the app shows.
 // $QUVAN_BENCH_APP names another build's `quvan` to measure beside this build's reference.

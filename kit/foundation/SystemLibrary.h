@@ -24,6 +24,20 @@ public:
         return symbol != nullptr;
     }
 
+    // A table of the library's functions, of type Table, filled by `fill(library, table)` the first
+    // time it is asked for, on whichever thread; null for the rest of the process when the library
+    // cannot be loaded or `fill` finds it lacking. Each caller names its own Table.
+    template <typename Table, typename Fill>
+    static const Table* table(const char* soname, const QString& what, Fill fill)
+    {
+        static const Table* const loaded = [&]() -> const Table* {
+            static Table functions;
+            const SystemLibrary library(soname, what);
+            return fill(library, functions) ? &functions : nullptr;
+        }();
+        return loaded;
+    }
+
 private:
     void* address(const char* name) const;
 

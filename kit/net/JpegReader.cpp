@@ -59,10 +59,9 @@ struct Libjpeg {
 // Null when libjpeg cannot be loaded (said in the log): then no picture is taken here.
 const Libjpeg* libjpeg()
 {
-    static const Libjpeg* const loaded = []() -> const Libjpeg* {
-        static Libjpeg jpeg;
-        const SystemLibrary file(KIT_JPEG_SONAME, QStringLiteral("JPEG pictures"));
-        return file.find("jpeg_std_error", jpeg.stdError) &&
+    return SystemLibrary::table<Libjpeg>(
+        KIT_JPEG_SONAME, QStringLiteral("JPEG pictures"), [](const SystemLibrary& file, Libjpeg& jpeg) {
+            return file.find("jpeg_std_error", jpeg.stdError) &&
                 file.find("jpeg_CreateDecompress", jpeg.createDecompress) &&
                 file.find("jpeg_mem_src", jpeg.memorySource) && file.find("jpeg_save_markers", jpeg.saveMarkers) &&
                 file.find("jpeg_read_header", jpeg.readHeader) &&
@@ -70,11 +69,8 @@ const Libjpeg* libjpeg()
                 file.find("jpeg_start_decompress", jpeg.startDecompress) &&
                 file.find("jpeg_read_scanlines", jpeg.readScanlines) &&
                 file.find("jpeg_finish_decompress", jpeg.finishDecompress) &&
-                file.find("jpeg_destroy_decompress", jpeg.destroyDecompress)
-            ? &jpeg
-            : nullptr;
-    }();
-    return loaded;
+                file.find("jpeg_destroy_decompress", jpeg.destroyDecompress);
+        });
 }
 
 }  // namespace

@@ -46,17 +46,13 @@ struct RandR {
 // Null when it cannot be loaded (said in the log): the whole screen is taken for the monitor.
 const RandR* randrLibrary()
 {
-    static const RandR* const loaded = []() -> const RandR* {
-        static RandR randr;
-        const SystemLibrary file(KIT_XCB_RANDR_SONAME, QStringLiteral("Window scale"));
-        return file.find("xcb_randr_id", randr.id) && file.find("xcb_randr_get_monitors", randr.getMonitors) &&
+    return SystemLibrary::table<RandR>(
+        KIT_XCB_RANDR_SONAME, QStringLiteral("Window scale"), [](const SystemLibrary& file, RandR& randr) {
+            return file.find("xcb_randr_id", randr.id) && file.find("xcb_randr_get_monitors", randr.getMonitors) &&
                 file.find("xcb_randr_get_monitors_reply", randr.getMonitorsReply) &&
                 file.find("xcb_randr_get_monitors_monitors_iterator", randr.monitorsIterator) &&
-                file.find("xcb_randr_monitor_info_next", randr.monitorNext)
-            ? &randr
-            : nullptr;
-    }();
-    return loaded;
+                file.find("xcb_randr_monitor_info_next", randr.monitorNext);
+        });
 }
 
 // The primary monitor's rectangle (RandR 1.5 monitors), else the first monitor's, else nothing.

@@ -23,16 +23,12 @@ struct Stringprep {
 // Null when libidn cannot be loaded (said in the log): then no address is valid.
 const Stringprep* stringprepLibrary()
 {
-    static const Stringprep* const loaded = []() -> const Stringprep* {
-        static Stringprep idn;
-        const SystemLibrary file(KIT_IDN_SONAME, QStringLiteral("XMPP addresses"));
-        return file.find("stringprep", idn.prepare) && file.find("stringprep_xmpp_nodeprep", idn.nodeprep) &&
+    return SystemLibrary::table<Stringprep>(
+        KIT_IDN_SONAME, QStringLiteral("XMPP addresses"), [](const SystemLibrary& file, Stringprep& idn) {
+            return file.find("stringprep", idn.prepare) && file.find("stringprep_xmpp_nodeprep", idn.nodeprep) &&
                 file.find("stringprep_nameprep", idn.nameprep) &&
-                file.find("stringprep_xmpp_resourceprep", idn.resourceprep)
-            ? &idn
-            : nullptr;
-    }();
-    return loaded;
+                file.find("stringprep_xmpp_resourceprep", idn.resourceprep);
+        });
 }
 
 QString prep(const QString& part, const Stringprep_profile* Stringprep::*profile)

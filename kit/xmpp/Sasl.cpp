@@ -23,17 +23,14 @@ struct GnuSasl {
 // Null when GNU SASL cannot be loaded (said in the log) or set up: then no mechanism is offered.
 const GnuSasl* gsasl()
 {
-    static const GnuSasl* const loaded = []() -> const GnuSasl* {
-        static GnuSasl sasl;
-        const SystemLibrary file(KIT_GSASL_SONAME, QStringLiteral("XMPP sign-in"));
-        const bool found = file.find("gsasl_init", sasl.init) &&
-            file.find("gsasl_client_support_p", sasl.clientSupports) &&
-            file.find("gsasl_client_start", sasl.clientStart) && file.find("gsasl_property_set", sasl.propertySet) &&
-            file.find("gsasl_step64", sasl.step64) && file.find("gsasl_free", sasl.free) &&
-            file.find("gsasl_finish", sasl.finish);
-        return found && sasl.init(&sasl.context) == GSASL_OK ? &sasl : nullptr;
-    }();
-    return loaded;
+    return SystemLibrary::table<GnuSasl>(
+        KIT_GSASL_SONAME, QStringLiteral("XMPP sign-in"), [](const SystemLibrary& file, GnuSasl& sasl) {
+            return file.find("gsasl_init", sasl.init) && file.find("gsasl_client_support_p", sasl.clientSupports) &&
+                file.find("gsasl_client_start", sasl.clientStart) &&
+                file.find("gsasl_property_set", sasl.propertySet) && file.find("gsasl_step64", sasl.step64) &&
+                file.find("gsasl_free", sasl.free) && file.find("gsasl_finish", sasl.finish) &&
+                sasl.init(&sasl.context) == GSASL_OK;
+        });
 }
 
 }  // namespace

@@ -34,18 +34,14 @@ struct Libxml2 {
 // Null when libxml2 cannot be loaded (said in the log): then every stream fails at once.
 const Libxml2* libxml2()
 {
-    static const Libxml2* const loaded = []() -> const Libxml2* {
-        static Libxml2 xml;
-        const SystemLibrary file(KIT_LIBXML2_SONAME, QStringLiteral("XMPP streams"));
-        return file.find("xmlCreatePushParserCtxt", xml.createPushParser) &&
+    return SystemLibrary::table<Libxml2>(
+        KIT_LIBXML2_SONAME, QStringLiteral("XMPP streams"), [](const SystemLibrary& file, Libxml2& xml) {
+            return file.find("xmlCreatePushParserCtxt", xml.createPushParser) &&
                 file.find("xmlCtxtUseOptions", xml.useOptions) && file.find("xmlParseChunk", xml.parseChunk) &&
                 file.find("xmlStopParser", xml.stopParser) &&
                 file.find("xmlGetPredefinedEntity", xml.predefinedEntity) && file.find("xmlFreeDoc", xml.freeDoc) &&
-                file.find("xmlFreeParserCtxt", xml.freeParser)
-            ? &xml
-            : nullptr;
-    }();
-    return loaded;
+                file.find("xmlFreeParserCtxt", xml.freeParser);
+        });
 }
 
 }  // namespace

@@ -53,3 +53,39 @@ TEST(SystemLibrary, ALibraryThatIsNotThereIsSaidOnceAndFindsNothing)
     EXPECT_TRUE(warnings.lines.front().contains(QStringLiteral("Test: cannot load libquvan-absent.so.1")))
         << warnings.lines.front().toStdString();
 }
+
+namespace {
+
+struct LibcTable {
+    std::size_t (*length)(const char*) = nullptr;
+};
+struct LackingTable {
+    void (*missing)() = nullptr;
+};
+
+}  // namespace
+
+TEST(SystemLibrary, ATableIsFilledOnceAndIsNullWhenTheLibraryLacksAFunction)
+{
+    int fills = 0;
+    const auto libc = [&fills] {
+        return SystemLibrary::table<LibcTable>("libc.so.6", QStringLiteral("Test"),
+                                               [&fills](const SystemLibrary& file, LibcTable& table) {
+                                                   ++fills;
+                                                   return file.find("strlen", table.length);
+                                               });
+    };
+    const LibcTable* first = libc();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->length("seven!!"), 7U);
+    EXPECT_EQ(libc(), first);
+    EXPECT_EQ(fills, 1);
+
+    Warnings warnings;
+    const LackingTable* lacking = SystemLibrary::table<LackingTable>(
+        "libc.so.6", QStringLiteral("Test"), [](const SystemLibrary& file, LackingTable& table) {
+            return file.find("no_such_function_here", table.missing);
+        });
+    EXPECT_EQ(lacking, nullptr);
+    EXPECT_EQ(warnings.lines.size(), 1);
+}

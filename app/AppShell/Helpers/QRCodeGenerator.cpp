@@ -20,14 +20,10 @@ struct Qrencode {
 
 const Qrencode* qrencode()
 {
-    static const Qrencode* const loaded = []() -> const Qrencode* {
-        static Qrencode library;
-        const kit::SystemLibrary file(KIT_QRENCODE_SONAME, QStringLiteral("QR code"));
-        return file.find("QRcode_encodeString", library.encodeString) && file.find("QRcode_free", library.free)
-            ? &library
-            : nullptr;
-    }();
-    return loaded;
+    return kit::SystemLibrary::table<Qrencode>(
+        KIT_QRENCODE_SONAME, QStringLiteral("QR code"), [](const kit::SystemLibrary& file, Qrencode& library) {
+            return file.find("QRcode_encodeString", library.encodeString) && file.find("QRcode_free", library.free);
+        });
 }
 
 kit::Image makePicture(const QString& string, double size, const std::function<void(const QRcode*, QPainter&)>& draw)
