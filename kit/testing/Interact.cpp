@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -268,7 +269,10 @@ QString screenshot(QWidget* view, const QString& name)
     QCoreApplication::processEvents();
     expectNoBrokenText(view, name);
     QString path = artifactsDirectory() + u'/' + name + QStringLiteral(".png");
-    view->grab().save(path);
+    // Whole or not at all: a test reads its picture back, and a reader never meets half of one.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && view->grab().save(&file, "PNG"))
+        file.commit();
     return path;
 }
 
