@@ -504,6 +504,8 @@ TEST(HttpTransportDeathTest, HeldRequestsWaitForTheWarmUp)
         kit::warmUpHttp();
         const bool answered = pumpUntil([&] { return held.reply.has_value(); });
         std::fprintf(stderr, "after the warm-up: %s\n", answered ? held.reply->body.constData() : "no answer");
+        // Ended the app's way: the transport lets its handles go before the process ends.
+        HttpTransport::shutDownShared();
         std::exit(0);
     };
     EXPECT_EXIT(heldRequest(false), ::testing::ExitedWithCode(0), "held: waiting, libcurl not loaded");
