@@ -1,9 +1,7 @@
 #include "CurlLibrary.h"
 
 #include "kit/foundation/Dispatch.h"
-#include "kit/foundation/Log.h"
-
-#include <dlfcn.h>
+#include "kit/foundation/SystemLibrary.h"
 
 #include <atomic>
 #include <mutex>
@@ -46,41 +44,30 @@ Loading& loading()
     return state;
 }
 
-template <typename Function>
-bool find(void* handle, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    return function != nullptr;
-}
-
 // Kept for the rest of the process: nothing loaded is ever unloaded.
 const Library* load()
 {
     static Library library;
-    void* curl = dlopen(KIT_CURL_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    void* ssl = curl ? dlopen(KIT_SSL_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE) : nullptr;
-    if (!curl || !ssl) {
-        logWarning(QStringLiteral("HTTP: cannot load libcurl: %1").arg(QString::fromLocal8Bit(dlerror())));
-        return nullptr;
-    }
     Library& l = library;
-    const bool found = find(curl, "curl_global_init", l.global_init) &&
-        find(curl, "curl_version_info", l.version_info) && find(curl, "curl_easy_init", l.easy_init) &&
-        find(curl, "curl_easy_cleanup", l.easy_cleanup) && find(curl, "curl_easy_setopt", l.easy_setopt) &&
-        find(curl, "curl_easy_getinfo", l.easy_getinfo) && find(curl, "curl_easy_strerror", l.easy_strerror) &&
-        find(curl, "curl_slist_append", l.slist_append) && find(curl, "curl_slist_free_all", l.slist_free_all) &&
-        find(curl, "curl_multi_init", l.multi_init) && find(curl, "curl_multi_cleanup", l.multi_cleanup) &&
-        find(curl, "curl_multi_setopt", l.multi_setopt) && find(curl, "curl_multi_add_handle", l.multi_add_handle) &&
-        find(curl, "curl_multi_remove_handle", l.multi_remove_handle) &&
-        find(curl, "curl_multi_socket_action", l.multi_socket_action) &&
-        find(curl, "curl_multi_info_read", l.multi_info_read) && find(ssl, "d2i_X509", l.d2i_X509) &&
-        find(ssl, "X509_free", l.X509_free) && find(ssl, "X509_up_ref", l.X509_up_ref) &&
-        find(ssl, "SSL_CTX_get_cert_store", l.SSL_CTX_get_cert_store) &&
-        find(ssl, "X509_STORE_add_cert", l.X509_STORE_add_cert);
-    if (!found) {
-        logWarning(QStringLiteral("HTTP: libcurl or libssl lacks a function the transport calls"));
+    const SystemLibrary curl(KIT_CURL_SONAME, QStringLiteral("HTTP"));
+    if (!curl.loaded())
         return nullptr;
-    }
+    const SystemLibrary ssl(KIT_SSL_SONAME, QStringLiteral("HTTP"));
+    const bool found = curl.find("curl_global_init", l.global_init) && curl.find("curl_version_info", l.version_info) &&
+        curl.find("curl_easy_init", l.easy_init) && curl.find("curl_easy_cleanup", l.easy_cleanup) &&
+        curl.find("curl_easy_setopt", l.easy_setopt) && curl.find("curl_easy_getinfo", l.easy_getinfo) &&
+        curl.find("curl_easy_strerror", l.easy_strerror) && curl.find("curl_slist_append", l.slist_append) &&
+        curl.find("curl_slist_free_all", l.slist_free_all) && curl.find("curl_multi_init", l.multi_init) &&
+        curl.find("curl_multi_cleanup", l.multi_cleanup) && curl.find("curl_multi_setopt", l.multi_setopt) &&
+        curl.find("curl_multi_add_handle", l.multi_add_handle) &&
+        curl.find("curl_multi_remove_handle", l.multi_remove_handle) &&
+        curl.find("curl_multi_socket_action", l.multi_socket_action) &&
+        curl.find("curl_multi_info_read", l.multi_info_read) && ssl.find("d2i_X509", l.d2i_X509) &&
+        ssl.find("X509_free", l.X509_free) && ssl.find("X509_up_ref", l.X509_up_ref) &&
+        ssl.find("SSL_CTX_get_cert_store", l.SSL_CTX_get_cert_store) &&
+        ssl.find("X509_STORE_add_cert", l.X509_STORE_add_cert);
+    if (!found)
+        return nullptr;
     // The global set-up (OpenSSL's with it) is not thread-safe in every libcurl: elsewhere the
     // transport makes it on the main thread, before its first request.
     const curl_version_info_data* info = l.version_info(CURLVERSION_NOW);
