@@ -65,16 +65,6 @@ FFReplayTextView::~FFReplayTextView()
     kit::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-int FFReplayTextView::characterCount(const QString& text)
-{
-    return CellText::characterCount(text);
-}
-
-QString FFReplayTextView::cutToCharacters(const QString& text, int maxCharacters)
-{
-    return CellText::cutToCharacters(text, maxCharacters);
-}
-
 void FFReplayTextView::clearText()
 {
     if (textView)
@@ -101,11 +91,11 @@ bool FFReplayTextView::shouldChangeTextInRange(kit::TextView& view, kit::TextRan
 void FFReplayTextView::textViewDidChange(kit::TextView& view)
 {
     const QString text = view.text();
-    if (characterCount(text) <= kMaxCharacters)
+    if (CellText::characterCount(text) <= kMaxCharacters)
         return;
     view.resignFirstResponder();
     AppStyle::Hud::failure(kTooLongText);
-    view.setText(cutToCharacters(text, kMaxCharacters));
+    view.setText(CellText::cutToCharacters(text, kMaxCharacters));
     showPlaceholderWhenEmpty();
 }
 

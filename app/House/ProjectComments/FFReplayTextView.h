@@ -37,12 +37,6 @@ public:
     // Empties the text and shows the placeholder again.
     void clearText();
 
-    // `text` cut to its first `maxCharacters` characters, each character whole (a surrogate pair,
-    // a letter with its combining marks, an emoji sequence); the text itself when not longer.
-    static QString cutToCharacters(const QString& text, int maxCharacters);
-    // The number of characters of `text` as a reader counts them.
-    static int characterCount(const QString& text);
-
     bool shouldChangeTextInRange(kit::TextView& textView, kit::TextRange range, const QString& text) override;
     void textViewDidChange(kit::TextView& textView) override;
 

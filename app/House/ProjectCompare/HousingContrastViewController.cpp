@@ -77,7 +77,15 @@ void HousingContrastViewController::viewDidLoad()
     kit::onTap(_addBuilding_2, this, &HousingContrastViewController::addBuilding);
     if (_tabs) {
         _tabs->choose(static_cast<int>(model_.tab()));
-        _tabs->onChoose(this, [this](int tab) { showTab(static_cast<HousingContrastViewControllerModel::Tab>(tab)); });
+        // The tabs' actions, in the strip's order.
+        _tabs->onChoose(this, [this](int tab) {
+            if (tab == static_cast<int>(HousingContrastViewControllerModel::Tab::UnitTypes))
+                houseMouldContrasBtnBtnPressed();
+            else if (tab == static_cast<int>(HousingContrastViewControllerModel::Tab::Scores))
+                mouthContrasBtnPressed();
+            else
+                buildingContrasBtnPressed();
+        });
     }
     kit::onTap(_statusBtn, this, &HousingContrastViewController::statusBtnButtonPressed);
     kit::onTap(_priceInfoBtn, this, &HousingContrastViewController::priceInfoBtnButtonPressed);

@@ -30,7 +30,7 @@ void ShareRewardsViewController::viewDidLoad()
     mainTable->setDelegate(this);
     AppStyle::dressPushedScreen(this, kTitle, 120);
     // The tabs ask for kind 1 (received) and kind 2 (not received).
-    tabStrip->onChoose(this, [this](int tab) { choose(tab + 1); });
+    tabStrip->onChoose(this, [this](int tab) { tab == 0 ? receiveBtnPressed() : noReceiveBtnPressed(); });
 }
 
 void ShareRewardsViewController::requestRewards()

@@ -8,6 +8,7 @@
 #include "House/ProjectComments/CommentaryCell.h"
 #include "House/ProjectComments/FFReplayTextView.h"
 #include "House/ProjectComments/MyCommentaryController.h"
+#include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/QuvanExtention.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/RefreshFooter.h"
@@ -439,9 +440,9 @@ TEST(CommentCut, NeverSplitsACharacter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString cut = FFReplayTextView::cutToCharacters(c.text, FFReplayTextView::kMaxCharacters);
+        const QString cut = CellText::cutToCharacters(c.text, FFReplayTextView::kMaxCharacters);
         EXPECT_EQ(cut, c.kept);
-        EXPECT_EQ(FFReplayTextView::characterCount(cut), std::min(300, FFReplayTextView::characterCount(c.text)));
+        EXPECT_EQ(CellText::characterCount(cut), std::min(300, CellText::characterCount(c.text)));
         EXPECT_FALSE(cut.isEmpty() || cut.back().isHighSurrogate());
     }
 }
