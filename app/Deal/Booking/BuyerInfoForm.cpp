@@ -34,24 +34,26 @@ int BuyerInfoForm::sex() const
     return OrderFormModel::sexOfSwitch(sexSwitch->isOn());
 }
 
-void BuyerInfoForm::fillFromLogin(kit::TextField* name, kit::TextField* number, kit::TextField* phone,
-                                  kit::TextField* address)
+BuyerInfoFormModel::Buyer BuyerInfoForm::fillFromLogin(const kit::Value& loginData, kit::TextField* name,
+                                                       kit::TextField* number, kit::TextField* phone,
+                                                       kit::TextField* address)
 {
-    const BuyerInfoFormModel::Buyer buyer =
-        BuyerInfoFormModel::fromLogin(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData));
+    BuyerInfoFormModel::Buyer buyer = BuyerInfoFormModel::fromLogin(loginData);
     const std::pair<kit::TextField*, QString> fields[] = {
         {name, buyer.name}, {number, buyer.idnumber}, {phone, buyer.tel}, {address, buyer.address}};
     for (const auto& [field, text] : fields)
         if (field)
             field->setText(text);
+    return buyer;
 }
 
 void BuyerInfoForm::startBuyerInfo(NameFromLogin name)
 {
     buyerModel_.start();
     const kit::Value login = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
-    fillFromLogin(name == NameFromLogin::Yes ? nameField : nullptr, numberField, phoneField, nullptr);
-    addressField->setText(BuyerInfoFormModel::fromLogin(login).address);
+    addressField->setText(
+        fillFromLogin(login, name == NameFromLogin::Yes ? nameField : nullptr, numberField, phoneField, nullptr)
+            .address);
     for (kit::TextField* field : {nameField, numberField, phoneField})
         field->setDelegate(this);
     addressField->setDelegate(this);

@@ -25,10 +25,12 @@ public:
     // break is never typed into it.
     bool shouldChangeTextInRange(kit::TextView& textView, kit::TextRange range, const QString& replacement) override;
 
-    // Fills a buyer's fields from the stored login data ("realname", "idnumber", "tel",
-    // "address"), as every order form starts; a null field is left alone.
-    static void fillFromLogin(kit::TextField* name, kit::TextField* number, kit::TextField* phone,
-                              kit::TextField* address);
+    // Fills a buyer's fields from the stored login data `loginData` ("realname", "idnumber",
+    // "tel", "address"), as every order form starts; a null field is left alone. Answers the
+    // buyer it read, for a field that is not a text field.
+    static BuyerInfoFormModel::Buyer fillFromLogin(const kit::Value& loginData, kit::TextField* name,
+                                                   kit::TextField* number, kit::TextField* phone,
+                                                   kit::TextField* address);
 
     // The certificate type: 1 身份证, 2 护照, 3 营业执照.
     int cardtype() const { return buyerModel_.cardtype(); }

@@ -35,7 +35,8 @@ void SecondKillDetailViewController::viewDidLoad()
     sexSwitch->setOn(model_.sexSwitchOn());
     for (int i = 0; i < typeButtons.size(); ++i)
         kit::onTap(typeButtons.at(i), this, [this, i] { chooseType(i); });
-    BuyerInfoForm::fillFromLogin(_txt_buyPerson, _txt_cardNum, _txt_tel, _txt_address);
+    BuyerInfoForm::fillFromLogin(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData),
+                                 _txt_buyPerson, _txt_cardNum, _txt_tel, _txt_address);
     for (kit::TextField* field : {_txt_buyPerson.data(), _txt_tel.data(), _txt_cardNum.data(), _txt_address.data()})
         field->setDelegate(this);
 
