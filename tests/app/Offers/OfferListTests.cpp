@@ -84,20 +84,6 @@ protected:
         return list;
     }
 
-    static bool tabLoaded(PreferentialViewController* list, int tab)
-    {
-        return kt::pumpUntil([&] { return list->pageOf(tab) > 0 && list->findPreferentialType() == tab; });
-    }
-
-    template <class Cell>
-    static Cell* cellAt(kit::TableView* table, int row)
-    {
-        const auto path = kit::IndexPath::forRow(row, 0);
-        table->scrollToRowAtIndexPath(path, kit::TableView::ScrollPosition::Top, false);
-        table->layoutIfNeeded();
-        return qobject_cast<Cell*>(table->cellForRowAtIndexPath(path));
-    }
-
     static QString countdownOf(SecondKillCell* cell)
     {
         return cell->label_day.text() + u' ' + cell->label_hour.text() + u':' + cell->label_minute.text() + u':' +

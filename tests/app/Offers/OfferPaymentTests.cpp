@@ -126,10 +126,7 @@ TEST_F(OfferPayment, ACouponFromTheListIsPaidAndMyOrdersShowsItPaid)
             index = i;
     ASSERT_GE(index, 0) << "a coupon on sale on the first page";
     const Value coupon = rows.at(index);
-    kit::TableView* table = list->tableOf(PreferentialViewController::Coupons);
-    table->scrollToRowAtIndexPath(kit::IndexPath::forRow(index, 0), kit::TableView::ScrollPosition::Top, false);
-    table->layoutIfNeeded();
-    auto* row = qobject_cast<FavorableTableViewCell*>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(index, 0)));
+    auto* row = cellAt<FavorableTableViewCell>(list->tableOf(PreferentialViewController::Coupons), index);
     ASSERT_TRUE(row);
     ASSERT_TRUE(kt::tap(row->btn_buy));
     ASSERT_TRUE(kt::pumpUntil([&] { return top<CouponsToBuyController>(navigation) != nullptr; }));
@@ -265,9 +262,7 @@ TEST_F(OfferPayment, AFlashSaleFromItsPageIsPaidAndLeadsBackToThePage)
     {
         kt::VirtualClock clock(kit::Clock::now());
         ASSERT_TRUE(kt::tap(list->seckillButton));
-        ASSERT_TRUE(kt::pumpUntil([&] { return list->pageOf(PreferentialViewController::FlashSales) > 0; }));
-        ASSERT_TRUE(
-            kt::pumpUntil([&] { return list->findPreferentialType() == PreferentialViewController::FlashSales; }));
+        ASSERT_TRUE(tabLoaded(list.get(), PreferentialViewController::FlashSales));
         clock.advance(1);
         const Value rows = list->rowsOf(PreferentialViewController::FlashSales);
         int index = -1;
@@ -275,10 +270,7 @@ TEST_F(OfferPayment, AFlashSaleFromItsPageIsPaidAndLeadsBackToThePage)
             if (rows.at(i)["id"] == sale["id"])
                 index = i;
         ASSERT_GE(index, 0) << "the sold sale is still listed";
-        kit::TableView* table = list->tableOf(PreferentialViewController::FlashSales);
-        table->scrollToRowAtIndexPath(kit::IndexPath::forRow(index, 0), kit::TableView::ScrollPosition::Top, false);
-        table->layoutIfNeeded();
-        auto* row = qobject_cast<SecondKillCell*>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(index, 0)));
+        auto* row = cellAt<SecondKillCell>(list->tableOf(PreferentialViewController::FlashSales), index);
         ASSERT_TRUE(row);
         EXPECT_TRUE(row->view_time.isHidden());
         EXPECT_FALSE(row->label_endTime.isHidden()) << "shown ended";

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the offer screens' tests share: the list screens' window and server, the seeded offers
-// as the server lists them, signing the demo account in, and the screen on top.
+// as the server lists them, signing the demo account in, the screen on top, a list tab loaded and
+// the cell of a row.
 #include "../House/ProjectRowTestSupport.h"
 #include "../SampleServerData.h"
 #include "../SignInSupport.h"
@@ -9,9 +10,11 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Shell/ApiConfig.h"
+#include "Deal/Offers/PreferentialViewController.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dates.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/TableView.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -80,6 +83,23 @@ protected:
             }
         }
         return kt::tap(button);
+    }
+
+    // The offers list showing its tab `tab` with the tab's first page in.
+    static bool tabLoaded(PreferentialViewController* list, int tab)
+    {
+        return kt::pumpUntil([&] { return list->pageOf(tab) > 0 && list->findPreferentialType() == tab; });
+    }
+
+    // The cell of row `row` (section 0), scrolled to the top of the table and laid out; null when
+    // it is not a `Cell`.
+    template <class Cell>
+    static Cell* cellAt(kit::TableView* table, int row)
+    {
+        const auto path = kit::IndexPath::forRow(row, 0);
+        table->scrollToRowAtIndexPath(path, kit::TableView::ScrollPosition::Top, false);
+        table->layoutIfNeeded();
+        return qobject_cast<Cell*>(table->cellForRowAtIndexPath(path));
     }
 
     // The status overlay gone, so that the next tap reaches the screen.
