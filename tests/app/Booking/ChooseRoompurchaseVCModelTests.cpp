@@ -26,15 +26,24 @@ ChooseRoompurchaseVCModel roomForm(const Value& totalprice = 1000000)
     return model;
 }
 
+// `form` with a buyer who filled every field well, in each of the buyer's fields it left empty.
+OrderFormModel::Room::Form validBuyer(OrderFormModel::Room::Form form)
+{
+    if (form.name.isEmpty())
+        form.name = QStringLiteral("张伟");
+    if (form.idnumber.isEmpty())
+        form.idnumber = QStringLiteral("11010519491231002X");
+    if (form.tel.isEmpty())
+        form.tel = QStringLiteral("13800138000");
+    if (form.address.isEmpty())
+        form.address = QStringLiteral("成都");
+    return form;
+}
+
 // What the form sends with a buyer who filled every field.
 OrderFormModel::Built sent(const ChooseRoompurchaseVCModel& model)
 {
-    OrderFormModel::Room::Form form = model.form();
-    form.name = QStringLiteral("张伟");
-    form.idnumber = QStringLiteral("11010519491231002X");
-    form.tel = QStringLiteral("13800138000");
-    form.address = QStringLiteral("成都");
-    return OrderFormModel::Room::build(form);
+    return OrderFormModel::Room::build(validBuyer(model.form()));
 }
 
 const Value kYuanOff = Value::dictionary({{"id", 31}, {"title", "立减1000元"}, {"valuetype", 2}, {"value", 1000}});
@@ -185,20 +194,18 @@ TEST(RoomFormModel, TheBuyerIsCheckedAsTheServerChecksIt)
     };
     for (const auto& c : cases) {
         OrderFormModel::Room::Form form;
-        form.name = c.name.isEmpty() ? QStringLiteral("张伟") : c.name;
-        form.idnumber = c.idnumber.isEmpty() ? QStringLiteral("11010519491231002X") : c.idnumber;
-        form.tel = c.tel.isEmpty() ? QStringLiteral("13800138000") : c.tel;
-        form.address = c.address.isEmpty() ? QStringLiteral("成都") : c.address;
+        form.name = c.name;
+        form.idnumber = c.idnumber;
+        form.tel = c.tel;
+        form.address = c.address;
         form.cardtype = c.cardtype;
-        EXPECT_EQ(OrderFormModel::Room::build(form).error, QString::fromUtf8(c.error)) << c.error;
+        EXPECT_EQ(OrderFormModel::Room::build(validBuyer(form)).error, QString::fromUtf8(c.error)) << c.error;
     }
     // An identity card's number goes without the blanks typed to read it, as it was checked.
     OrderFormModel::Room::Form spaced;
-    spaced.name = QStringLiteral("张伟");
     spaced.idnumber = QStringLiteral(" 110105 19491231 002X");
-    spaced.tel = QStringLiteral("13800138000");
-    spaced.address = QStringLiteral("成都");
-    EXPECT_EQ(OrderFormModel::Room::build(spaced).params["idnumber"].toString(), QStringLiteral("11010519491231002X"));
+    EXPECT_EQ(OrderFormModel::Room::build(validBuyer(spaced)).params["idnumber"].toString(),
+              QStringLiteral("11010519491231002X"));
 }
 
 TEST(RoomFormModel, WhereTheAnswerLeads)
