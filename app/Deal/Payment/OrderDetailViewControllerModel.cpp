@@ -5,24 +5,15 @@
 
 using kit::Value;
 
-namespace {
-
-QString moneyText(const Value& amount)
-{
-    const auto money = kit::Money::fromValue(amount);
-    return QStringLiteral("¥") + (money ? money->fixed(2) : QStringLiteral("--"));
-}
-
-}  // namespace
-
 QString OrderDetailViewControllerModel::unitPriceText(const Value& price)
 {
-    return moneyText(price);
+    const auto money = kit::Money::fromValue(price);
+    return QStringLiteral("¥") + (money ? money->fixed(2) : QStringLiteral("--"));
 }
 
 QString OrderDetailViewControllerModel::totalPriceText(const Value& total)
 {
-    return moneyText(total);
+    return unitPriceText(total);
 }
 
 QString OrderDetailViewControllerModel::buildingName() const
