@@ -6,14 +6,8 @@
 
 #include <cmath>
 
-CustomizeTimer::~CustomizeTimer()
-{
-    invalidate();
-}
-
 void CustomizeTimer::scheduledTimerWithTimeInterval(double interval, double timeInterval, bool repeats)
 {
-    invalidate();
     timeInterval_ = timeInterval;
     timeStart_ = true;
     countdown_.start([this] { timerFireMethod(); }, interval, repeats);

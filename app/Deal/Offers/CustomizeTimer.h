@@ -16,7 +16,7 @@ public:
     using FireBlock = std::function<void(const QString& hours, const QString& minutes, const QString& seconds)>;
 
     CustomizeTimer() = default;
-    ~CustomizeTimer();
+    ~CustomizeTimer() = default;
     CustomizeTimer(const CustomizeTimer&) = delete;
     CustomizeTimer& operator=(const CustomizeTimer&) = delete;
 
