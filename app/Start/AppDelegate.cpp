@@ -310,13 +310,12 @@ QString AppDelegate::pushAlertText(const kit::Value& payload)
 {
     // The alert is a text, or (the push service allows it) a dictionary with a body.
     const kit::Value alert = payload[QStringLiteral("aps")][QStringLiteral("alert")];
-    QString text = alert.isString() ? alert.toString()
-        : alert.isDictionary()      ? alert[QStringLiteral("body")].toString()
-                                    : QString();
+    const QString text = alert.isString() ? alert.toString()
+        : alert.isDictionary()            ? alert[QStringLiteral("body")].toString()
+                                          : QString();
     // Thirty characters as a reader counts them: a flag or a family emoji is never cut apart.
-    if (CellText::characterCount(text) > kPushAlertCharacters)
-        text = kit::stringWithFormat(QStringLiteral("%@..."), {CellText::cutToCharacters(text, kPushAlertCharacters)});
-    return text;
+    const QString cut = CellText::cutToCharacters(text, kPushAlertCharacters);
+    return cut == text ? text : kit::stringWithFormat(QStringLiteral("%@..."), {cut});
 }
 
 bool AppDelegate::concernsSignedInAccount(const kit::Value& payload)
@@ -326,8 +325,7 @@ bool AppDelegate::concernsSignedInAccount(const kit::Value& payload)
         return true;
     if (!AccountSession::isSignedIn())
         return false;
-    const kit::Value signedIn =
-        UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)[QStringLiteral("userid")];
+    const kit::Value signedIn = AccountSession::signedInUserId();
     return !signedIn.isNothing() && named.description() == signedIn.description();
 }
 

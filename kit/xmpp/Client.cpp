@@ -96,7 +96,7 @@ bool Client::connectToServer()
     };
 
     state_ = State::Connecting;
-    secure_ = authenticated_ = registered_ = trustRefused_ = closing_ = false;
+    secure_ = authenticated_ = registered_ = trustRefused_ = conflict_ = closing_ = false;
     lastError_.clear();
     boundJid_ = Jid();
     socket_->connectToHost(config_.host.isEmpty() ? config_.jid.domain() : config_.host, config_.port);
@@ -242,6 +242,7 @@ void Client::onStanza(const Element& stanza)
             return onSaslAnswer(stanza);
     }
     if (name == QLatin1String("error") && stanza.xmlns() == ns::stream) {
+        conflict_ = stanza.findChild(QStringLiteral("conflict")) != nullptr;
         Q_EMIT streamError(stanza);
         return finish(QStringLiteral("stream error: %1")
                           .arg(stanza.children().empty() ? QString() : stanza.children().front().name()));

@@ -76,6 +76,8 @@ public:
     // Why the last stream ended ("" for a disconnection asked for).
     const QString& lastError() const { return lastError_; }
     bool lastErrorWasTrust() const { return trustRefused_; }
+    // The stream ended because another session of the account took its resource ("conflict").
+    bool lastErrorWasConflict() const { return conflict_; }
 
     // Sends a stanza; false (nothing sent) unless online.
     bool send(const Element& stanza);
@@ -139,6 +141,7 @@ private:
     bool authenticated_ = false;
     bool registered_ = false;
     bool trustRefused_ = false;
+    bool conflict_ = false;
     bool closing_ = false;
     QString lastError_;
     Jid boundJid_;

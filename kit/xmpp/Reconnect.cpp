@@ -20,14 +20,9 @@ Reconnect::Reconnect(Client& client, QObject* parent) : QObject(parent), client_
     connect(&client_, &Client::sessionStarted, this, [this] {
         wasOnline_ = true;
         authRefused_ = false;
-        replaced_ = false;
         delay_ = 0;
     });
     connect(&client_, &Client::notAuthenticated, this, [this] { authRefused_ = true; });
-    // Another session of the account took this resource. Taking it back would end that one, which
-    // would do the same: the two would take turns for good.
-    connect(&client_, &Client::streamError, this,
-            [this](const Element& error) { replaced_ = error.findChild(QStringLiteral("conflict")) != nullptr; });
     connect(&client_, &Client::disconnected, this, [this](const QString& error) {
         if (error.isEmpty()) {
             // Asked for: stay down until the owner connects again.
@@ -35,7 +30,9 @@ Reconnect::Reconnect(Client& client, QObject* parent) : QObject(parent), client_
             timer_->stop();
             return;
         }
-        if (active_ && wasOnline_ && !authRefused_ && !replaced_ && !client_.lastErrorWasTrust())
+        // A stream another session of the account took over is not taken back: that would end the
+        // other one, which would do the same, and the two would take turns for good.
+        if (active_ && wasOnline_ && !authRefused_ && !client_.lastErrorWasConflict() && !client_.lastErrorWasTrust())
             schedule();
     });
 }

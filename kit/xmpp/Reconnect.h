@@ -34,7 +34,6 @@ private:
     bool active_ = true;
     bool wasOnline_ = false;
     bool authRefused_ = false;
-    bool replaced_ = false;
     int attempts_ = 0;
     double delay_ = 0;
     QTimer* timer_;

@@ -73,27 +73,33 @@ namespace {
 
 const QString kEllipsis = QStringLiteral("\u2026");
 
+// Takes the line's last thing off it (a face, or one character of a run, never half of a
+// surrogate pair) and returns where that thing started.
+double dropLast(std::vector<Piece>& pieces)
+{
+    Piece& last = pieces.back();
+    if (!last.faceKey.isEmpty()) {
+        const double left = last.rect.x();
+        pieces.pop_back();
+        return left;
+    }
+    qsizetype from = last.text.size() - 1;
+    if (from > 0 && last.text.at(from).isLowSurrogate())
+        --from;
+    last.rect.setWidth(last.rect.width() - characterWidth(last.text.mid(from)));
+    last.text.truncate(from);
+    const double left = last.rect.right();
+    if (last.text.isEmpty())
+        pieces.pop_back();
+    return left;
+}
+
 // Ends the last line, at `y` with its pen at `x`, in "…": what would leave it no room goes first.
 void endWithEllipsis(std::vector<Piece>& pieces, double x, double y)
 {
     const double ellipsis = characterWidth(kEllipsis);
-    while (!pieces.empty() && pieces.back().rect.y() == y && x + ellipsis > kMaxWidth) {
-        Piece& last = pieces.back();
-        if (!last.faceKey.isEmpty()) {
-            x = last.rect.x();
-            pieces.pop_back();
-            continue;
-        }
-        qsizetype from = last.text.size() - 1;
-        if (from > 0 && last.text.at(from).isLowSurrogate())
-            --from;
-        const double width = characterWidth(last.text.mid(from));
-        last.text.truncate(from);
-        last.rect.setWidth(last.rect.width() - width);
-        x -= width;
-        if (last.text.isEmpty())
-            pieces.pop_back();
-    }
+    while (!pieces.empty() && pieces.back().rect.y() == y && x + ellipsis > kMaxWidth)
+        x = dropLast(pieces);
     pieces.push_back({kEllipsis, QString(), QRectF(x, y, ellipsis, kLineHeight)});
 }
 
@@ -144,38 +150,23 @@ std::vector<Item> lastItems(const std::vector<Piece>& pieces, double y, std::siz
     return items;
 }
 
-// Takes the line's last thing off it.
-void dropLast(std::vector<Piece>& pieces)
-{
-    Piece& last = pieces.back();
-    if (!last.faceKey.isEmpty()) {
-        pieces.pop_back();
-        return;
-    }
-    qsizetype from = last.text.size() - 1;
-    if (from > 0 && last.text.at(from).isLowSurrogate())
-        --from;
-    last.rect.setWidth(last.rect.width() - characterWidth(last.text.mid(from)));
-    last.text.truncate(from);
-    if (last.text.isEmpty())
-        pieces.pop_back();
-}
-
-// How many of the line's last things go down with `next` when the line breaks before it, so that
-// neither the new line starts nor the old one ends against the rule above: at most a few, and
-// never the whole line (a line of nothing but such characters breaks where it is full).
-std::size_t carriedOver(const std::vector<Piece>& pieces, double y, const Item& next)
+// The line's last things that go down with `next` when the line breaks before it, the last one
+// first, so that neither the new line starts nor the old one ends against the rule above: at most
+// a few, and never the whole line (a line of nothing but such characters breaks where it is full).
+std::vector<Item> carriedOver(const std::vector<Piece>& pieces, double y, const Item& next)
 {
     constexpr std::size_t kMostCarried = 3;
-    const std::vector<Item> items = lastItems(pieces, y, kMostCarried + 1);
+    std::vector<Item> items = lastItems(pieces, y, kMostCarried + 1);
     const auto startsWell = [](const Item& item) { return !item.faceKey.isEmpty() || mayStartLine(item.character); };
     const auto endsWell = [](const Item& item) { return !item.faceKey.isEmpty() || mayEndLine(item.character); };
     for (std::size_t n = 0; n <= kMostCarried && n < items.size(); ++n) {
         const Item& head = n == 0 ? next : items[n - 1];
-        if (startsWell(head) && endsWell(items[n]))
-            return n;
+        if (startsWell(head) && endsWell(items[n])) {
+            items.resize(n);
+            return items;
+        }
     }
-    return 0;
+    return {};
 }
 
 // Lays the segments out, at most kMaxShownLines lines; `out` null only measures.
@@ -208,7 +199,7 @@ QSizeF place(const QStringList& segments, const kit::Value& faceTable, std::vect
             full = true;
             return false;
         }
-        std::vector<Item> carried = lastItems(*pieces, y, carriedOver(*pieces, y, next));
+        std::vector<Item> carried = carriedOver(*pieces, y, next);
         for (std::size_t n = 0; n < carried.size(); ++n)
             dropLast(*pieces);
         std::reverse(carried.begin(), carried.end());  // in the text's order

@@ -19,8 +19,7 @@ namespace {
 // name, the password hash and the user id.
 bool accountSessionIsComplete()
 {
-    const Value userid =
-        UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)[QStringLiteral("userid")];
+    const Value userid = AccountSession::signedInUserId();
     return !UserDefaults::readText(UserDefaultKey::username).isEmpty() &&
         !UserDefaults::readText(UserDefaultKey::password).isEmpty() && !userid.isNothing() &&
         !userid.description().isEmpty();
@@ -42,6 +41,11 @@ QString capped(const QString& text, qsizetype cap)
 bool AccountSession::isSignedIn()
 {
     return UserDefaults::readBool(UserDefaultKey::islogin);
+}
+
+Value AccountSession::signedInUserId()
+{
+    return UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)[QStringLiteral("userid")];
 }
 
 QString AccountSession::signedInUserName()

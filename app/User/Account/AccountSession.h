@@ -50,4 +50,7 @@ public:
     // empty once signed out (when the name stays only to fill the sign-in screen). What the chat
     // and its history take as "me", as the chat engine signs in with the same name and password.
     static QString signedInUserName();
+    // The user id the login data keeps (a number or a text, as the sign-in reply gave it), nothing
+    // when none is kept. Read as it stands: whether the account is signed in is isSignedIn's to say.
+    static kit::Value signedInUserId();
 };
