@@ -31,4 +31,9 @@ QImage drawnRoundedBox(const QSizeF& size, double radius, const QColor& colour, 
 // border no wider than a device pixel.
 bool drawRoundedBox(QPainter& painter, const QRectF& rect, double radius, const QColor& colour, double lineWidth);
 
+// Draws `rect`'s rounded ground in `colour`: from the short box where drawRoundedBox can, else the
+// whole ground's picture, kept with the short boxes, copied at the device's pixels. False, drawing
+// nothing, only where the painter is turned, sheared or mirrored, or the box is empty.
+bool drawRoundedGround(QPainter& painter, const QRectF& rect, double radius, const QColor& colour);
+
 }  // namespace kit
