@@ -84,16 +84,25 @@ QImage drawnRoundedBox(const QSizeF& size, double radius, const QColor& colour, 
         path.addRoundedRect(rect, radius, radius);
         into.fillPath(path, colour);
     } else {
-        QPen pen(colour, lineWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        into.setPen(pen);
-        into.setBrush(Qt::NoBrush);
-        const double inset = lineWidth / 2.0;
-        const double corner = std::max(0.0, radius - inset);
-        into.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), corner, corner);
+        strokeBorder(into, rect, radius, colour, lineWidth);
     }
     into.end();
     return box;
+}
+
+void strokeBorder(QPainter& painter, const QRectF& rect, double radius, const QColor& colour, double lineWidth)
+{
+    QPen pen(colour, lineWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const double inset = lineWidth / 2.0;
+    const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
+    const double corner = std::max(0.0, radius - inset);
+    if (corner > 0)
+        painter.drawRoundedRect(inner, corner, corner);
+    else
+        painter.drawRect(inner);
 }
 
 bool drawRoundedBox(QPainter& painter, const QRectF& rect, double radius, const QColor& colour, double lineWidth)

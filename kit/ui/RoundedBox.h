@@ -25,6 +25,11 @@ namespace kit {
 QImage drawnRoundedBox(const QSizeF& size, double radius, const QColor& colour, double lineWidth, const QPointF& scale,
                        const QPointF& phase, bool smooth);
 
+// Strokes `rect`'s border with the painter's own stroker: a line `lineWidth` points wide inside its
+// edge, mitred at square corners, its corners `radius` round at the edge (square where it is 0 or
+// the line is thicker). Leaves the line's pen and no brush set on the painter.
+void strokeBorder(QPainter& painter, const QRectF& rect, double radius, const QColor& colour, double lineWidth);
+
 // Draws `rect`'s rounded ground or border (as drawnRoundedBox) from the kept pictures. False, drawing
 // nothing, where the box cannot be drawn from them: a painter turned or sheared, or not opaque, a
 // height that is not a whole number of device pixels, a box too short to have a middle, or a

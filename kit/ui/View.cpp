@@ -392,18 +392,9 @@ void View::drawBackground(QPainter& painter, const QRectF& rect) const
 void View::drawBorder(QPainter& painter, const QRectF& rect) const
 {
     const double radius = layer_.cornerRadius;
-    QPen pen(layer_.borderColor, layer_.borderWidth);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
     if (radius > 0 && drawRoundedBox(painter, rect, radius, layer_.borderColor, layer_.borderWidth))
         return;
-    const double inset = layer_.borderWidth / 2.0;
-    const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
-    if (radius > 0)
-        painter.drawRoundedRect(inner, std::max(0.0, radius - inset), std::max(0.0, radius - inset));
-    else
-        painter.drawRect(inner);
+    strokeBorder(painter, rect, radius, layer_.borderColor, layer_.borderWidth);
 }
 
 void View::paintEvent(QPaintEvent* event)
