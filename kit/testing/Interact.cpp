@@ -228,17 +228,25 @@ bool statusOverlayGone()
     });
 }
 
-double contrastRatio(const QColor& one, const QColor& other)
+namespace {
+
+// The relative luminance of `colour` as the web's accessibility guidelines (WCAG 2) reckon it, from
+// 0 (black) to 1 (white).
+double luminance(const QColor& colour)
 {
-    const auto luminance = [](const QColor& colour) {
-        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-        const QColor rgb = colour.toRgb();
-        return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
-    };
-    const double a = luminance(one);
-    const double b = luminance(other);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
+
+// The contrast ratio of two colours of these luminances (WCAG 2), from 1 (the same) to 21 (black on
+// white); text that reads well has at least 4.5.
+double contrastRatio(double one, double other)
+{
+    return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
+}
+
+}  // namespace
 
 double drawnContrast(View* view, const QColor& ground)
 {
@@ -252,10 +260,11 @@ double drawnContrast(View* view, const QColor& ground)
         QPainter painter(&shown);
         painter.drawImage(0, 0, drawn);
     }
+    const double groundLuminance = luminance(ground);
     double strongest = 1;
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x)
-            strongest = std::max(strongest, contrastRatio(QColor(shown.pixel(x, y)), ground));
+            strongest = std::max(strongest, contrastRatio(luminance(QColor(shown.pixel(x, y))), groundLuminance));
     }
     return strongest;
 }

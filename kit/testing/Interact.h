@@ -44,10 +44,9 @@ bool picturesLoaded(QWidget* view);
 // Whether the view, drawn now, shows more than one colour: a web view's page has been painted
 // (the engine paints a moment after the load ended). Tests wait on it before a screenshot.
 bool painted(QWidget* view);
-// The contrast ratio of two colours as the web's accessibility guidelines (WCAG 2) reckon it,
-// from 1 (the same) to 21 (black on white); text that reads well has at least 4.5.
-double contrastRatio(const QColor& one, const QColor& other);
-// The strongest contrast against `ground` of what the view draws (its text's inked pixels, say).
+// The strongest contrast against `ground` of what the view draws (its text's inked pixels, say), as
+// the web's accessibility guidelines (WCAG 2) reckon it: from 1 (the same) to 21 (black on white);
+// text that reads well has at least 4.5.
 double drawnContrast(View* view, const QColor& ground);
 
 // Waits until the status overlay is gone, so that the next tap reaches the screen under it. A

@@ -25,10 +25,20 @@ namespace kit {
 QImage drawnRoundedBox(const QSizeF& size, double radius, const QColor& colour, double lineWidth, const QPointF& scale,
                        const QPointF& phase, bool smooth);
 
+// Strokes `rect`'s border with the painter's own stroker: a line `lineWidth` points wide inside its
+// edge, mitred at square corners, its corners `radius` round at the edge (square where it is 0 or
+// the line is thicker). Leaves the line's pen and no brush set on the painter.
+void strokeBorder(QPainter& painter, const QRectF& rect, double radius, const QColor& colour, double lineWidth);
+
 // Draws `rect`'s rounded ground or border (as drawnRoundedBox) from the kept pictures. False, drawing
 // nothing, where the box cannot be drawn from them: a painter turned or sheared, or not opaque, a
 // height that is not a whole number of device pixels, a box too short to have a middle, or a
 // border no wider than a device pixel.
 bool drawRoundedBox(QPainter& painter, const QRectF& rect, double radius, const QColor& colour, double lineWidth);
+
+// Draws `rect`'s rounded ground in `colour`: from the short box where drawRoundedBox can, else the
+// whole ground's picture, kept with the short boxes, copied at the device's pixels. False, drawing
+// nothing, only where the painter is turned, sheared or mirrored, or the box is empty.
+bool drawRoundedGround(QPainter& painter, const QRectF& rect, double radius, const QColor& colour);
 
 }  // namespace kit

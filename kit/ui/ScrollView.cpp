@@ -966,7 +966,6 @@ void ScrollView::pressEnded()
         startAnimation(clampedOffset(offset_), kSettleDuration, true);
 }
 
-// Whether a scroll view around this one can move up or down.
 bool ScrollView::scrollsVerticallyAround() const
 {
     for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
@@ -1005,14 +1004,14 @@ void ScrollView::wheelEvent(QWheelEvent* event)
     QPointF delta = !event->pixelDelta().isNull() ? QPointF(event->pixelDelta()) : QPointF(angle) / 120.0 * kWheelStep;
     if (event->modifiers() & Qt::ShiftModifier)
         delta = QPointF(delta.y(), delta.x());
-    const bool onlySideways = !canScrollVertically() && canScrollHorizontally();
-    if (onlySideways && fuzzyEqual(delta.x(), 0) && scrollsVerticallyAround()) {
+    // A vertical turn over a view that only scrolls sideways.
+    const bool sideways = !canScrollVertically() && canScrollHorizontally() && fuzzyEqual(delta.x(), 0);
+    if (sideways && scrollsVerticallyAround()) {
         // A strip in a page: the vertical turn is the page's (a sideways turn, or the wheel with
         // Shift, is the strip's).
         event->ignore();
         return;
     }
-    const bool sideways = onlySideways && fuzzyEqual(delta.x(), 0);
     // How far a turn downwards goes past the bottom end, as a drag would pull the content.
     const double pastBottom = sideways || pagingEnabled || !canScrollVertically() ? 0.0 : std::max(-delta.y(), 0.0);
     if (sideways)

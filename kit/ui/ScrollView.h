@@ -166,7 +166,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     // Tells the accessories how far a turn of the wheel went past the bottom end; whether one took it.
     bool wheeledPastBottom(double distance);
-    bool scrollsVerticallyAround() const;
     // Hands each accessory still shown here to `tell`, in the order they came, while the scroll view
     // lives (an accessory's answer may close the screen); false once it has gone.
     bool tellAccessories(const std::function<void(ScrollViewAccessory&)>& tell);
@@ -211,6 +210,8 @@ private:
         double fromZoom = 1, toZoom = 1;
     };
 
+    // Whether a scroll view around this one can move up or down.
+    bool scrollsVerticallyAround() const;
     void applyOffset(const QPointF& requested);
     void placeContent();
     void placeAccessories();

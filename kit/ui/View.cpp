@@ -1,10 +1,8 @@
 #include "View.h"
 
 #include "GestureRecognizer.h"
-#include "Image.h"
 #include "KeptPicture.h"
 #include "Keyboard.h"
-#include "RecentPictures.h"
 #include "RoundedBox.h"
 #include "ViewController.h"
 #include "Window.h"
@@ -18,7 +16,6 @@
 #include <QRegion>
 
 #include <algorithm>
-#include <cmath>
 #include <typeinfo>
 #include <utility>
 
@@ -27,32 +24,6 @@ namespace kit {
 namespace {
 
 constexpr QEvent::Type kLayoutEvent = static_cast<QEvent::Type>(QEvent::User + 101);
-
-// What a rounded ground was drawn for at the device's pixels: its size, corners and colour, the
-// painter's scale and the fraction of a device pixel it sits at.
-struct RoundedGround {
-    QSizeF size;
-    double radius = 0;
-    QRgb colour = 0;
-    double scaleX = 0;
-    double scaleY = 0;
-    QPointF phase;
-    bool smooth = false;
-    bool operator==(const RoundedGround&) const = default;
-};
-
-// The rounded ground of `key`, filled once: the antialiased edges of a path cost many times the
-// copy of the few pixels they cover, and rows show the same small rounded boxes again and again.
-QImage roundedGround(const RoundedGround& key)
-{
-    static RecentPictures<16, RoundedGround> grounds;
-    if (QImage kept = grounds.find(key); !kept.isNull())
-        return kept;
-    QImage ground = drawnRoundedBox(key.size, key.radius, QColor::fromRgba(key.colour), 0,
-                                    QPointF(key.scaleX, key.scaleY), key.phase, key.smooth);
-    grounds.keep(key, ground);
-    return ground;
-}
 
 }  // namespace
 
@@ -400,18 +371,8 @@ void View::drawBackground(QPainter& painter, const QRectF& rect) const
     const double radius = layer_.cornerRadius;
     const QTransform transform = painter.deviceTransform();
     if (radius > 0) {
-        if (drawRoundedBox(painter, rect, radius, backgroundColor_, 0))
+        if (drawRoundedGround(painter, rect, radius, backgroundColor_))
             return;
-        if (transform.type() <= QTransform::TxScale && transform.m11() > 0 && transform.m22() > 0 && !rect.isEmpty()) {
-            const QPointF origin = transform.map(rect.topLeft());
-            const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
-            drawAtDevicePixel(
-                painter,
-                roundedGround({rect.size(), radius, backgroundColor_.rgba(), transform.m11(), transform.m22(),
-                               origin - whole, painter.testRenderHint(QPainter::Antialiasing)}),
-                whole);
-            return;
-        }
         QPainterPath path;
         path.addRoundedRect(rect, radius, radius);
         painter.fillPath(path, backgroundColor_);
@@ -431,18 +392,9 @@ void View::drawBackground(QPainter& painter, const QRectF& rect) const
 void View::drawBorder(QPainter& painter, const QRectF& rect) const
 {
     const double radius = layer_.cornerRadius;
-    QPen pen(layer_.borderColor, layer_.borderWidth);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
     if (radius > 0 && drawRoundedBox(painter, rect, radius, layer_.borderColor, layer_.borderWidth))
         return;
-    const double inset = layer_.borderWidth / 2.0;
-    const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
-    if (radius > 0)
-        painter.drawRoundedRect(inner, std::max(0.0, radius - inset), std::max(0.0, radius - inset));
-    else
-        painter.drawRect(inner);
+    strokeBorder(painter, rect, radius, layer_.borderColor, layer_.borderWidth);
 }
 
 void View::paintEvent(QPaintEvent* event)

@@ -123,10 +123,10 @@ public:
     // When off, the page keeps still under the wheel, which scrolls the view it sits in instead
     // (a chart in a scrolling page). Drags and clicks still reach the page. On by default.
     bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
     // Where the page is scrolled to, in the screen's pixels, as the engine last said (it says so a
     // moment after the page moved).
     QPointF pageScrollPosition() const;
-    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
 
     // When on, a page wider than the view is zoomed out to fit its width (never zoomed in).
     bool scalesPageToFit() const { return scalesPageToFit_; }
@@ -153,11 +153,11 @@ protected:
 private:
     friend class WebViewHost;
 
-    // Mouse drags on the engine's widgets scroll the page (a desktop's mouse would select text).
     // Whether the page can move the way the wheel turns; the turns it cannot go to the scroll
     // views around (handWheelOn).
     bool pageTakesWheel(const QWheelEvent& wheel) const;
     void handWheelOn(const QWheelEvent& wheel);
+    // Mouse drags on the engine's widgets scroll the page (a desktop's mouse would select text).
     bool handleEngineMouse(QWidget* target, QMouseEvent* event);
     void scrollPageBy(const QPointF& at, const QPointF& delta);
 
