@@ -452,6 +452,16 @@ TEST(HttpTransportDeathTest, IsTheMainThreadsAlone)
 #endif
 }
 
+// How a death test's child ends: the app's way, the transport letting its curl and OpenSSL handles
+// go before the process does (left open, LeakSanitizer now and then reports one of OpenSSL's).
+namespace {
+[[noreturn]] void endChild()
+{
+    HttpTransport::shutDownShared();
+    std::exit(0);
+}
+}  // namespace
+
 // libcurl is loaded when the first request is made (or the app's first frame is drawn), not with
 // the process. Seen in a process of its own, where nothing has loaded it yet: the requests made
 // meanwhile wait for it and then go, and one aborted while waiting never goes out.
@@ -476,7 +486,7 @@ TEST(HttpTransportDeathTest, RequestsMadeWhileLibcurlLoadsWaitForIt)
                 " reports of the aborted one; " + QByteArray::number(server.requests.size()) +
                 " requests served; libcurl " + (loaded() ? "loaded" : "not loaded");
         std::fprintf(stderr, "%s\n", seen.constData());
-        std::exit(0);
+        endChild();
     };
     EXPECT_EXIT(firstRequests(), ::testing::ExitedWithCode(0),
                 "answers body of /first, body of /second; 0 reports of the aborted one; 2 requests served; "
@@ -504,9 +514,7 @@ TEST(HttpTransportDeathTest, HeldRequestsWaitForTheWarmUp)
         kit::warmUpHttp();
         const bool answered = pumpUntil([&] { return held.reply.has_value(); });
         std::fprintf(stderr, "after the warm-up: %s\n", answered ? held.reply->body.constData() : "no answer");
-        // Ended the app's way: the transport lets its handles go before the process ends.
-        HttpTransport::shutDownShared();
-        std::exit(0);
+        endChild();
     };
     EXPECT_EXIT(heldRequest(false), ::testing::ExitedWithCode(0), "held: waiting, libcurl not loaded");
     EXPECT_EXIT(heldRequest(true), ::testing::ExitedWithCode(0), "after the warm-up: body of /held");
