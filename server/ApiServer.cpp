@@ -2,6 +2,7 @@
 
 #include "ApiCall.h"
 #include "ApiRequest.h"
+#include "AttemptLimits.h"
 #include "ReplyEnvelope.h"
 #include "ServerDatabase.h"
 #include "ServerTime.h"
@@ -291,7 +292,7 @@ HttpAnswer ApiServer::answerApi(const ApiRequest& request, QString* note)
     SQLite::Database& db = database_.sql();
     try {
         SQLite::Transaction transaction(db);
-        Session session = sessions_.resolve(request.sessionCodeCandidates());
+        Session session = sessions_.resolve(request.sessionCodeCandidates(), AttemptLimits::addressOf(request));
         const std::optional<Fault> fault = hooks_ ? hooks_->takeFault(endpoint) : std::nullopt;
         ApiOutcome outcome;
         if (fault && !fault->runsHandler()) {

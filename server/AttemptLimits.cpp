@@ -60,7 +60,7 @@ QString addressSource(const QString& address)
 
 QString deviceSource(qint64 device)
 {
-    return QStringLiteral("device:") + QString::number(device);
+    return QString::fromLatin1(AttemptLimits::kDeviceSourcePrefix) + QString::number(device);
 }
 
 int freeForSource(Kind kind)
@@ -68,14 +68,27 @@ int freeForSource(Kind kind)
     return kind == Kind::Code ? AttemptLimits::kFreeCodesForSource : AttemptLimits::kFreeForSource;
 }
 
-bool known(SQLite::Database& db, const QString& account, const QString& source, double now)
+// Whether the source is known to the account, and whether it proved the account's phone.
+struct Known {
+    bool known = false;
+    bool proved = false;
+};
+
+Known knownAs(SQLite::Database& db, const QString& account, const QString& source, double now)
 {
-    const auto find =
-        ServerDatabase::prepared(db, "SELECT 1 FROM known_sources WHERE account = ? AND source = ? AND last_at > ?");
+    const auto find = ServerDatabase::prepared(
+        db, "SELECT proved FROM known_sources WHERE account = ? AND source = ? AND last_at > ?");
     Sql::bind(*find, 1, account);
     Sql::bind(*find, 2, source);
     find->bind(3, now - AttemptLimits::kKnownSeconds);
-    return find->executeStep();
+    if (!find->executeStep())
+        return {};
+    return {true, find->getColumn(0).getInt() != 0};
+}
+
+bool known(SQLite::Database& db, const QString& account, const QString& source, double now)
+{
+    return knownAs(db, account, source, now).known;
 }
 
 // A session signed in to the account, or a device that signed in to it.
@@ -94,13 +107,16 @@ QString ownSource(const AttemptLimits::Source& source, bool device)
 }
 
 // Makes the source known to the account again, or anew while the account has learned fewer
-// than its few new sources of that kind ("address:", "device:") today.
+// than its few new sources of that kind ("address:", "device:") today; a source that proved the
+// phone (`proved`) is learned whatever the day's count, and stays the phone's own.
 void remember(SQLite::Database& db, const QString& account, const QString& source, const QString& kindPrefix,
-              double now)
+              double now, bool proved = false)
 {
-    if (!known(db, account, source, now)) {
-        const auto learned = ServerDatabase::prepared(
-            db, "SELECT count(*) FROM known_sources WHERE account = ? AND substr(source, 1, ?) = ? AND first_at > ?");
+    if (!proved && !known(db, account, source, now)) {
+        const auto learned =
+            ServerDatabase::prepared(db,
+                                     "SELECT count(*) FROM known_sources WHERE account = ? AND substr(source, 1, ?) = "
+                                     "? AND first_at > ? AND proved = 0");
         Sql::bind(*learned, 1, account);
         learned->bind(2, static_cast<int>(kindPrefix.size()));
         Sql::bind(*learned, 3, kindPrefix);
@@ -109,17 +125,36 @@ void remember(SQLite::Database& db, const QString& account, const QString& sourc
         if (learned->getColumn(0).getInt() >= AttemptLimits::kNewSourcesPerDay)
             return;
     }
+    // A source known no longer starts over: since now, and proved only if it proves it again.
     const auto keep = ServerDatabase::prepared(
         db,
-        "INSERT INTO known_sources (account, source, last_at, first_at) VALUES (?, ?, ?, ?) "
-        "ON CONFLICT(account, source) DO UPDATE SET last_at = excluded.last_at, first_at = CASE WHEN "
-        "known_sources.last_at > ? THEN known_sources.first_at ELSE excluded.first_at END");
+        "INSERT INTO known_sources (account, source, last_at, first_at, proved) VALUES (?1, ?2, ?3, ?3, ?4) "
+        "ON CONFLICT(account, source) DO UPDATE SET last_at = excluded.last_at, "
+        "first_at = CASE WHEN known_sources.last_at > ?5 THEN known_sources.first_at ELSE excluded.first_at END, "
+        "proved = CASE WHEN known_sources.last_at > ?5 THEN max(known_sources.proved, excluded.proved) "
+        "ELSE excluded.proved END");
     Sql::bind(*keep, 1, account);
     Sql::bind(*keep, 2, source);
     keep->bind(3, now);
-    keep->bind(4, now);
+    keep->bind(4, proved ? 1 : 0);
     keep->bind(5, now - AttemptLimits::kKnownSeconds);
     keep->exec();
+}
+
+// An account keeps its kKnownPerAccount sources, the devices that proved its phone first, then
+// the most recently seen; and none unseen for half a year.
+void keepNewest(SQLite::Database& db, const QString& account, double now)
+{
+    const auto newest = ServerDatabase::prepared(db,
+                                                 "DELETE FROM known_sources WHERE account = ?1 AND source NOT IN "
+                                                 "(SELECT source FROM known_sources WHERE account = ?1 ORDER BY "
+                                                 "proved DESC, last_at DESC LIMIT ?2)");
+    Sql::bind(*newest, 1, account);
+    newest->bind(2, AttemptLimits::kKnownPerAccount);
+    newest->exec();
+    const auto forget = ServerDatabase::prepared(db, "DELETE FROM known_sources WHERE last_at <= ?");
+    forget->bind(1, now - AttemptLimits::kKnownSeconds);
+    forget->exec();
 }
 
 struct Count {
@@ -305,11 +340,34 @@ AttemptLimits::Source AttemptLimits::sourceOf(const ApiCall& call)
     return {addressOf(call.request), call.session.device, call.session.userId};
 }
 
-bool AttemptLimits::isKnown(SQLite::Database& db, const QString& account, const Source& source)
+AttemptLimits::Standing AttemptLimits::standingOf(SQLite::Database& db, const QString& account, const Source& source)
 {
     const double now = ServerTime::nowPrecise();
-    return knownDevice(db, account, source, now) ||
+    if (source.device > 0 && knownAs(db, account, deviceSource(source.device), now).proved)
+        return Standing::Proved;
+    const bool isKnown = knownDevice(db, account, source, now) ||
         (!source.address.isEmpty() && known(db, account, addressSource(source.address), now));
+    return isKnown ? Standing::Known : Standing::Stranger;
+}
+
+void AttemptLimits::provedPhone(SQLite::Database& db, const QString& account, const Source& source)
+{
+    if (source.device <= 0)
+        return;
+    const double now = ServerTime::nowPrecise();
+    remember(db, account, deviceSource(source.device), QString::fromLatin1(kDeviceSourcePrefix), now, true);
+    keepNewest(db, account, now);
+}
+
+void AttemptLimits::forgetOthers(SQLite::Database& db, const QString& account, const Source& source, bool keepProved)
+{
+    const auto forget = ServerDatabase::prepared(
+        db, "DELETE FROM known_sources WHERE account = ? AND source NOT IN (?, ?) AND (? = 0 OR proved = 0)");
+    Sql::bind(*forget, 1, account);
+    Sql::bind(*forget, 2, addressSource(source.address));
+    Sql::bind(*forget, 3, source.device > 0 ? deviceSource(source.device) : QString());
+    forget->bind(4, keepProved ? 1 : 0);
+    forget->exec();
 }
 
 std::optional<QString> AttemptLimits::check(SQLite::Database& db, Kind kind, const QString& account,
@@ -390,17 +448,8 @@ void AttemptLimits::succeeded(SQLite::Database& db, Kind kind, const QString& ac
     if (!source.address.isEmpty())
         remember(db, account, addressSource(source.address), QStringLiteral("address:"), now);
     if (source.device > 0)
-        remember(db, account, deviceSource(source.device), QStringLiteral("device:"), now);
-    const auto newest = ServerDatabase::prepared(db,
-                                                 "DELETE FROM known_sources WHERE account = ?1 AND source NOT IN "
-                                                 "(SELECT source FROM known_sources WHERE account = ?1 ORDER BY "
-                                                 "last_at DESC LIMIT ?2)");
-    Sql::bind(*newest, 1, account);
-    newest->bind(2, kKnownPerAccount);
-    newest->exec();
-    const auto forget = ServerDatabase::prepared(db, "DELETE FROM known_sources WHERE last_at <= ?");
-    forget->bind(1, now - kKnownSeconds);
-    forget->exec();
+        remember(db, account, deviceSource(source.device), QString::fromLatin1(kDeviceSourcePrefix), now);
+    keepNewest(db, account, now);
 }
 
 void AttemptLimits::clear(SQLite::Database& db)

@@ -22,8 +22,8 @@ struct ApiCall;
 //   see below): past a few free failures every further one makes that source wait before its
 //   next attempt at that account: a minute, twice as long each time, at most a quarter of an
 //   hour. Other sources are not held back by it.
-// - Per account over all sources, with more free failures (passwords only): guessing from many
-//   addresses makes the account wait, but only for sources not known to it. A known source (an
+// - Per account over all sources, with more free failures (passwords only): every wrong password
+//   counts, but the wait falls only on sources not known to the account. A known source (an
 //   address that signed in to the account, a device that did, a session signed in to it) is
 //   still checked, so a stranger's guesses keep no owner out; its own failures still make it
 //   wait. A known device is counted as itself, not as its address: the owner's phone is not held
@@ -51,6 +51,14 @@ struct ApiCall;
 // address and the device known sources of the account for half a year. An account keeps its
 // newest known sources, and learns only a few new devices a day, so that a run of sign-ins by
 // whoever has the password pushes none of the owner's out.
+//
+// Standing ends as the owner takes the account back. A device that proved the account's phone by
+// a code (registered, reset the password or the pay password with it) is the phone's own
+// (Standing::Proved): it is kept before any other source, learned whatever the day's count, and
+// keeps the last of the phone's codes for itself (VerificationCodes). A password reset by the
+// phone's code ends the standing of every source but the device and address that made it; a
+// password changed with the old one ends the standing of every source the password taught, but
+// for the changer's own and the devices that proved the phone.
 //
 // Everything is kept in SQLite (attempt_counts, attempt_spread, known_sources), so a restart
 // keeps the waits and the known sources; rows are bounded and pruned as they age, on the
@@ -90,6 +98,12 @@ public:
     // New addresses, and new devices, an account learns a day: a new phone, a reinstall, a trip;
     // the rest of a run of sign-ins passes unremembered.
     static constexpr int kNewSourcesPerDay = 3;
+    // The start of a device's source key ("device:<sessions.device>"), which SessionStore reads too.
+    static constexpr const char* kDeviceSourcePrefix = "device:";
+
+    // What a source is to an account, least first: nobody it knows; an address or device that
+    // signed in to it, or a session signed in to it; a device that proved its phone by a code.
+    enum class Standing { Stranger = 0, Known = 1, Proved = 2 };
 
     // The keys of what is counted: an account by its id; a name that no account has by itself, so
     // that guessing at it answers as at an account; the phone number or mailbox of a code.
@@ -101,9 +115,13 @@ public:
     static QString addressOf(const ApiRequest& request);
     // The request's address and its session.
     static Source sourceOf(const ApiCall& call);
-    // Whether the source is the account's own: a session signed in to it, or an address or device
-    // that signed in to it.
-    static bool isKnown(SQLite::Database& db, const QString& account, const Source& source);
+    static Standing standingOf(SQLite::Database& db, const QString& account, const Source& source);
+    // The source proved the account's phone by a code: its device becomes the phone's own to the
+    // account, however many devices the account learned today.
+    static void provedPhone(SQLite::Database& db, const QString& account, const Source& source);
+    // Ends the standing of every source of the account but the device and address of `source`;
+    // with `keepProved`, the devices that proved the phone keep theirs.
+    static void forgetOthers(SQLite::Database& db, const QString& account, const Source& source, bool keepProved);
 
     // A password or pay password `sent` for `account` against its stored string (empty when no
     // account has the name): nothing when right, else the refusal: `wrong`, or, while the source

@@ -1,5 +1,6 @@
 #include "SessionStore.h"
 
+#include "AttemptLimits.h"
 #include "ServerDatabase.h"
 #include "ServerTime.h"
 #include "Sql.h"
@@ -17,41 +18,62 @@ constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr quint32 kAlphabetSize = 36;
 constexpr int kCodeLength = 24;
 
+// Whether a session's device has standing with any account: bound with the source prefix of
+// a device (AttemptLimits::kDeviceSourcePrefix) as ?1.
+constexpr const char* kWithoutStanding = "NOT EXISTS (SELECT 1 FROM known_sources k WHERE k.source = ?1 || s.device)";
+
 }  // namespace
 
 SessionStore::SessionStore(SQLite::Database& db) : db_(db) {}
 
-Session SessionStore::resolve(const QStringList& offeredCodes)
+SessionStore::Found SessionStore::find(SQLite::Database& db, const QStringList& offeredCodes)
 {
-    Session session;
-    qint64 newestCode = -1;
-    {
-        const auto find = ServerDatabase::prepared(
-            db_,
-            "SELECT c.id, s.id, s.userid, s.device FROM session_codes c JOIN sessions s ON s.id = c.session_id "
-            "WHERE c.code = ?");
-        for (const QString& code : offeredCodes) {
-            // Codes are short; anything long is not one of ours and need not reach the index.
-            if (code.size() > 64)
-                continue;
-            Sql::bind(*find, 1, code);
-            if (find->executeStep() && find->getColumn(0).getInt64() > newestCode) {
-                newestCode = find->getColumn(0).getInt64();
-                session.id = find->getColumn(1).getInt64();
-                session.userId =
-                    find->getColumn(2).isNull() ? std::nullopt : std::optional<qint64>(find->getColumn(2).getInt64());
-                session.device = find->getColumn(3).getInt64();
-            }
-            find->reset();
+    Found found;
+    const auto lookUp = ServerDatabase::prepared(
+        db,
+        "SELECT c.id, s.id, s.userid, s.device FROM session_codes c JOIN sessions s ON s.id = c.session_id "
+        "WHERE c.code = ? AND s.last_seen > ?");
+    // A session left unused too long is over, whether or not its row has been pruned yet.
+    const double usedSince = ServerTime::nowPrecise() - kIdleSeconds;
+    for (const QString& code : offeredCodes) {
+        // Codes are short; anything long is not one of ours and need not reach the index.
+        if (code.size() > 64)
+            continue;
+        Sql::bind(*lookUp, 1, code);
+        lookUp->bind(2, usedSince);
+        if (lookUp->executeStep() && lookUp->getColumn(0).getInt64() > found.code) {
+            found.code = lookUp->getColumn(0).getInt64();
+            found.id = lookUp->getColumn(1).getInt64();
+            found.userId =
+                lookUp->getColumn(2).isNull() ? std::nullopt : std::optional<qint64>(lookUp->getColumn(2).getInt64());
+            found.device = lookUp->getColumn(3).getInt64();
         }
+        lookUp->reset();
     }
-    if (newestCode < 0)
+    return found;
+}
+
+Session SessionStore::resolve(const QStringList& offeredCodes, const QString& address)
+{
+    const Found found = find(db_, offeredCodes);
+    Session session;
+    session.address = address;
+    if (found.id == 0)
         return session;
-    const auto touch = ServerDatabase::prepared(db_, "UPDATE sessions SET last_seen = ? WHERE id = ?");
+    session.id = found.id;
+    session.device = found.device;
+    session.userId = found.userId;
+    const auto touch = ServerDatabase::prepared(db_, "UPDATE sessions SET last_seen = ?, address = ? WHERE id = ?");
     touch->bind(1, ServerTime::nowPrecise());
-    touch->bind(2, static_cast<int64_t>(session.id));
+    Sql::bind(*touch, 2, address);
+    touch->bind(3, static_cast<int64_t>(session.id));
     touch->exec();
     return session;
+}
+
+std::optional<qint64> SessionStore::signedInUser(SQLite::Database& db, const QStringList& offeredCodes)
+{
+    return find(db, offeredCodes).userId;
 }
 
 QString SessionStore::issueCode(Session& session)
@@ -88,29 +110,38 @@ QString SessionStore::issueCode(Session& session)
     return code;
 }
 
-void SessionStore::signIn(Session& session, qint64 userId)
+qint64 SessionStore::insert(const Session& session, std::optional<qint64> userId)
 {
     const double now = ServerTime::nowPrecise();
-    const qint64 ended = session.id;
-    {
-        const auto create = ServerDatabase::prepared(
-            db_, "INSERT INTO sessions (userid, created_at, last_seen, device) VALUES (?, ?, ?, ?)");
-        create->bind(1, static_cast<int64_t>(userId));
-        create->bind(2, now);
-        create->bind(3, now);
-        create->bind(4, static_cast<int64_t>(session.device));
-        create->exec();
-    }
-    session.id = db_.getLastInsertRowid();
-    session.userId = userId;
-    session.pinNextCode = true;
+    const auto create = ServerDatabase::prepared(
+        db_, "INSERT INTO sessions (userid, created_at, last_seen, device, address) VALUES (?, ?, ?, ?, ?)");
+    if (userId)
+        create->bind(1, static_cast<int64_t>(*userId));
+    else
+        create->bind(1);
+    create->bind(2, now);
+    create->bind(3, now);
+    create->bind(4, static_cast<int64_t>(session.device));
+    Sql::bind(*create, 5, session.address);
+    create->exec();
+    const qint64 id = db_.getLastInsertRowid();
     if (session.device == 0) {
         // The first session of an app names its device.
-        session.device = session.id;
         const auto name = ServerDatabase::prepared(db_, "UPDATE sessions SET device = id WHERE id = ?");
-        name->bind(1, static_cast<int64_t>(session.id));
+        name->bind(1, static_cast<int64_t>(id));
         name->exec();
     }
+    return id;
+}
+
+void SessionStore::signIn(Session& session, qint64 userId)
+{
+    const qint64 ended = session.id;
+    session.id = insert(session, userId);
+    session.userId = userId;
+    session.pinNextCode = true;
+    if (session.device == 0)
+        session.device = session.id;
     if (ended != 0) {
         const auto end = ServerDatabase::prepared(db_, "DELETE FROM sessions WHERE id = ?");
         end->bind(1, static_cast<int64_t>(ended));
@@ -118,6 +149,15 @@ void SessionStore::signIn(Session& session, qint64 userId)
     }
     pruneAccount(userId);
     pruneIdle(kIdleSeconds);
+}
+
+void SessionStore::keep(Session& session)
+{
+    if (session.stored())
+        return;
+    session.id = insert(session, std::nullopt);
+    session.device = session.id;
+    pruneAddress(session.address);
 }
 
 void SessionStore::signOut(Session& session)
@@ -129,6 +169,7 @@ void SessionStore::signOut(Session& session)
     const auto update = ServerDatabase::prepared(db_, "UPDATE sessions SET userid = NULL WHERE id = ?");
     update->bind(1, static_cast<int64_t>(session.id));
     update->exec();
+    pruneAddress(session.address);
     prune();
 }
 
@@ -152,6 +193,19 @@ void SessionStore::pruneAccount(qint64 userId)
     beyond->exec();
 }
 
+void SessionStore::pruneAddress(const QString& address)
+{
+    const auto beyond = ServerDatabase::prepared(
+        db_,
+        std::string("DELETE FROM sessions WHERE id IN (SELECT s.id FROM sessions s WHERE s.userid IS NULL AND "
+                    "s.address = ?2 AND ") +
+            kWithoutStanding + " ORDER BY s.last_seen DESC, s.id DESC LIMIT -1 OFFSET ?3)");
+    Sql::bind(*beyond, 1, QString::fromLatin1(AttemptLimits::kDeviceSourcePrefix));
+    Sql::bind(*beyond, 2, address);
+    beyond->bind(3, kAnonymousPerAddress);
+    beyond->exec();
+}
+
 int SessionStore::pruneIdle(double idleSeconds)
 {
     const auto idle = ServerDatabase::prepared(db_, "DELETE FROM sessions WHERE last_seen < ?");
@@ -165,9 +219,10 @@ int SessionStore::prune(double idleSeconds, int kept)
     {
         const auto beyond = ServerDatabase::prepared(
             db_,
-            "DELETE FROM sessions WHERE id IN (SELECT id FROM sessions WHERE userid IS NULL ORDER BY last_seen DESC "
-            "LIMIT -1 OFFSET ?)");
-        beyond->bind(1, kept);
+            std::string("DELETE FROM sessions WHERE id IN (SELECT s.id FROM sessions s WHERE s.userid IS NULL AND ") +
+                kWithoutStanding + " ORDER BY s.last_seen DESC, s.id DESC LIMIT -1 OFFSET ?2)");
+        Sql::bind(*beyond, 1, QString::fromLatin1(AttemptLimits::kDeviceSourcePrefix));
+        beyond->bind(2, kept);
         pruned += beyond->exec();
     }
     return pruned;

@@ -25,13 +25,14 @@ QString newCode()
 std::optional<QString> VerificationCodes::issue(SQLite::Database& db, MessageOutbox::Channel channel,
                                                 const QString& target, const QString& purpose,
                                                 std::optional<qint64> userid, const AttemptLimits::Source& source,
-                                                bool owner)
+                                                AttemptLimits::Standing standing)
 {
     const double now = ServerTime::nowPrecise();
     SQLite::Statement forget(db, "DELETE FROM verification_codes WHERE issued_at <= ?");
     forget.bind(1, now - kDaySeconds);
     forget.exec();
-    // What went to the target today: in all, to requesters not its owner's, and to this address.
+    // What went to the target today: in all, to requesters its account does not know, and to those
+    // from this address.
     SQLite::Statement sent(db,
                            "SELECT count(*), total(owner = 0), total(owner = 0 AND requester = ?) FROM "
                            "verification_codes WHERE target = ? COLLATE NOCASE AND issued_at > ?");
@@ -39,9 +40,13 @@ std::optional<QString> VerificationCodes::issue(SQLite::Database& db, MessageOut
     Sql::bind(sent, 2, target);
     sent.bind(3, now - kDaySeconds);
     sent.executeStep();
+    using Standing = AttemptLimits::Standing;
+    const int all = sent.getColumn(0).getInt();
     const int strangersMost = userid ? kMostPerDay - kOwnersReserve : kMostPerDay;
-    const bool spent = sent.getColumn(0).getInt() >= kMostPerDay ||
-        (!owner &&
+    // The day's last codes of an account are its phone's own devices'.
+    const bool spent = all >= kMostPerDay ||
+        (userid && standing < Standing::Proved && all >= kMostPerDay - kPhonesReserve) ||
+        (standing == Standing::Stranger &&
          (sent.getColumn(1).getDouble() >= strangersMost || sent.getColumn(2).getDouble() >= kMostPerStranger));
     if (spent)
         return channel == MessageOutbox::Channel::Sms
@@ -71,7 +76,7 @@ std::optional<QString> VerificationCodes::issue(SQLite::Database& db, MessageOut
         insert.bind(5);
     insert.bind(6, now);
     Sql::bind(insert, 7, source.address);
-    insert.bind(8, owner ? 1 : 0);
+    insert.bind(8, static_cast<int>(standing));
     insert.exec();
     MessageOutbox::shared().sendCode(channel, target, code, purpose);
     return std::nullopt;

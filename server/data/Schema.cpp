@@ -42,9 +42,11 @@ const char* const kStatements[] = {
 
     // Sessions and their rolling codes; a session is bound to a user while signed in. `device` is
     // the id of the first session of the app that holds it: a sign-in starts a new session on the
-    // same device. A `pinned` code is the one a sign-in handed out, kept as long as its session.
+    // same device. `address` is the one it was last used from (AttemptLimits::addressOf). A
+    // `pinned` code is the one a sign-in handed out, kept as long as its session.
     "CREATE TABLE IF NOT EXISTS sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, userid INTEGER REFERENCES "
-    "users(userid), created_at REAL NOT NULL, last_seen REAL NOT NULL, device INTEGER NOT NULL DEFAULT 0)",
+    "users(userid), created_at REAL NOT NULL, last_seen REAL NOT NULL, device INTEGER NOT NULL DEFAULT 0, "
+    "address TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS session_codes (id INTEGER PRIMARY KEY AUTOINCREMENT, code TEXT NOT NULL UNIQUE, "
     "session_id INTEGER NOT NULL REFERENCES sessions(id) ON DELETE CASCADE, issued_at REAL NOT NULL, "
     "pinned INTEGER NOT NULL DEFAULT 0)",
@@ -72,7 +74,8 @@ const char* const kStatements[] = {
     "CREATE INDEX IF NOT EXISTS assistant_messages_thread ON assistant_messages(userid, thread, id)",
 
     // Verification codes sent by text message or e-mail (VerificationCodes), with the address
-    // that asked and whether it was the account's own, and the push registrations the app uploads
+    // that asked and its standing with the account (`owner`: 0 none, 1 known to it, 2 a device
+    // that proved its phone; AttemptLimits::Standing), and the push registrations the app uploads
     // after signing in.
     "CREATE TABLE IF NOT EXISTS verification_codes (id INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT NOT NULL, "
     "target TEXT NOT NULL, purpose TEXT NOT NULL, code TEXT NOT NULL, userid INTEGER, issued_at REAL NOT NULL, "
@@ -127,7 +130,8 @@ const char* const kStatements[] = {
     // "address|<address>"), the last one's time, the end of the wait they started and the
     // digests of the wrong texts counted (16 bytes each); the accounts an address's failures fell
     // on; the sources ("address:<address>", "device:<sessions.device>") that signed in to an
-    // account, since when and when last.
+    // account, since when and when last, and whether the device proved the account's phone by a
+    // code (`proved`).
     "CREATE TABLE IF NOT EXISTS attempt_counts (id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, key TEXT NOT NULL, "
     "failures INTEGER NOT NULL, last_at REAL NOT NULL, until REAL NOT NULL, guesses BLOB NOT NULL, UNIQUE (kind, key))",
     "CREATE INDEX IF NOT EXISTS attempt_counts_time ON attempt_counts(last_at)",
@@ -135,8 +139,10 @@ const char* const kStatements[] = {
     "at REAL NOT NULL, PRIMARY KEY (kind, address, account))",
     "CREATE INDEX IF NOT EXISTS attempt_spread_time ON attempt_spread(at)",
     "CREATE TABLE IF NOT EXISTS known_sources (account TEXT NOT NULL, source TEXT NOT NULL, last_at REAL NOT NULL, "
-    "first_at REAL NOT NULL DEFAULT 0, PRIMARY KEY (account, source))",
+    "first_at REAL NOT NULL DEFAULT 0, proved INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (account, source))",
     "CREATE INDEX IF NOT EXISTS known_sources_time ON known_sources(last_at)",
+    // Whether a device is known to any account, which keeps its session (SessionStore).
+    "CREATE INDEX IF NOT EXISTS known_sources_source ON known_sources(source)",
     // The codes sent to one phone number or mailbox in a day, and those a day old, which go.
     "CREATE INDEX IF NOT EXISTS verification_codes_sent ON verification_codes(target COLLATE NOCASE, issued_at)",
     "CREATE INDEX IF NOT EXISTS verification_codes_time ON verification_codes(issued_at)",
@@ -146,6 +152,7 @@ const char* const kStatements[] = {
     "CREATE TABLE IF NOT EXISTS server_keys (name TEXT PRIMARY KEY, secret BLOB NOT NULL)",
     "CREATE INDEX IF NOT EXISTS sessions_seen ON sessions(last_seen)",
     "CREATE INDEX IF NOT EXISTS sessions_user ON sessions(userid, last_seen) WHERE userid IS NOT NULL",
+    "CREATE INDEX IF NOT EXISTS sessions_anonymous_address ON sessions(address, last_seen) WHERE userid IS NULL",
 };
 
 // Indexes over tables that their seed modules create: each is added once its table is there, so
@@ -176,17 +183,19 @@ const struct {
     {"rooms", "totalprice", "totalprice_cents"},
 };
 
-// The columns schema 9 added to tables of before.
+// The columns schemas 9 and 10 added to tables of before.
 const struct {
     const char* table;
     const char* column;
     const char* type;
-} kColumnsOfSchema9[] = {
+} kAddedColumns[] = {
     {"sessions", "device", "INTEGER NOT NULL DEFAULT 0"},
     {"session_codes", "pinned", "INTEGER NOT NULL DEFAULT 0"},
     {"known_sources", "first_at", "REAL NOT NULL DEFAULT 0"},
     {"verification_codes", "requester", "TEXT NOT NULL DEFAULT ''"},
     {"verification_codes", "owner", "INTEGER NOT NULL DEFAULT 0"},
+    {"sessions", "address", "TEXT NOT NULL DEFAULT ''"},
+    {"known_sources", "proved", "INTEGER NOT NULL DEFAULT 0"},
 };
 
 bool hasColumn(SQLite::Database& db, const std::string& table, const std::string& column)
@@ -246,8 +255,9 @@ void Schema::upgrade(SQLite::Database& db, int version)
     if (db.tableExists("users") && !hasColumn(db, "users", "email_proved"))
         db.exec("ALTER TABLE users ADD COLUMN email_proved INTEGER NOT NULL DEFAULT 0");
     // Each session stored before is a device of its own, and its codes roll as before; the codes
-    // already sent were asked for by nobody the server knows.
-    for (const auto& added : kColumnsOfSchema9) {
+    // already sent were asked for by nobody the server knows. Up to 9 no session kept its
+    // address, and no device had proved a phone.
+    for (const auto& added : kAddedColumns) {
         if (db.tableExists(added.table) && !hasColumn(db, added.table, added.column))
             db.exec(std::string("ALTER TABLE ") + added.table + " ADD COLUMN " + added.column + " " + added.type);
     }

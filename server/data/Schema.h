@@ -24,7 +24,10 @@ public:
     // 9: a session's device and pinned sign-in code (sessions.device, session_codes.pinned), when
     //    a source became known (known_sources.first_at), who asked for a code
     //    (verification_codes.requester, owner).
-    static constexpr int kVersion = 9;
+    // 10: the address a session was last used from (sessions.address), the devices that proved an
+    //    account's phone (known_sources.proved); verification_codes.owner is the requester's
+    //    standing (0, 1, 2), no longer only 0 or 1.
+    static constexpr int kVersion = 10;
     static void apply(SQLite::Database& db);
 
     // Whether upgrade() converts the data of schema `version` to this one in place.
@@ -33,7 +36,8 @@ public:
     // project, unit-type and room prices in yuan, which become whole cents (7900.5 is 790050); a
     // price that is no amount (NULL, empty) stays absent (NULL). 6 and 7 did not record how a
     // mailbox was bound: every mailbox of theirs is unproved. Up to 8 every session was a device
-    // of its own. Before apply().
+    // of its own; up to 9 no session had an address and no device had proved a phone. Before
+    // apply().
     static void upgrade(SQLite::Database& db, int version);
 };
 

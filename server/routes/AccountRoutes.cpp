@@ -15,6 +15,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace quvan::server {
@@ -115,11 +116,23 @@ ApiOutcome refuseOr(const std::optional<QString>& refusal, const std::function<A
     return refusal ? ApiOutcome::refuse(*refusal) : then();
 }
 
-// A code asked for by the account's own requester: the caller proved the account.
+// A code asked for by a caller that proved the account (its password or a session signed in to
+// it): known to it, or the phone's own device.
 std::optional<QString> sendOwnCode(ApiCall& call, Channel channel, const QString& target, const char* purpose,
                                    qint64 userid)
 {
-    return VerificationCodes::issue(call.db, channel, target, purpose, userid, AttemptLimits::sourceOf(call), true);
+    const AttemptLimits::Source source = AttemptLimits::sourceOf(call);
+    const AttemptLimits::Standing standing = std::max(
+        AttemptLimits::Standing::Known, AttemptLimits::standingOf(call.db, AttemptLimits::forUser(userid), source));
+    return VerificationCodes::issue(call.db, channel, target, purpose, userid, source, standing);
+}
+
+// The caller proved the account's phone with a code: the app it asked from, stored now as a
+// device if it was not, is the phone's own to the account.
+void phoneProved(ApiCall& call, qint64 userid)
+{
+    call.sessions.keep(call.session);
+    AttemptLimits::provedPhone(call.db, AttemptLimits::forUser(userid), AttemptLimits::sourceOf(call));
 }
 
 // A password changed or reset: whoever knew the old one is signed out everywhere but on the
@@ -142,7 +155,7 @@ ApiOutcome registrationCode(ApiCall& call)
     if (userWithTel(call.db, tel))
         return ApiOutcome::refuse(QStringLiteral("该手机号已注册，请直接登录"));
     return refuseOr(VerificationCodes::issue(call.db, Channel::Sms, tel, VerificationCodes::kRegister, std::nullopt,
-                                             AttemptLimits::sourceOf(call), false),
+                                             AttemptLimits::sourceOf(call), AttemptLimits::Standing::Stranger),
                     [] { return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证码已发送，请注意查收短信")); });
 }
 
@@ -165,8 +178,10 @@ ApiOutcome registerAccount(ApiCall& call)
     Sql::bind(insert, 3, PasswordHash::store(password));
     Sql::bind(insert, 4, QStringLiteral("Quvan用户") + tel.right(4));
     insert.exec();
+    const qint64 userid = call.db.getLastInsertRowid();
     ChatService::passwordKnown(tel, password.toLower());
-    return recordOf(call, call.db.getLastInsertRowid(), QStringLiteral("注册成功"));
+    phoneProved(call, userid);
+    return recordOf(call, userid, QStringLiteral("注册成功"));
 }
 
 ApiOutcome recoveryCode(ApiCall& call)
@@ -178,12 +193,13 @@ ApiOutcome recoveryCode(ApiCall& call)
     if (!userid)
         return ApiOutcome::refuse(QStringLiteral("该手机号尚未注册"));
     // Asked for signed out, as a rule: the owner is the one asking from an address or device that
-    // signed in to the account before.
+    // signed in to the account before, or from the phone's own device.
     const AttemptLimits::Source source = AttemptLimits::sourceOf(call);
-    const bool owner = AttemptLimits::isKnown(call.db, AttemptLimits::forUser(*userid), source);
-    return refuseOr(
-        VerificationCodes::issue(call.db, Channel::Sms, tel, VerificationCodes::kPasswordReset, userid, source, owner),
-        [] { return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证码已发送，请注意查收短信")); });
+    const AttemptLimits::Standing standing =
+        AttemptLimits::standingOf(call.db, AttemptLimits::forUser(*userid), source);
+    return refuseOr(VerificationCodes::issue(call.db, Channel::Sms, tel, VerificationCodes::kPasswordReset, userid,
+                                             source, standing),
+                    [] { return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证码已发送，请注意查收短信")); });
 }
 
 ApiOutcome resetPassword(ApiCall& call)
@@ -203,9 +219,14 @@ ApiOutcome resetPassword(ApiCall& call)
         return ApiOutcome::refuse(*refusal);
     storePassword(call.db, kSetPassword, password, account.userid);
     signOutOtherSessions(call, account.userid);
+    // The phone took the account back: whatever else the old password let in is a stranger now,
+    // and the app that made the reset is the phone's own, which signs in at once, even at an
+    // address a guesser keeps waiting.
+    phoneProved(call, account.userid);
+    const QString key = AttemptLimits::forUser(account.userid);
+    AttemptLimits::forgetOthers(call.db, key, AttemptLimits::sourceOf(call), false);
     // The guesses at the old password no longer matter.
-    AttemptLimits::succeeded(call.db, AttemptLimits::Kind::Password, AttemptLimits::forUser(account.userid),
-                             AttemptLimits::sourceOf(call));
+    AttemptLimits::succeeded(call.db, AttemptLimits::Kind::Password, key, AttemptLimits::sourceOf(call));
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("密码已重置，请用新密码登录"));
 }
 
@@ -225,6 +246,8 @@ ApiOutcome changePassword(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("新密码格式不正确"));
     storePassword(call.db, kSetPassword, next, account.userid);
     signOutOtherSessions(call, account.userid);
+    // What the old password taught goes with it; the phone's own devices stay the phone's.
+    AttemptLimits::forgetOthers(call.db, key, AttemptLimits::sourceOf(call), true);
     AttemptLimits::succeeded(call.db, AttemptLimits::Kind::Password, key, AttemptLimits::sourceOf(call));
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("密码修改成功"));
 }
@@ -451,6 +474,8 @@ ApiOutcome setPayPasswordWithCode(ApiCall& call, const char* passwordKey, bool b
     storePassword(call.db, kSetPayPassword, next, userid);
     if (account.payPassword)
         signOutOtherSessions(call, userid);
+    if (!byMail)
+        phoneProved(call, userid);
     // The code proved the owner: a hold that wrong pay passwords started ends.
     AttemptLimits::succeeded(call.db, AttemptLimits::Kind::PayPassword, AttemptLimits::forUser(userid),
                              AttemptLimits::sourceOf(call));

@@ -7,6 +7,7 @@
 
 #include "server/ApiRequest.h"
 #include "server/ServerTime.h"
+#include "server/SessionStore.h"
 #include "server/Sql.h"
 #include "server/data/PictureSeed.h"
 
@@ -198,18 +199,7 @@ QByteArray articleFigure(const QString& path)
 // The user the request's session is signed in as, read without touching the session.
 std::optional<qint64> signedInUser(SQLite::Database& db, const ApiRequest& request)
 {
-    SQLite::Statement query(db,
-                            "SELECT s.userid FROM session_codes c JOIN sessions s ON s.id = c.session_id "
-                            "WHERE c.code = ? AND s.userid IS NOT NULL");
-    for (const QString& code : request.sessionCodeCandidates()) {
-        if (code.size() > 128)
-            continue;
-        Sql::bind(query, 1, code);
-        if (query.executeStep())
-            return query.getColumn(0).getInt64();
-        query.reset();
-    }
-    return std::nullopt;
+    return SessionStore::signedInUser(db, request.sessionCodeCandidates());
 }
 
 // A query value as the page may show it again: bounded, and escaped by the caller.

@@ -1128,3 +1128,127 @@ TEST(AccountRoutes, StrangersSpendNoneOfTheOwnersCodes)
                 params({{"username", held.tel}, {"password", recovered}, {"verification", codeSentTo(held.tel)}})));
     expectAccepted(signInFrom(newNetwork, User{held.tel, recovered}));
 }
+
+// The owner takes the account back, by the phone's code (on a new phone, at an address where a
+// sprayer keeps everyone else waiting) or by changing the password with the old one. The thief who
+// had the password is signed out and is a stranger from then on, by its address and by its device
+// alike: it gets a stranger's share of the phone's codes and no more. The owner's app signs in with
+// the new password at once.
+TEST(AccountRoutes, TakingTheAccountBackEndsTheThiefsStanding)
+{
+    struct TakeBack {
+        const char* name;
+        // The owner's new credentials and the session code its app goes on with.
+        std::function<std::pair<User, QString>(const User&)> run;
+    };
+    const TakeBack ways[] = {
+        {"reset by the phone's code",
+         [](const User& owner) {
+             const QString sprayed = freshAddress();
+             EXPECT_TRUE(sprayUntilHeld(sprayed).startsWith(QStringLiteral("密码错误次数过多")));
+             expectPasswordWait(signInFrom(sprayed, owner));
+             expectAccepted(
+                 apiFrom(sprayed, QStringLiteral("user/password/verification"), params({{"tel", owner.tel}})));
+             const User renewed{owner.tel, appPasswordHash(QStringLiteral("takenback1")), owner.userid};
+             const Value reset = apiFrom(sprayed, QStringLiteral("user/password/update"),
+                                         params({{"username", owner.tel},
+                                                 {"password", renewed.password},
+                                                 {"verification", codeSentTo(owner.tel)}}));
+             expectAccepted(reset);
+             const Value in = signInFrom(sprayed, renewed, reset["usercod"].toString());
+             expectAccepted(in);
+             return std::make_pair(renewed, in["usercod"].toString());
+         }},
+        {"password changed with the old one",
+         [](const User& owner) {
+             const QString home = freshAddress();
+             const QString session = signInFrom(home, owner)["usercod"].toString();
+             const User renewed{owner.tel, appPasswordHash(QStringLiteral("takenback2")), owner.userid};
+             const Value changed =
+                 apiFrom(home, QStringLiteral("user/updatepsd"),
+                         params({{"oldpassword", owner.password}, {"newpassword", renewed.password}}), session);
+             expectAccepted(changed);
+             return std::make_pair(renewed, changed["usercod"].toString());
+         }},
+    };
+    for (const TakeBack& way : ways) {
+        SCOPED_TRACE(way.name);
+        const User owner = registerUser();
+        const QString thiefAt = freshAddress();
+        const QString thief = signInFrom(thiefAt, owner)["usercod"].toString();
+        ASSERT_FALSE(thief.isEmpty());
+        const auto [renewed, ownersApp] = way.run(owner);
+        expectAccepted(call(QStringLiteral("user/userinfo"), Value::dictionary(), ownersApp));
+        expectRefused(call(QStringLiteral("user/userinfo"), Value::dictionary(), thief));
+
+        int got = 0;
+        for (int ask = 0; ask < VerificationCodes::kMostPerDay; ++ask) {
+            SampleServer::shared().advanceClock(VerificationCodes::kResendSeconds + 1);
+            got += apiFrom(thiefAt, QStringLiteral("user/password/verification"), params({{"tel", owner.tel}}),
+                           thief)["result"]
+                       .boolValue()
+                ? 1
+                : 0;
+        }
+        EXPECT_EQ(got, VerificationCodes::kMostPerStranger);
+    }
+}
+
+// Whoever has only the password, on a device of its own, spends no more than the password's share
+// of the phone's codes. Its wrong pay passwords hold payment and its password change signs the
+// owner's phone out, but the phone's own device (the one that registered) still gets the day's
+// last codes: it takes the account back and ends the pay hold the same day.
+TEST(AccountRoutes, OnlyThePhonesOwnDeviceSpendsItsLastCodes)
+{
+    const QString phoneAt = freshAddress();
+    const QString tel = freshTel();
+    expectAccepted(apiFrom(phoneAt, QStringLiteral("user/verification"), params({{"tel", tel}})));
+    const Value registered =
+        apiFrom(phoneAt, QStringLiteral("user/register"),
+                params({{"username", tel}, {"password", kPassword}, {"verification", codeSentTo(tel)}}));
+    expectAccepted(registered);
+    const User owner{tel, kPassword, registered["data"]["userid"].integerValue()};
+    // The app keeps the code each reply hands out.
+    QString phone = signInFrom(phoneAt, owner, registered["usercod"].toString())["usercod"].toString();
+    const auto fromPhone = [&](const char* endpoint, const Value& sent) {
+        const Value reply = apiFrom(phoneAt, QString::fromLatin1(endpoint), sent, phone);
+        phone = reply["usercod"].toString();
+        return reply;
+    };
+    expectAccepted(fromPhone("user/safepassword/safepsdverification", params({{"tel", tel}})));
+    expectAccepted(fromPhone("user/safepassword/update",
+                             params({{"newsafepsd", kPayPassword}, {"verification", codeSentTo(tel)}})));
+
+    const QString thiefAt = freshAddress();
+    const QString thief = signInFrom(thiefAt, owner)["usercod"].toString();
+    int got = 0;
+    for (int ask = 0; ask < VerificationCodes::kMostPerDay; ++ask) {
+        SampleServer::shared().advanceClock(VerificationCodes::kResendSeconds + 1);
+        const char* endpoint = ask % 2 ? "user/password/verification" : "user/safepassword/safepsdverification";
+        got += apiFrom(thiefAt, QString::fromLatin1(endpoint), params({{"tel", tel}}), thief)["result"].boolValue() ? 1
+                                                                                                                    : 0;
+    }
+    EXPECT_EQ(got, VerificationCodes::kMostPerDay - VerificationCodes::kPhonesReserve - 2) << "two went to the owner";
+    for (int guess = 0; guess < AttemptLimits::kFreePayPasswords; ++guess)
+        expectRefused(apiFrom(thiefAt, QStringLiteral("user/safepassword/verifysafepsd"),
+                              params({{"safepassword", appPasswordHash(QStringLiteral("%1").arg(300000 + guess))}}),
+                              thief));
+    expectAccepted(apiFrom(thiefAt, QStringLiteral("user/updatepsd"),
+                           params({{"oldpassword", kPassword}, {"newpassword", appPasswordHash("stolen77")}}), thief));
+    expectRefused(fromPhone("user/userinfo", Value::dictionary()));
+
+    SampleServer::shared().advanceClock(VerificationCodes::kResendSeconds + 1);
+    expectAccepted(fromPhone("user/password/verification", params({{"tel", tel}})));
+    const User recovered{tel, appPasswordHash(QStringLiteral("mine4good")), owner.userid};
+    expectAccepted(
+        fromPhone("user/password/update",
+                  params({{"username", tel}, {"password", recovered.password}, {"verification", codeSentTo(tel)}})));
+    expectAccepted(fromPhone("user/login", recovered.with()));
+    expectRefused(fromPhone("user/safepassword/verifysafepsd", params({{"safepassword", kPayPassword}})));
+    SampleServer::shared().advanceClock(VerificationCodes::kResendSeconds + 1);
+    expectAccepted(fromPhone("user/safepassword/safepsdverification", params({{"tel", tel}})));
+    const QString renewedPay = appPasswordHash(QStringLiteral("246810"));
+    expectAccepted(
+        fromPhone("user/safepassword/update", params({{"newsafepsd", renewedPay}, {"verification", codeSentTo(tel)}})));
+    expectAccepted(fromPhone("user/safepassword/verifysafepsd", params({{"safepassword", renewedPay}})));
+}

@@ -207,6 +207,43 @@ TEST(OrderRoutes, TheProviderRefusesALapsedOrder)
               6);
 }
 
+// A lapsed order gives back all it held: orders of five coupons left to lapse one after another
+// take none out of sale.
+TEST(OrderRoutes, ALapsedOrderGivesBackEveryCouponItHeld)
+{
+    QTemporaryDir data;
+    ServerProcess server(data.path(), {QStringLiteral("--test-hooks")});
+    ASSERT_TRUE(server.isRunning());
+    const QString root = server.root();
+    const auto clock = [&](double seconds) {
+        return request("POST", QStringLiteral("__test__/clock"),
+                       kit::formEncode(params({{QStringLiteral("advance"), seconds}})), kFormHeaders, root)
+            .json()["data"]["now"]
+            .integerValue();
+    };
+    const QString code = signedIn(QStringLiteral("buyer02"), QString(), root);
+    const QString coupon = freshCoupon(code, root, clock(0));
+    ASSERT_FALSE(coupon.isEmpty());
+    const auto sold = [&] {
+        return api(QStringLiteral("coupon/show"), params({{QStringLiteral("id"), coupon}}), code,
+                   root)["data"]["salenumber"]
+            .integerValue();
+    };
+    const qint64 before = sold();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Value form = buyerForm({{QStringLiteral("fid"), coupon}, {QStringLiteral("number"), QStringLiteral("5")}});
+        form.set(QStringLiteral("certificate"), form[QStringLiteral("idnumber")]);
+        const Value order = api(QStringLiteral("user/coupon/add"), form, code, root);
+        ASSERT_TRUE(order["result"].boolValue()) << order.toJson().constData();
+        EXPECT_EQ(sold(), before + 5);
+        clock(order["message"].toString().toDouble() + 1);
+        // Orders are read, and what lapsed gives its coupons back.
+        api(QStringLiteral("user/order/list"), params({}), code, root);
+        EXPECT_EQ(sold(), before);
+    }
+}
+
 TEST(OrderRoutes, AFlashSaleRoomGoesToOneBuyer)
 {
     const Value sales =

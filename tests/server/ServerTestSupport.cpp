@@ -242,6 +242,22 @@ QString signedIn(const QString& username, const QString& sessionCode, const QStr
     return reply["usercod"].toString();
 }
 
+QString sprayUntilHeld(const QString& from, const QString& root)
+{
+    static int next = 0;
+    const QString password = appPasswordHash(QStringLiteral("123456"));
+    for (int name = 0; name < 60; ++name) {
+        const kit::Value reply =
+            apiFrom(from, QStringLiteral("user/login"),
+                    kit::Value::dictionary({{QStringLiteral("username"), QStringLiteral("sprayed%1x").arg(next++)},
+                                            {QStringLiteral("password"), password}}),
+                    QString(), root);
+        if (reply["message"].toString() != QStringLiteral("用户名或密码错误"))
+            return reply["message"].toString();
+    }
+    return QString();
+}
+
 namespace route {
 
 kit::Value params(Items items)

@@ -103,6 +103,10 @@ kit::Value signIn(const QString& username, const QString& passwordHash, const QS
 QString signedIn(const QString& username = QStringLiteral("demo"), const QString& sessionCode = QString(),
                  const QString& root = QString());
 
+// One password tried at name after name that no account has, from `from`, as a sprayer sends it,
+// until the address is told to wait: that refusal's message ("" when it never came).
+QString sprayUntilHeld(const QString& from, const QString& root = QString());
+
 // The helpers of the route and seed tests, apart so that a file that keeps helpers of the same
 // names opts in with `using namespace servertest::route;` or not at all.
 namespace route {

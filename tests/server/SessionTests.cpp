@@ -3,6 +3,7 @@
 #include "ServerTestSupport.h"
 
 #include "kit/net/FormEncoding.h"
+#include "server/AttemptLimits.h"
 #include "server/ServerTime.h"
 #include "server/SessionStore.h"
 
@@ -16,6 +17,7 @@
 
 using kit::Value;
 using namespace servertest;
+using quvan::server::AttemptLimits;
 using quvan::server::Session;
 using quvan::server::SessionStore;
 
@@ -159,8 +161,94 @@ TEST(Sessions, SignedInSessionsAreBoundedPerAccountAndForgottenWhenIdle)
     EXPECT_EQ(rowsOf("buyer01"), 0);
 }
 
+namespace {
+
+void advanceClock(const QString& root, double seconds)
+{
+    request("POST", QStringLiteral("__test__/clock"), kit::formEncode(route::params({{"advance", seconds}})),
+            kFormHeaders, root);
+}
+
+}  // namespace
+
+// A session left unused for longer than the idle limit is over from that moment, for the
+// endpoints and the web pages alike, whether or not anything has pruned it yet, and a use does not
+// bring it back. A session used within the limit runs on from its last use.
+TEST(Sessions, AnIdleSessionEndsTheMomentItIsIdle)
+{
+    QTemporaryDir folder;
+    copySharedData(folder.path());
+    ServerProcess server(folder.path(), {QStringLiteral("--test-hooks")});
+    ASSERT_TRUE(server.isRunning());
+    const QString root = server.root();
+    const QString redPacketPage = QStringLiteral("app/html/redpackets/redpackets-details.html?id=1&ios=1");
+    // What the code reads as signed in: the profile, the red packets, the red-packet page's link to them.
+    const auto signedInReads = [&](const QString& code) {
+        Headers cookie{{"Cookie", "ASP.NET_SessionId=" + code.toUtf8()}};
+        const HttpResult page = request("GET", redPacketPage, QByteArray(), cookie, root);
+        EXPECT_EQ(page.status, 200);
+        return QList<bool>{
+            api(QStringLiteral("user/userinfo"), Value::dictionary(), code, root)["result"].boolValue(),
+            api(QStringLiteral("redpackets/myredpackets"), Value::dictionary(), code, root)["result"].boolValue(),
+            page.body.contains("href=\"myredpackets\"")};
+    };
+    const QList<bool> all{true, true, true};
+    const QList<bool> none{false, false, false};
+    const QString idle = signedIn(QStringLiteral("buyer01"), QString(), root);
+    const QString used = signedIn(QStringLiteral("demo"), QString(), root);
+    ASSERT_EQ(signedInReads(idle), all);
+    ASSERT_EQ(signedInReads(used), all);
+
+    advanceClock(root, SessionStore::kIdleSeconds - 3600);
+    EXPECT_EQ(signedInReads(used), all);
+    advanceClock(root, 7200);
+    EXPECT_EQ(signedInReads(idle), none);
+    EXPECT_EQ(signedInReads(idle), none) << "a use does not revive it";
+    EXPECT_EQ(signedInReads(used), all);
+}
+
+// One address's churn of sign-ins and sign-outs pushes out no other caller's session: the owner's
+// phone, signed out (the app keeps its session), still has the standing that takes it past a
+// sprayer's wait, and the churner keeps only so many sessions of its own.
+TEST(Sessions, OneAddressChurnPushesOutNobodyElse)
+{
+    QTemporaryDir folder;
+    copySharedData(folder.path());
+    ServerProcess server(folder.path(), {QStringLiteral("--test-hooks")});
+    ASSERT_TRUE(server.isRunning());
+    const QString root = server.root();
+    const Value owner = route::as("buyer01");
+    const Value onPhone = apiFrom(freshAddress(), QStringLiteral("user/login"), owner, QString(), root);
+    ASSERT_TRUE(onPhone["result"].boolValue()) << onPhone.toJson().constData();
+    const QString phone = apiFrom(freshAddress(), QStringLiteral("user/loginout"), Value::dictionary(),
+                                  onPhone["usercod"].toString(), root)["usercod"]
+                              .toString();
+
+    const QString churner = freshAddress();
+    for (int n = 0; n <= SessionStore::kAnonymousKept; ++n) {
+        const Value in = apiFrom(churner, QStringLiteral("user/login"), route::as("buyer02"), QString(), root);
+        ASSERT_TRUE(in["result"].boolValue()) << n;
+        apiFrom(churner, QStringLiteral("user/loginout"), Value::dictionary(), in["usercod"].toString(), root);
+    }
+
+    // A sprayer makes its address wait; the owner's phone there is still the owner's.
+    const QString sprayed = freshAddress();
+    const QString told = sprayUntilHeld(sprayed, root);
+    ASSERT_TRUE(told.startsWith(QStringLiteral("密码错误次数过多"))) << told.toStdString();
+    EXPECT_FALSE(apiFrom(sprayed, QStringLiteral("user/login"), owner, QString(), root)["result"].boolValue());
+    const Value back = apiFrom(sprayed, QStringLiteral("user/login"), owner, phone, root);
+    EXPECT_TRUE(back["result"].boolValue()) << back.toJson().constData();
+
+    // The churner keeps the devices its account learned today, and a few signed-out sessions more.
+    SQLite::Database db(QDir(folder.path()).filePath(QStringLiteral("quvan.db")).toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement churned(db, "SELECT count(*) FROM sessions WHERE address = ?");
+    churned.bind(1, churner.toStdString());
+    ASSERT_TRUE(churned.executeStep());
+    EXPECT_LE(churned.getColumn(0).getInt(), SessionStore::kAnonymousPerAddress + AttemptLimits::kNewSourcesPerDay);
+}
+
 // A session outlives a restart, and one that upgrades a data folder of the schema before sessions
-// had devices and pinned codes: it stays signed in, and signs in again on its own device.
+// had devices, addresses and pinned codes: it stays signed in, and signs in again on its own device.
 TEST(Sessions, SurviveARestartAndAnUpgrade)
 {
     QTemporaryDir folder;
@@ -182,9 +270,12 @@ TEST(Sessions, SurviveARestartAndAnUpgrade)
     }
     {
         SQLite::Database old(databasePath.toStdString(), SQLite::OPEN_READWRITE);
+        old.exec("DROP INDEX sessions_anonymous_address");
+        old.exec("DROP INDEX known_sources_source");
         for (const char* drop :
              {"sessions DROP COLUMN device", "session_codes DROP COLUMN pinned", "known_sources DROP COLUMN first_at",
-              "verification_codes DROP COLUMN requester", "verification_codes DROP COLUMN owner"})
+              "verification_codes DROP COLUMN requester", "verification_codes DROP COLUMN owner",
+              "sessions DROP COLUMN address", "known_sources DROP COLUMN proved"})
             old.exec(std::string("ALTER TABLE ") + drop);
         old.exec("PRAGMA user_version = 8");
     }
@@ -231,9 +322,10 @@ TEST(Sessions, OnlySignedInSessionsAreStoredAndSignedOutOnesAreBounded)
         return route::scalar(*db, QByteArray("SELECT count(*) FROM ").append(table).constData());
     };
     SessionStore store(*db);
-    Session anonymous = store.resolve({});
+    const QString from = QStringLiteral("192.0.2.1");
+    Session anonymous = store.resolve({}, from);
     const QString handed = store.issueCode(anonymous);
-    Session signingIn = store.resolve({handed});
+    Session signingIn = store.resolve({handed}, from);
     EXPECT_FALSE(signingIn.stored());
     EXPECT_EQ(count("sessions") + count("session_codes"), 0);
 
@@ -241,18 +333,18 @@ TEST(Sessions, OnlySignedInSessionsAreStoredAndSignedOutOnesAreBounded)
     ASSERT_TRUE(signingIn.stored());
     EXPECT_EQ(signingIn.device, signingIn.id) << "an app's first session names its device";
     const QString signedInCode = store.issueCode(signingIn);
-    EXPECT_EQ(store.resolve({signedInCode}).id, signingIn.id);
-    EXPECT_FALSE(store.resolve({handed}).stored());
+    EXPECT_EQ(store.resolve({signedInCode}, from).id, signingIn.id);
+    EXPECT_FALSE(store.resolve({handed}, from).stored());
 
     // Signed out, it stays; signed in again from it, a new session on the same device.
     store.signOut(signingIn);
-    Session again = store.resolve({signedInCode});
+    Session again = store.resolve({signedInCode}, from);
     EXPECT_EQ(again.id, signingIn.id);
     EXPECT_FALSE(again.userId);
     store.signIn(again, 1);
     EXPECT_NE(again.id, signingIn.id);
     EXPECT_EQ(again.device, signingIn.device);
-    EXPECT_FALSE(store.resolve({signedInCode}).stored()) << "the session it came from ended";
+    EXPECT_FALSE(store.resolve({signedInCode}, from).stored()) << "the session it came from ended";
 
     // Sessions signed out: a long unused one goes when another signs out, while the server runs.
     const double now = quvan::server::ServerTime::nowPrecise();
@@ -263,7 +355,7 @@ TEST(Sessions, OnlySignedInSessionsAreStoredAndSignedOutOnesAreBounded)
 
     // Beyond the number kept, the least recently used go, with their codes.
     for (int n = 0; n < 4; ++n) {
-        Session another = store.resolve({});
+        Session another = store.resolve({}, from);
         store.signIn(another, 1);
         store.issueCode(another);
         db->exec("UPDATE sessions SET last_seen = last_seen + " + std::to_string(n + 1) +
