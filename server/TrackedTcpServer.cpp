@@ -1,9 +1,21 @@
 #include "TrackedTcpServer.h"
 
-#include <memory>
-#include <utility>
+#include <algorithm>
+#include <iterator>
 
 namespace quvan::server {
+
+namespace {
+
+// Below this many remembered connections nothing is swept: a sweep would free next to nothing.
+constexpr qsizetype kLeastSweep = 1024;
+
+bool ended(const QPointer<TrackedSocket>& socket)
+{
+    return !socket || socket->state() == QAbstractSocket::UnconnectedState;
+}
+
+}  // namespace
 
 void TrackedTcpServer::incomingConnection(qintptr descriptor)
 {
@@ -12,25 +24,29 @@ void TrackedTcpServer::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    const QHostAddress peer = socket->peerAddress();
-    int& count = perAddress_[peer];
-    if (limits_.maxConnectionsPerAddress > 0 && count >= limits_.maxConnectionsPerAddress) {
+    QList<QPointer<TrackedSocket>>& open = admitted_[socket->peerAddress()];
+    remembered_ -= open.removeIf(ended);
+    if (limits_.maxConnectionsPerAddress > 0 && open.size() >= limits_.maxConnectionsPerAddress) {
         socket->turnAway();
         return;
     }
-    ++count;
-    // The connection stops counting when it ends or is deleted, whichever comes first. (These
-    // connections are cut when this server goes first: its map is gone before its children.)
-    auto counted = std::make_shared<bool>(true);
-    const auto release = [this, peer, counted] {
-        if (!std::exchange(*counted, false))
-            return;
-        if (--perAddress_[peer] <= 0)
-            perAddress_.remove(peer);
-    };
-    connect(socket, &QAbstractSocket::disconnected, this, release);
-    connect(socket, &QObject::destroyed, this, release);
+    open.append(socket);
+    // The lists of addresses that do not come back are cleared in sweeps as far apart as the
+    // connections they keep, so that a sweep costs each connection let in a constant share.
+    if (++remembered_ >= std::max(kLeastSweep, nextSweep_))
+        forgetEnded();
     addPendingConnection(socket);
+}
+
+void TrackedTcpServer::forgetEnded()
+{
+    remembered_ = 0;
+    for (auto it = admitted_.begin(); it != admitted_.end();) {
+        it->removeIf(ended);
+        remembered_ += it->size();
+        it = it->isEmpty() ? admitted_.erase(it) : std::next(it);
+    }
+    nextSweep_ = 2 * remembered_;
 }
 
 }  // namespace quvan::server

@@ -10,8 +10,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <QWebSocket>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using kit::Value;
 using kit::testing::pumpUntil;
@@ -27,13 +31,16 @@ bool serverStillAnswers()
                .toString() == u"alive";
 }
 
-// A connection of the test's own, written to at the test's pace.
+// A connection of the test's own, written to at the test's pace, from 127.0.0.1 or `from`.
 struct Connection {
     QTcpSocket socket;
     QByteArray received;
-    explicit Connection(quint16 port)
+    explicit Connection(quint16 port, const QString& from = QString())
     {
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        if (!from.isEmpty()) {
+            EXPECT_TRUE(socket.bind(QHostAddress(from))) << from.toStdString();
+        }
         socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     }
     bool connected()
@@ -455,4 +462,132 @@ TEST(ApiFront, SlowRequestsEndAtTheirDeadlinesAndAnAddressHoldsSoManyConnections
         pumpUntil([&] { return next.status() != 0 || next.socket.state() != QAbstractSocket::ConnectedState; });
         return next.status() == 200;
     }));
+}
+
+// However a connection ends, and whatever it had become (a push channel, which the HTTP layer hands
+// on to its WebSocket server), its place under its address's limit is free again; while it is open
+// it holds that place.
+TEST(ApiFront, AConnectionGivesItsPlaceBackWhenItEnds)
+{
+    QTemporaryDir data;
+    copySharedData(data.path());
+    constexpr int kLimit = 2;
+    ServerProcess server(
+        data.path(),
+        {QStringLiteral("--test-hooks"), QStringLiteral("--max-connections-per-address"), QString::number(kLimit)});
+    ASSERT_TRUE(server.isRunning());
+    const quint16 port = static_cast<quint16>(QUrl(server.root()).port());
+
+    // Asks to be closed and waits until the server has closed it, so it holds no place afterwards.
+    const auto served = [&] {
+        return apiFrom(QStringLiteral("127.0.0.1"), QStringLiteral("test"), Value::dictionary({{"p", 1}}), QString(),
+                       server.root())["result"]
+            .boolValue();
+    };
+    // A device's end of a push channel.
+    struct Channel {
+        QWebSocket socket;
+        bool ended = false;
+        Channel(quint16 port, const QString& pathAndQuery)
+        {
+            QObject::connect(&socket, &QWebSocket::stateChanged, [this](QAbstractSocket::SocketState state) {
+                ended = ended || state == QAbstractSocket::UnconnectedState;
+            });
+            socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/%2").arg(port).arg(pathAndQuery)));
+        }
+        bool opened()
+        {
+            return pumpUntil([&] { return ended || socket.state() == QAbstractSocket::ConnectedState; }) && !ended;
+        }
+        bool closed()
+        {
+            return pumpUntil([&] { return ended; });
+        }
+    };
+    const QByteArray plainRequest = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\np=1";
+
+    struct Case {
+        const char* name;
+        std::function<bool()> openAndEnd;  // false: it never opened
+    };
+    const Case cases[] = {
+        {"a plain request",
+         [&] {
+             Connection connection(port);
+             if (!connection.connected())
+                 return false;
+             connection.socket.write(plainRequest);
+             if (!pumpUntil([&] { return connection.status() != 0; }))
+                 return false;
+             connection.socket.abort();
+             return connection.status() == 200;
+         }},
+        {"a request head cut short",
+         [&] {
+             Connection connection(port);
+             if (!connection.connected())
+                 return false;
+             connection.socket.write("POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Le");
+             connection.socket.disconnectFromHost();
+             return connection.closed();
+         }},
+        {"a channel closed with a close frame",
+         [&] {
+             Channel device(port, QStringLiteral("push/channel?rid=place-closed"));
+             if (!device.opened())
+                 return false;
+             device.socket.close();
+             return device.closed();
+         }},
+        {"a channel dropped without one",
+         [&] {
+             Channel device(port, QStringLiteral("push/channel?rid=place-dropped"));
+             if (!device.opened())
+                 return false;
+             device.socket.abort();
+             return true;
+         }},
+        {"a channel the server hangs up",
+         [&] {
+             Channel device(port, QStringLiteral("push/channel?rid=place-hung-up"));
+             if (!device.opened())
+                 return false;
+             // From elsewhere: this address's places are the subject.
+             Connection hangUp(port, freshAddress());
+             const QByteArray body = "rid=place-hung-up";
+             hangUp.socket.write("POST /push/close HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                                 "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                 QByteArray::number(body.size()) + "\r\n\r\n" + body);
+             EXPECT_TRUE(hangUp.closed());
+             EXPECT_EQ(hangUp.status(), 200);
+             return device.closed();
+         }},
+        {"a WebSocket refused for want of a channel id",
+         [&] {
+             Channel device(port, QStringLiteral("push/channel"));
+             return device.closed() && device.socket.closeCode() == QWebSocketProtocol::CloseCodePolicyViolated;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int round = 0; round <= kLimit; ++round) {
+            ASSERT_TRUE(c.openAndEnd()) << c.name << ", round " << round;
+            // The server hears of an end the client made a moment later: until then it may still turn
+            // a request away.
+            ASSERT_TRUE(pumpUntil(served)) << c.name << ", round " << round;
+        }
+    }
+
+    // Open channels hold their places: the address's next request is turned away until one ends.
+    std::vector<std::unique_ptr<Channel>> open;
+    for (int n = 0; n < kLimit; ++n) {
+        open.push_back(std::make_unique<Channel>(port, QStringLiteral("push/channel?rid=place-held-%1").arg(n)));
+        ASSERT_TRUE(open.back()->opened());
+    }
+    Connection over(port);
+    over.socket.write(plainRequest);
+    EXPECT_TRUE(over.closed());
+    EXPECT_EQ(over.status(), 503);
+    open.front()->socket.close();
+    ASSERT_TRUE(open.front()->closed());
+    EXPECT_TRUE(pumpUntil(served));
 }
