@@ -3,7 +3,6 @@
 // how passwords are stored and how guessing at them, and at codes, is held back.
 #include "ServerTestSupport.h"
 
-#include "kit/net/FormEncoding.h"
 #include "kit/testing/ServerFixture.h"
 #include "server/AttemptLimits.h"
 #include "server/VerificationCodes.h"
@@ -915,8 +914,7 @@ TEST(Passwords, ARestartKeepsTheWaitsAndTheKnownSources)
         const int minutes = std::min(15, 1 << (guess - 4));
         expectRefused(refused, QStringLiteral("密码错误次数过多，请%1分钟后再试").arg(minutes));
         if (guess < 12)
-            request("POST", QStringLiteral("__test__/clock"), kit::formEncode(params({{"advance", minutes * 60 + 1}})),
-                    kFormHeaders, server->root());
+            advanceClock(minutes * 60 + 1, server->root());
     }
     const auto ownerSignsIn = [&] {
         expectAccepted(signInFrom(home, owner, QString(), server->root()));

@@ -175,34 +175,37 @@ TEST(OrderRoutes, ACouponIsOrderedPaidOnceAndShownPaid)
     EXPECT_EQ(paidTab["data"]["list"].at(0)["orderid"].toString(), orderid);
 }
 
+namespace {
+
+// A server of the test's own, whose clock the test moves, with a buyer signed in and a running
+// coupon the buyer does not hold yet.
+struct CouponOnOwnClock {
+    QTemporaryDir data;
+    ServerProcess server{data.path(), {QStringLiteral("--test-hooks")}};
+    QString root = server.root();
+    QString code = signedIn(QStringLiteral("buyer02"), QString(), root);
+    QString coupon = freshCoupon(code, root, advanceClock(0, root));
+};
+
+}  // namespace
+
 // An order whose lock ran out has lapsed: the provider refuses the text handed out for it.
 TEST(OrderRoutes, TheProviderRefusesALapsedOrder)
 {
-    QTemporaryDir data;
-    ServerProcess server(data.path(), {QStringLiteral("--test-hooks")});
-    ASSERT_TRUE(server.isRunning());
-    const QString root = server.root();
-    const auto clock = [&](double seconds) {
-        return request("POST", QStringLiteral("__test__/clock"),
-                       kit::formEncode(params({{QStringLiteral("advance"), seconds}})), kFormHeaders, root)
-            .json()["data"]["now"]
-            .integerValue();
-    };
-    const QString code = signedIn(QStringLiteral("buyer02"), QString(), root);
-    const QString coupon = freshCoupon(code, root, clock(0));
-    ASSERT_FALSE(coupon.isEmpty());
-    const Value order =
-        api(QStringLiteral("user/mycoupon/favour"), buyerForm({{QStringLiteral("id"), coupon}}), code, root);
+    const CouponOnOwnClock own;
+    ASSERT_FALSE(own.coupon.isEmpty());
+    const Value order = api(QStringLiteral("user/mycoupon/favour"), buyerForm({{QStringLiteral("id"), own.coupon}}),
+                            own.code, own.root);
     ASSERT_TRUE(order["result"].boolValue()) << order.toJson().constData();
     const Value trade =
-        api(QStringLiteral("alipay/pay"), params({{QStringLiteral("orderid"), order["data"]}}), code, root);
+        api(QStringLiteral("alipay/pay"), params({{QStringLiteral("orderid"), order["data"]}}), own.code, own.root);
     ASSERT_TRUE(trade["result"].boolValue());
-    clock(order["message"].toString().toDouble() + 1);
-    const Value refused = provider(trade["data"].toString(), root);
+    advanceClock(order["message"].toString().toDouble() + 1, own.root);
+    const Value refused = provider(trade["data"].toString(), own.root);
     EXPECT_EQ(refused["resultStatus"].toString(), QStringLiteral("4000"));
     EXPECT_EQ(refused["memo"].toString(), QStringLiteral("交易已关闭"));
-    EXPECT_EQ(api(QStringLiteral("user/order/show"), params({{QStringLiteral("orderid"), order["data"]}}), code,
-                  root)["data"]["state"]
+    EXPECT_EQ(api(QStringLiteral("user/order/show"), params({{QStringLiteral("orderid"), order["data"]}}), own.code,
+                  own.root)["data"]["state"]
                   .intValue(),
               6);
 }
@@ -211,35 +214,24 @@ TEST(OrderRoutes, TheProviderRefusesALapsedOrder)
 // take none out of sale.
 TEST(OrderRoutes, ALapsedOrderGivesBackEveryCouponItHeld)
 {
-    QTemporaryDir data;
-    ServerProcess server(data.path(), {QStringLiteral("--test-hooks")});
-    ASSERT_TRUE(server.isRunning());
-    const QString root = server.root();
-    const auto clock = [&](double seconds) {
-        return request("POST", QStringLiteral("__test__/clock"),
-                       kit::formEncode(params({{QStringLiteral("advance"), seconds}})), kFormHeaders, root)
-            .json()["data"]["now"]
-            .integerValue();
-    };
-    const QString code = signedIn(QStringLiteral("buyer02"), QString(), root);
-    const QString coupon = freshCoupon(code, root, clock(0));
-    ASSERT_FALSE(coupon.isEmpty());
+    const CouponOnOwnClock own;
+    ASSERT_FALSE(own.coupon.isEmpty());
     const auto sold = [&] {
-        return api(QStringLiteral("coupon/show"), params({{QStringLiteral("id"), coupon}}), code,
-                   root)["data"]["salenumber"]
+        return api(QStringLiteral("coupon/show"), params({{QStringLiteral("id"), own.coupon}}), own.code,
+                   own.root)["data"]["salenumber"]
             .integerValue();
     };
     const qint64 before = sold();
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        Value form = buyerForm({{QStringLiteral("fid"), coupon}, {QStringLiteral("number"), QStringLiteral("5")}});
+        Value form = buyerForm({{QStringLiteral("fid"), own.coupon}, {QStringLiteral("number"), QStringLiteral("5")}});
         form.set(QStringLiteral("certificate"), form[QStringLiteral("idnumber")]);
-        const Value order = api(QStringLiteral("user/coupon/add"), form, code, root);
+        const Value order = api(QStringLiteral("user/coupon/add"), form, own.code, own.root);
         ASSERT_TRUE(order["result"].boolValue()) << order.toJson().constData();
         EXPECT_EQ(sold(), before + 5);
-        clock(order["message"].toString().toDouble() + 1);
+        advanceClock(order["message"].toString().toDouble() + 1, own.root);
         // Orders are read, and what lapsed gives its coupons back.
-        api(QStringLiteral("user/order/list"), params({}), code, root);
+        api(QStringLiteral("user/order/list"), params({}), own.code, own.root);
         EXPECT_EQ(sold(), before);
     }
 }

@@ -103,6 +103,16 @@ qint64 sharedServerNow()
     return static_cast<qint64>(SampleServer::shared().advanceClock(0));
 }
 
+qint64 advanceClock(double seconds, const QString& root)
+{
+    if (root.isEmpty())
+        return static_cast<qint64>(SampleServer::shared().advanceClock(seconds));
+    return request("POST", QStringLiteral("__test__/clock"),
+                   kit::formEncode(kit::Value::dictionary({{QStringLiteral("advance"), seconds}})), kFormHeaders, root)
+        .json()["data"]["now"]
+        .integerValue();
+}
+
 QString sharedDatabasePath()
 {
     return QDir(SampleServer::shared().dataDirectory()).filePath(QStringLiteral("quvan.db"));

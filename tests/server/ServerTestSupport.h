@@ -44,6 +44,9 @@ struct HttpResult {
 QString sharedRoot();
 // The shared sample server's clock, in whole seconds: tests may have moved it ahead of this process's.
 qint64 sharedServerNow();
+// Moves the clock of the server at `root` (with hooks; the shared one when empty) on by `seconds`:
+// its now after the move, in whole seconds.
+qint64 advanceClock(double seconds, const QString& root = QString());
 // The shared sample server's database file, for a test to read what a request wrote.
 QString sharedDatabasePath();
 // Puts a copy of the shared server's database into `dataDirectory`, for a server (or a database) of

@@ -2,7 +2,6 @@
 // a signed-in session also counts the messages addressed to its user.
 #include "ServerTestSupport.h"
 
-#include "kit/net/FormEncoding.h"
 #include "server/AttemptLimits.h"
 #include "server/ServerTime.h"
 #include "server/SessionStore.h"
@@ -154,22 +153,10 @@ TEST(Sessions, SignedInSessionsAreBoundedPerAccountAndForgottenWhenIdle)
               poll(QString(), Value::dictionary(), server.root()).total)
         << "the oldest went first";
 
-    request("POST", QStringLiteral("__test__/clock"),
-            kit::formEncode(route::params({{"advance", SessionStore::kIdleSeconds + 60}})), kFormHeaders,
-            server.root());
+    advanceClock(SessionStore::kIdleSeconds + 60, server.root());
     signedIn(QStringLiteral("demo"), QString(), server.root());
     EXPECT_EQ(rowsOf("buyer01"), 0);
 }
-
-namespace {
-
-void advanceClock(const QString& root, double seconds)
-{
-    request("POST", QStringLiteral("__test__/clock"), kit::formEncode(route::params({{"advance", seconds}})),
-            kFormHeaders, root);
-}
-
-}  // namespace
 
 // A session left unused for longer than the idle limit is over from that moment, for the
 // endpoints and the web pages alike, whether or not anything has pruned it yet, and a use does not
@@ -199,9 +186,9 @@ TEST(Sessions, AnIdleSessionEndsTheMomentItIsIdle)
     ASSERT_EQ(signedInReads(idle), all);
     ASSERT_EQ(signedInReads(used), all);
 
-    advanceClock(root, SessionStore::kIdleSeconds - 3600);
+    advanceClock(SessionStore::kIdleSeconds - 3600, root);
     EXPECT_EQ(signedInReads(used), all);
-    advanceClock(root, 7200);
+    advanceClock(7200, root);
     EXPECT_EQ(signedInReads(idle), none);
     EXPECT_EQ(signedInReads(idle), none) << "a use does not revive it";
     EXPECT_EQ(signedInReads(used), all);
