@@ -1209,7 +1209,7 @@ TEST(AccountRoutes, OnlyThePhonesOwnDeviceSpendsItsLastCodes)
     // The app keeps the code each reply hands out.
     QString phone = signInFrom(phoneAt, owner, registered["usercod"].toString())["usercod"].toString();
     const auto fromPhone = [&](const char* endpoint, const Value& sent) {
-        const Value reply = apiFrom(phoneAt, QString::fromLatin1(endpoint), sent, phone);
+        Value reply = apiFrom(phoneAt, QString::fromLatin1(endpoint), sent, phone);
         phone = reply["usercod"].toString();
         return reply;
     };
