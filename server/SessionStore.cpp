@@ -18,10 +18,6 @@ constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr quint32 kAlphabetSize = 36;
 constexpr int kCodeLength = 24;
 
-// Whether a session's device has standing with any account: bound with the source prefix of
-// a device (AttemptLimits::kDeviceSourcePrefix) as ?1.
-constexpr const char* kWithoutStanding = "NOT EXISTS (SELECT 1 FROM known_sources k WHERE k.source = ?1 || s.device)";
-
 }  // namespace
 
 SessionStore::SessionStore(SQLite::Database& db) : db_(db) {}
@@ -157,7 +153,7 @@ void SessionStore::keep(Session& session)
         return;
     session.id = insert(session, std::nullopt);
     session.device = session.id;
-    pruneAddress(session.address);
+    pruneAnonymous(session.address, kAnonymousPerAddress);
 }
 
 void SessionStore::signOut(Session& session)
@@ -169,7 +165,7 @@ void SessionStore::signOut(Session& session)
     const auto update = ServerDatabase::prepared(db_, "UPDATE sessions SET userid = NULL WHERE id = ?");
     update->bind(1, static_cast<int64_t>(session.id));
     update->exec();
-    pruneAddress(session.address);
+    pruneAnonymous(session.address, kAnonymousPerAddress);
     prune();
 }
 
@@ -193,17 +189,22 @@ void SessionStore::pruneAccount(qint64 userId)
     beyond->exec();
 }
 
-void SessionStore::pruneAddress(const QString& address)
+int SessionStore::pruneAnonymous(const std::optional<QString>& address, int kept)
 {
+    // A session whose device is known to an account (a source "device:<device>", AttemptLimits)
+    // is not counted.
     const auto beyond = ServerDatabase::prepared(
         db_,
-        std::string("DELETE FROM sessions WHERE id IN (SELECT s.id FROM sessions s WHERE s.userid IS NULL AND "
-                    "s.address = ?2 AND ") +
-            kWithoutStanding + " ORDER BY s.last_seen DESC, s.id DESC LIMIT -1 OFFSET ?3)");
+        "DELETE FROM sessions WHERE id IN (SELECT s.id FROM sessions s WHERE s.userid IS NULL AND (?2 IS NULL OR "
+        "s.address = ?2) AND NOT EXISTS (SELECT 1 FROM known_sources k WHERE k.source = ?1 || s.device) ORDER BY "
+        "s.last_seen DESC, s.id DESC LIMIT -1 OFFSET ?3)");
     Sql::bind(*beyond, 1, QString::fromLatin1(AttemptLimits::kDeviceSourcePrefix));
-    Sql::bind(*beyond, 2, address);
-    beyond->bind(3, kAnonymousPerAddress);
-    beyond->exec();
+    if (address)
+        Sql::bind(*beyond, 2, *address);
+    else
+        beyond->bind(2);
+    beyond->bind(3, kept);
+    return beyond->exec();
 }
 
 int SessionStore::pruneIdle(double idleSeconds)
@@ -215,17 +216,7 @@ int SessionStore::pruneIdle(double idleSeconds)
 
 int SessionStore::prune(double idleSeconds, int kept)
 {
-    int pruned = pruneIdle(idleSeconds);
-    {
-        const auto beyond = ServerDatabase::prepared(
-            db_,
-            std::string("DELETE FROM sessions WHERE id IN (SELECT s.id FROM sessions s WHERE s.userid IS NULL AND ") +
-                kWithoutStanding + " ORDER BY s.last_seen DESC, s.id DESC LIMIT -1 OFFSET ?2)");
-        Sql::bind(*beyond, 1, QString::fromLatin1(AttemptLimits::kDeviceSourcePrefix));
-        beyond->bind(2, kept);
-        pruned += beyond->exec();
-    }
-    return pruned;
+    return pruneIdle(idleSeconds) + pruneAnonymous(std::nullopt, kept);
 }
 
 QString SessionStore::randomCode(int length)

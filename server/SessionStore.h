@@ -97,7 +97,9 @@ private:
     static QString randomCode(int length);
     qint64 insert(const Session& session, std::optional<qint64> userId);
     void pruneAccount(qint64 userId);
-    void pruneAddress(const QString& address);
+    // Forgets the anonymous sessions without standing beyond the `kept` most recently used, of
+    // `address` or of all; answers how many.
+    int pruneAnonymous(const std::optional<QString>& address, int kept);
     int pruneIdle(double idleSeconds);
 
     SQLite::Database& db_;
