@@ -106,7 +106,7 @@ QString SessionStore::issueCode(Session& session)
     return code;
 }
 
-qint64 SessionStore::insert(const Session& session, std::optional<qint64> userId)
+void SessionStore::insert(Session& session, std::optional<qint64> userId)
 {
     const double now = ServerTime::nowPrecise();
     const auto create = ServerDatabase::prepared(
@@ -120,24 +120,22 @@ qint64 SessionStore::insert(const Session& session, std::optional<qint64> userId
     create->bind(4, static_cast<int64_t>(session.device));
     Sql::bind(*create, 5, session.address);
     create->exec();
-    const qint64 id = db_.getLastInsertRowid();
+    session.id = db_.getLastInsertRowid();
+    session.userId = userId;
     if (session.device == 0) {
         // The first session of an app names its device.
+        session.device = session.id;
         const auto name = ServerDatabase::prepared(db_, "UPDATE sessions SET device = id WHERE id = ?");
-        name->bind(1, static_cast<int64_t>(id));
+        name->bind(1, static_cast<int64_t>(session.id));
         name->exec();
     }
-    return id;
 }
 
 void SessionStore::signIn(Session& session, qint64 userId)
 {
     const qint64 ended = session.id;
-    session.id = insert(session, userId);
-    session.userId = userId;
+    insert(session, userId);
     session.pinNextCode = true;
-    if (session.device == 0)
-        session.device = session.id;
     if (ended != 0) {
         const auto end = ServerDatabase::prepared(db_, "DELETE FROM sessions WHERE id = ?");
         end->bind(1, static_cast<int64_t>(ended));
@@ -151,8 +149,7 @@ void SessionStore::keep(Session& session)
 {
     if (session.stored())
         return;
-    session.id = insert(session, std::nullopt);
-    session.device = session.id;
+    insert(session, std::nullopt);
     pruneAnonymous(session.address, kAnonymousPerAddress);
 }
 

@@ -95,7 +95,9 @@ private:
     };
     static Found find(SQLite::Database& db, const QStringList& offeredCodes);
     static QString randomCode(int length);
-    qint64 insert(const Session& session, std::optional<qint64> userId);
+    // Stores `session` anew, signed in as `userId` or anonymous, on its device or, for an app's
+    // first stored session, on a device it names.
+    void insert(Session& session, std::optional<qint64> userId);
     void pruneAccount(qint64 userId);
     // Forgets the anonymous sessions without standing beyond the `kept` most recently used, of
     // `address` or of all; answers how many.
