@@ -440,8 +440,8 @@ TEST_F(WebViewTest, AWebViewThatDoesNotScrollHandsTheWheelToThePageAroundIt)
     chart->loadHTMLString(QStringLiteral("<body style=\"margin:0\"><div style=\"height:1000px\">chart</div></body>"));
     ASSERT_TRUE(waitForEnd(before));
     ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(chart); }));
-    QWidget* engine = chart->engineView()->focusProxy() ? chart->engineView()->focusProxy() : chart->engineView();
     const auto turn = [&] {
+        QWidget* engine = chart->engineView()->focusProxy() ? chart->engineView()->focusProxy() : chart->engineView();
         const QPointF at(160, 100);
         QWheelEvent wheel(at, engine->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
@@ -460,9 +460,15 @@ TEST_F(WebViewTest, AWebViewThatDoesNotScrollHandsTheWheelToThePageAroundIt)
     };
 
     // Scrolling on: the page under the pointer takes the turn (its renderer scrolls when it gets
-    // to it), the page around it stays.
-    turn();
-    ASSERT_TRUE(kt::pumpUntil([&] { return scrollY() > 0; }));
+    // to it), the page around it stays. A renderer that does not take input yet drops a turn
+    // without a trace (seen once under a full parallel run): a turn that moved nothing for a long
+    // while is sent again.
+    bool scrolled = false;
+    for (int attempt = 0; attempt < 6 && !scrolled; ++attempt) {
+        turn();
+        scrolled = kt::pumpUntil([&] { return scrollY() > 0; }, kt::kHangGuardMs / 6);
+    }
+    ASSERT_TRUE(scrolled);
     EXPECT_EQ(page->contentOffset().y(), 0);
     const double webTop = scrollY();
 
