@@ -343,9 +343,10 @@ AttemptLimits::Source AttemptLimits::sourceOf(const ApiCall& call)
 AttemptLimits::Standing AttemptLimits::standingOf(SQLite::Database& db, const QString& account, const Source& source)
 {
     const double now = ServerTime::nowPrecise();
-    if (source.device > 0 && knownAs(db, account, deviceSource(source.device), now).proved)
+    const Known device = source.device > 0 ? knownAs(db, account, deviceSource(source.device), now) : Known();
+    if (device.proved)
         return Standing::Proved;
-    const bool isKnown = knownDevice(db, account, source, now) ||
+    const bool isKnown = device.known || (source.signedInAs && account == forUser(*source.signedInAs)) ||
         (!source.address.isEmpty() && known(db, account, addressSource(source.address), now));
     return isKnown ? Standing::Known : Standing::Stranger;
 }
