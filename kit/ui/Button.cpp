@@ -107,6 +107,9 @@ void Button::refresh()
         alpha = 0.5;
     imageView_->setAlpha(alpha);
     layoutSubviews();
+    // Once more before the next paint: a screen often sets the alignment or an inset after the
+    // title, in the same turn, and would otherwise show the title where the first layout put it.
+    setNeedsLayout();
     update();
 }
 

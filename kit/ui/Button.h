@@ -43,7 +43,8 @@ public:
     bool adjustsImageWhenHighlighted = true;
     bool adjustsImageWhenDisabled = true;
     bool showsTouchWhenHighlighted = false;
-    // Call after changing the insets or the alignment.
+    // Lays the button out at once; an inset or the alignment changed in the same turn as a title
+    // or an image is taken before the next paint without it.
     void refresh();
 
     QSizeF sizeThatFits(const QSizeF& size) const override;

@@ -85,6 +85,37 @@ TEST(Button, ATapEndsBeforeQueuedWorkMovesItsButton)
     EXPECT_EQ(button->frame().y(), 300);
 }
 
+// A screen sets a button's title first and its alignment and insets after, in the same turn: the
+// title is drawn where they put it, though nothing asked the button to lay out again.
+TEST(Button, AlignmentAndInsetsSetAfterTheTitleTakeEffect)
+{
+    kittest::WindowStage s;
+    struct Row {
+        Button::HorizontalAlignment alignment;
+        double inset;
+        double titleLeft;  // -1: at the right edge
+    };
+    const Row rows[] = {
+        {Button::HorizontalAlignment::Left, 0, 0},
+        {Button::HorizontalAlignment::Left, 25, 25},
+        {Button::HorizontalAlignment::Right, 0, -1},
+    };
+    for (const Row& row : rows) {
+        auto* button = new Button(QRectF(0, 100, 200, 30));
+        s.window->addSubview(button);
+        button->setTitle(QStringLiteral("忘记密码？"));
+        button->contentHorizontalAlignment = row.alignment;
+        button->contentEdgeInsets = EdgeInsets{0, row.inset, 0, 0};
+        kt::settle();
+        const QRectF title = button->titleLabel()->frame();
+        if (row.titleLeft < 0)
+            EXPECT_DOUBLE_EQ(title.right(), 200);
+        else
+            EXPECT_DOUBLE_EQ(title.left(), row.titleLeft);
+        delete button;
+    }
+}
+
 TEST(SegmentedControl, TapsSelectAndReportChanges)
 {
     kittest::WindowStage s;
