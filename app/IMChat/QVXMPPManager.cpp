@@ -1,5 +1,7 @@
 #include "QVXMPPManager.h"
 
+#include "IMreciveMessage.h"
+
 #include "ChatConfig.h"
 
 #include "AppShell/Stores/UserDefaultKeys.h"
@@ -287,8 +289,11 @@ void QVXMPPManager::didReceiveMessage(const Element& received)
     if (!body || body->text().trimmed().isEmpty())
         return;
     const QString sender = userOfAddress(message.attribute(QStringLiteral("from")));
+    // The conversation on screen shows the message itself: a banner over it would only repeat it.
+    const auto screen = IMreciveMessage::shown().lock();
+    const bool shownThere = screen && screen->showsIncoming(incomingRecord(message, QString()));
     kit::Application& application = kit::Application::shared();
-    if (application.applicationState() == kit::Application::State::Active) {
+    if (application.applicationState() == kit::Application::State::Active && !shownThere) {
         kit::LocalNotification notification;
         notification.applicationIconBadgeNumber = ++newMessageCount_;
         notification.soundName = QStringLiteral("default");

@@ -290,8 +290,7 @@ void AppDelegate::getMyUnreadMessageResult(bool status, const kit::Value& result
         const QString key = counterForMessageType(row[QStringLiteral("type")].intValue());
         if (key.isEmpty())
             continue;
-        const qint64 count = row[QStringLiteral("count")].integerValue();
-        UserDefaults::writeUserDefaultObjectValue(UserDefaults::readInteger(key) + count, key);
+        raiseCounter(key, row[QStringLiteral("count")].integerValue());
     }
     postKeeperNotice(QVNotification::FromCountersChanged);
 }
@@ -304,6 +303,13 @@ QString AppDelegate::counterForMessageType(int messageType)
     case 5: return UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY;
     default: return QString();
     }
+}
+
+void AppDelegate::raiseCounter(const QString& key, qint64 by)
+{
+    if (key.isEmpty() || !AccountSession::isSignedIn())
+        return;
+    UserDefaults::writeUserDefaultObjectValue(UserDefaults::readInteger(key) + by, key);
 }
 
 QString AppDelegate::pushAlertText(const kit::Value& payload)
@@ -350,10 +356,46 @@ void AppDelegate::applicationDidReceiveRemoteNotification(kit::Application& appl
         KeeperScreens::refresh(shown);
         return;
     }
+    showPushAlert(userInfo);
+}
+
+QString AppDelegate::pushThread(const kit::Value& payload)
+{
+    const int type = payload[QStringLiteral("MessageType")].intValue();
+    const QString target = KeeperPushPlan::targetOf(type);
+    if (target.isEmpty())
+        return QStringLiteral("MessageType %1").arg(type);
+    // Each news item is a page of its own.
+    if (type == 7)
+        return target + u' ' + payload[QStringLiteral("id")].description();
+    return target;
+}
+
+void AppDelegate::showPushAlert(const kit::Value& payload)
+{
+    ThreadAlert& standing = threadAlerts_[pushThread(payload)];
+    int pushes = 1;
+    if (kit::Alert* older = standing.alert.data(); older && older->isVisible()) {
+        pushes += standing.pushes;
+        older->dismissWithClickedButtonIndex(older->cancelButtonIndex(), false);
+    }
     auto* alert =
-        new kit::Alert(QString(), pushAlertText(userInfo), this, QStringLiteral("忽略"), {QStringLiteral("查看")});
-    alert->userInfo = userInfo;
+        new kit::Alert(QString(), pushAlertText(payload), this, QStringLiteral("忽略"), {QStringLiteral("查看")});
+    alert->userInfo = payload;
+    standing = {alert, pushes};
     alert->show();
+}
+
+int AppDelegate::takePushes(const kit::Alert& alert)
+{
+    for (auto it = threadAlerts_.begin(); it != threadAlerts_.end(); ++it) {
+        if (it->second.alert.data() == &alert) {
+            const int pushes = it->second.pushes;
+            threadAlerts_.erase(it);
+            return pushes;
+        }
+    }
+    return 1;
 }
 
 kit::ViewController* AppDelegate::shownScreen() const
@@ -366,6 +408,7 @@ kit::ViewController* AppDelegate::shownScreen() const
 void AppDelegate::clickedButtonAtIndex(kit::Alert& alertView, int buttonIndex)
 {
     const kit::Value payload = alertView.userInfo;
+    const int pushes = takePushes(alertView);
     // The account it was about may have signed out while the alert stood.
     if (!concernsSignedInAccount(payload))
         return;
@@ -378,9 +421,7 @@ void AppDelegate::clickedButtonAtIndex(kit::Alert& alertView, int buttonIndex)
         }));
         return;
     }
-    const QString key = counterForMessageType(payload[QStringLiteral("MessageType")].intValue());
-    if (!key.isEmpty())
-        UserDefaults::writeUserDefaultObjectValue(UserDefaults::readInteger(key) + 1, key);
+    raiseCounter(counterForMessageType(payload[QStringLiteral("MessageType")].intValue()), pushes);
     postKeeperNotice(QVNotification::FromCountersChanged);
 }
 

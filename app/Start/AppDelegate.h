@@ -10,7 +10,9 @@
 #include "kit/ui/Window.h"
 
 #include <QMutex>
+#include <QPointer>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -94,6 +96,9 @@ public:
     // acted on only while that account is signed in on the device (it may have been pushed, or
     // kept for the device, before the account signed out); one that names none is for anyone.
     static bool concernsSignedInAccount(const kit::Value& payload);
+    // The thread a push belongs to: the screen it opens (the news page: with the news item's id),
+    // or its message type when it opens none. Its newest alert stands for all its pushes.
+    static QString pushThread(const kit::Value& payload);
     // The screen on top of the selected tab's stack.
     kit::ViewController* shownScreen() const;
 
@@ -114,6 +119,19 @@ public:
 
 private:
     void postKeeperNotice(int from, const kit::Value& payload = kit::Value());
+    // Asks "忽略" or "查看" about a push; a newer push of a thread replaces the alert standing for
+    // it, so that dismissing the newest never brings back an older one.
+    void showPushAlert(const kit::Value& payload);
+    // The pushes an answered alert stood for (its thread's alert no longer stands).
+    int takePushes(const kit::Alert& alert);
+    // Raises an unread counter of the signed-in account; signed out there is none to raise.
+    static void raiseCounter(const QString& key, qint64 by);
+
+    struct ThreadAlert {
+        QPointer<kit::Alert> alert;
+        int pushes = 0;
+    };
+    std::map<QString, ThreadAlert> threadAlerts_;
 
     std::unique_ptr<kit::Window> window_;
     std::shared_ptr<void> geocoding_;  // the reverse geocoding of the first fix, while it runs

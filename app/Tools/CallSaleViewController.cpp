@@ -1,4 +1,5 @@
 #include "Tools/CallSaleViewController.h"
+#include "AppShell/Widgets/CallPrompt.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Hud.h"
@@ -121,7 +122,7 @@ void CallSaleViewController::selectCallPhone(const Value& tel)
 {
     const QString address = CallSaleViewControllerModel::callAddress(tel);
     if (address.isEmpty())
-        AppStyle::Hud::failure(CallSaleViewControllerModel::kOfflineText);
+        CallPrompt::cannotCall(CallSaleViewControllerModel::kOfflineText);
     else
         kit::UrlOpener::open(QUrl(address));
 }

@@ -1,4 +1,5 @@
 #include "Assistant/Threads/MyHuntAdviserTVC.h"
+#include "AppShell/Widgets/CallPrompt.h"
 
 #include "AppShell/Style/Hud.h"
 #include "Assistant/Delegation/CommitDelegationViewController.h"
@@ -121,7 +122,7 @@ void MyHuntAdviserTVC::callBtnTouched(kit::Button*)
 {
     const QString address = model_.callAddress();
     if (address.isEmpty()) {
-        AppStyle::Hud::info(QStringLiteral("暂无分析师电话"));
+        CallPrompt::cannotCall(QStringLiteral("暂无分析师电话"));
         return;
     }
     kit::UrlOpener::open(QUrl(address));

@@ -1,4 +1,5 @@
 #include "House/ProjectPage/DynamicListViewController.h"
+#include "AppShell/Widgets/CallPrompt.h"
 
 #include "AppShell/Style/Hud.h"
 #include "House/ProjectPage/DynamicCell.h"
@@ -123,7 +124,7 @@ void DynamicListViewController::callPhone(kit::Button*)
 {
     const QString phone = model_.callTitle();
     if (phone.isEmpty()) {
-        AppStyle::Hud::failure(kNoConsultantText);
+        CallPrompt::cannotCall(kNoConsultantText);
         return;
     }
     // The alert outlives nothing: a screen closed under it is simply not told.

@@ -3,6 +3,7 @@
 #include "House/ProjectRooms/ProjectRoomsStyle.h"
 
 #include "AppShell/Style/Hud.h"
+#include "AppShell/Widgets/CallPrompt.h"
 #include "House/ProjectRooms/HousingDetailsVC.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
@@ -16,12 +17,9 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
 #include "kit/foundation/Format.h"
-#include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TextMeasurer.h"
-
-#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -365,17 +363,15 @@ void HouseRoomVC::roomDetailWithRoomDic(const Value& floorDic, int roomIndex)
 
 void HouseRoomVC::callPhone(kit::Button*)
 {
-    if (phoneNum_.isNull() || (phoneNum_.isString() && phoneNum_.toString() == u"<null>")) {
-        auto* alert = new kit::Alert(QString(), kNoPhoneText, nullptr, QStringLiteral("确定"));
-        alert->show();
+    // A project without a number (none, null or blank) says so rather than leave the tap unanswered.
+    const QString phone = phoneNum_.isString() ? phoneNum_.toString()
+        : phoneNum_.isNothing()                ? QString()
+                                               : phoneNum_.description();
+    if (phone.trimmed().isEmpty() || phone == u"<null>") {
+        CallPrompt::cannotCall(kNoPhoneText);
         return;
     }
-    if (phoneNum_.isAbsent())
-        return;
-    const QString phone = phoneNum_.isString() ? phoneNum_.toString() : phoneNum_.description();
-    if (phone.isEmpty())
-        return;
-    kit::UrlOpener::open(QUrl(kit::stringWithFormat(QStringLiteral("telprompt:%@"), {phone})));
+    CallPrompt::call(phone);
 }
 
 void HouseRoomVC::TheCallFloor(kit::Button*)
@@ -384,8 +380,8 @@ void HouseRoomVC::TheCallFloor(kit::Button*)
         GlobalMethods::changgeStr(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::consultantPhone))
             .description();
     if (phone.isEmpty()) {
-        AppStyle::Hud::failure(kConsultantOfflineText);
+        CallPrompt::cannotCall(kConsultantOfflineText);
         return;
     }
-    kit::UrlOpener::open(QUrl(kit::stringWithFormat(QStringLiteral("telprompt:%@"), {phone})));
+    CallPrompt::call(phone);
 }

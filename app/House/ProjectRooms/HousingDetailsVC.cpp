@@ -1,4 +1,5 @@
 #include "House/ProjectRooms/HousingDetailsVC.h"
+#include "AppShell/Widgets/CallPrompt.h"
 #include "AppShell/Style/Page.h"
 
 #include "AppShell/Style/AppStyle.h"
@@ -232,7 +233,7 @@ void HousingDetailsVC::TheCallFloor(kit::Button*)
 {
     const QUrl call = model_.salesCall();
     if (call.isEmpty()) {
-        AppStyle::Hud::failure(kNoSalesPhoneText);
+        CallPrompt::cannotCall(kNoSalesPhoneText);
         return;
     }
     kit::UrlOpener::open(call);

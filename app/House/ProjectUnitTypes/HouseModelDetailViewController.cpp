@@ -1,4 +1,5 @@
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
+#include "AppShell/Widgets/CallPrompt.h"
 #include "AppShell/Style/Page.h"
 
 #include "AppShell/Shell/ShareHandOff.h"
@@ -343,7 +344,7 @@ void HouseModelDetailViewController::tapImage(const QStringList& addresses)
 void HouseModelDetailViewController::callPhone(kit::Button*)
 {
     if (!model_.hasPhone()) {
-        AppStyle::Hud::failure(kNoPhone);
+        CallPrompt::cannotCall(kNoPhone);
         return;
     }
     toCallPhone(phoneText());

@@ -59,6 +59,7 @@ public:
     kit::Image getUserHeadImage(const QString& user);
 
     void reciveIMmessage(const IMmessage& message) override;
+    bool showsIncoming(const IMmessage& message) const override { return model_.takesIncoming(message); }
     bool textFieldShouldReturn(kit::TextField& textField) override;
 
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;

@@ -1,4 +1,5 @@
 #include "../AppTestSupport.h"
+#include "../SignInSupport.h"
 #include "Start/AppDelegate.h"
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Shell/QVRootViewController.h"
@@ -48,6 +49,26 @@ protected:
         kit::Application::shared().becomeActive();
     }
     static qint64 counter(const QString& key) { return UserDefaults::readInteger(key); }
+    bool dotShown() const
+    {
+        return !app->qvRootViewCtrl()->tabBar()->viewWithTag(QVRootViewController::kDotTag)->isHidden();
+    }
+    // A push as the operator's push service sends it, naming no account.
+    static void send(int type, const QString& text)
+    {
+        const Value payload =
+            Value::dictionary({{"aps", Value::dictionary({{"alert", text}, {"badge", 1}})}, {"MessageType", type}});
+        server().call("push/send",
+                      Value::dictionary(
+                          {{"rid", kit::Push::registrationID()}, {"payload", QString::fromUtf8(payload.toJson())}}));
+    }
+    static QStringList alertsShown()
+    {
+        QStringList shown;
+        for (kit::Alert* a : kit::Alert::visibleAlerts())
+            shown << a->message();
+        return shown;
+    }
 
     std::shared_ptr<AppDelegate> app;
     std::shared_ptr<int> observer;
@@ -77,6 +98,7 @@ TEST_F(Activation, EveryActivationReportsStatisticsAndABadgePollsUnreadMessages)
 
 TEST_F(Activation, ThePollRaisesTheCountersAndTheRootShowsThem)
 {
+    apptest::signInOnServer("demo");
     UserDefaults::writeUserDefaultObjectValue(1, UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY);
     app->getMyUnreadMessageResult(true,
                                   Value::fromJson(R"({"result":true,"data":[{"type":2,"count":3},{"type":8,"count":1},
@@ -87,7 +109,7 @@ TEST_F(Activation, ThePollRaisesTheCountersAndTheRootShowsThem)
     ASSERT_EQ(notices.size(), 1u);
     // The housekeeper tab redraws and the root's badge and dot follow.
     EXPECT_EQ(kit::Application::shared().applicationIconBadgeNumber(), 5);
-    EXPECT_FALSE(app->qvRootViewCtrl()->tabBar()->viewWithTag(QVRootViewController::kDotTag)->isHidden());
+    EXPECT_TRUE(dotShown());
     kt::screenshot(app->window(), "app_root_after_poll");
 
     // A refused poll shows the server's words and changes nothing; a failed one shows a time-out.
@@ -101,20 +123,10 @@ TEST_F(Activation, ThePollRaisesTheCountersAndTheRootShowsThem)
 
 TEST_F(Activation, APushWhileActiveAsksAndLooksOrIgnores)
 {
-    const QString rid = kit::Push::registrationID();
+    apptest::signInOnServer("demo");
     ASSERT_TRUE(kt::pumpUntil([] { return kit::Push::isConnected(); }));
     const QString longText = QString::fromUtf8("您委托的找房需求已有新的楼盘推荐，请及时查看分析师给出的报告和建议");
-    auto send = [&](int type) {
-        server().call(
-            "push/send",
-            Value::dictionary(
-                {{"rid", rid},
-                 {"payload",
-                  QString::fromUtf8(Value::dictionary({{"aps", Value::dictionary({{"alert", longText}, {"badge", 1}})},
-                                                       {"MessageType", type}})
-                                        .toJson())}}));
-    };
-    send(2);
+    send(2, longText);
     ASSERT_TRUE(kt::pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); }));
     kit::Alert* alert = kit::Alert::visibleAlerts().back();
     EXPECT_EQ(alert->message(), longText.left(30) + "...");
@@ -127,12 +139,58 @@ TEST_F(Activation, APushWhileActiveAsksAndLooksOrIgnores)
     ASSERT_FALSE(notices.empty());
     EXPECT_EQ(notices.back()[QVNotification::FROM].intValue(), 0);
 
-    send(7);
+    send(7, longText);
     ASSERT_TRUE(kt::pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); }));
     kt::tap(kit::Alert::visibleAlerts().back()->buttonAtIndex(1));  // look
     ASSERT_TRUE(kt::pumpUntil([&] { return app->qvRootViewCtrl()->selectedIndex() == 1; }));
     EXPECT_EQ(notices.back()[QVNotification::FROM].intValue(), 1);
     EXPECT_EQ(notices.back()[QVNotification::USERINFO]["MessageType"].intValue(), 7);
+}
+
+TEST_F(Activation, ANewerPushOfAThreadReplacesItsAlertAndIgnoringCountsBoth)
+{
+    apptest::signInOnServer("demo");
+    ASSERT_TRUE(kt::pumpUntil([] { return kit::Push::isConnected(); }));
+    const QString writing = QString::fromUtf8("分析师正在为您撰写找房报告");
+    const QString sent = QString::fromUtf8("您的找房报告已发送");
+    const QString packet = QString::fromUtf8("您有一个新红包");
+    send(2, writing);
+    ASSERT_TRUE(kt::pumpUntil([&] { return alertsShown() == QStringList{writing}; }));
+    send(5, packet);
+    send(2, sent);
+    // The report's alert took the place of the one it follows, over the red packet's.
+    ASSERT_TRUE(kt::pumpUntil([&] { return alertsShown().contains(sent); }));
+    ASSERT_TRUE(kt::settle());
+    EXPECT_EQ(alertsShown(), (QStringList{packet, sent}));
+    kt::screenshot(app->window(), "app_push_alert_newest_of_thread");
+
+    ASSERT_TRUE(kt::tap(kit::Alert::visibleAlerts().back()->buttonAtIndex(0)));
+    ASSERT_TRUE(kt::settle());
+    EXPECT_EQ(alertsShown(), QStringList{packet}) << "an older message of the thread came back";
+    // Both delegation pushes were left unread.
+    EXPECT_EQ(counter(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY), 2);
+    ASSERT_TRUE(kt::tap(kit::Alert::visibleAlerts().back()->buttonAtIndex(0)));
+    EXPECT_EQ(counter(UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY), 1);
+    EXPECT_TRUE(alertsShown().isEmpty());
+}
+
+TEST_F(Activation, ASignedOutAppCountsNothing)
+{
+    ASSERT_TRUE(kt::pumpUntil([] { return kit::Push::isConnected(); }));
+    // A push for anyone still asks; ignored, it counts for no account.
+    send(2, QString::fromUtf8("新楼盘开盘啦"));
+    ASSERT_TRUE(kt::pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); }));
+    ASSERT_TRUE(kt::tap(kit::Alert::visibleAlerts().back()->buttonAtIndex(0)));
+    // Nor does the unread poll's answer.
+    app->getMyUnreadMessageResult(
+        true, Value::fromJson(R"({"result":true,"data":[{"type":1,"count":2},{"type":5,"count":1}]})"));
+    ASSERT_TRUE(kt::settle());
+    for (const QString& key : {UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY, UserDefaultKey::SEARCH_HOUSE_ASSISTANT_KEY,
+                               UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY})
+        EXPECT_EQ(counter(key), 0) << key.toStdString();
+    EXPECT_FALSE(dotShown());
+    EXPECT_EQ(kit::Application::shared().applicationIconBadgeNumber(), 0);
+    kt::screenshot(app->window(), "app_signed_out_after_ignored_push");
 }
 
 TEST_F(Activation, APushWhileInactiveOpensTheHousekeeperAtOnce)

@@ -4,6 +4,7 @@
 
 #include "IMChat/ChatScreen/ChatViewController.h"
 #include "Tools/CallSaleViewController.h"
+#include "kit/ui/Alert.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/StatusHUD.h"
 
@@ -62,9 +63,13 @@ TEST_F(Consultants, ListsTheRecordsInOrderAndCallsOnlyThoseWithAPhone)
 
     // No phone: said so, nothing dialled.
     for (int index : {1, 2}) {
-        kit::StatusHUD::clearHistory();
         ASSERT_TRUE(kt::tap(row(list.get(), index)->callButton));
-        EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, CallSaleViewControllerModel::kOfflineText));
+        const auto alerts = kit::Alert::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts.front()->message(), CallSaleViewControllerModel::kOfflineText);
+        if (index == 1)
+            kt::screenshot(window.get(), "consultants_no_phone");
+        ASSERT_TRUE(kt::tap(alerts.front()->buttonAtIndex(0)));
     }
     EXPECT_TRUE(kit::UrlOpener::opened().empty());
 

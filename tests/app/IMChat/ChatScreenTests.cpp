@@ -174,7 +174,7 @@ TEST_F(ChatScreenTest, FacesReachTheServersConsultantAndTheAnswerAndTheHistoryCo
     kt::screenshot(window.get(), "chat_history_reopened");
 }
 
-TEST_F(ChatScreenTest, ASecondConsultantsMessageStaysOutOfTheOpenChatAndCountsOnTheBadge)
+TEST_F(ChatScreenTest, ASecondConsultantsMessageStaysOutOfTheOpenChatWithABannerAndCountsOnTheBadge)
 {
     const QString buyer = buyerOnline();
     const QString wangName = ProsodyTestServer::uniqueUser(QStringLiteral("wang"));
@@ -182,7 +182,17 @@ TEST_F(ChatScreenTest, ASecondConsultantsMessageStaysOutOfTheOpenChatAndCountsOn
     auto wang = consultant(wangName);
     auto li = consultant(liName);
     auto chat = openChat(wangName);
-    kit::Application::shared().setApplicationIconBadgeNumber(7);
+    kit::Application& application = kit::Application::shared();
+    application.becomeActive();
+    application.setApplicationIconBadgeNumber(7);
+    const size_t bannersBefore = application.presentedLocalNotifications().size();
+    const auto bannersFrom = [&](const QString& sender) {
+        int n = 0;
+        const auto& all = application.presentedLocalNotifications();
+        for (size_t i = bannersBefore; i < all.size(); ++i)
+            n += all[i].alertBody.startsWith(QStringLiteral("来自Quvan消息: %1\n").arg(sender));
+        return n;
+    };
 
     li->send(QVXMPPManager::chatMessageStanza(liName, buyer, QStringLiteral("我是李顾问"),
                                               QStringLiteral("2026-03-01 10:00:00")));
@@ -207,6 +217,9 @@ TEST_F(ChatScreenTest, ASecondConsultantsMessageStaysOutOfTheOpenChatAndCountsOn
     EXPECT_EQ(contents(IMmessageDao().selectMsgsWithDboName(buyer, buyer, liName)),
               QStringList{QStringLiteral("我是李顾问")});
     EXPECT_EQ(IMmessageDao().selectNoReadedMsgsWithDboName(buyer, buyer), 1);
+    // A banner tells of li's message; wang's shows in the conversation itself, without one over it.
+    EXPECT_EQ(bannersFrom(liName), 1);
+    EXPECT_EQ(bannersFrom(wangName), 0);
     kt::screenshot(window.get(), "chat_one_consultant");
 
     // Once the chat has gone, messages reach it no longer; its next appearance reads them.

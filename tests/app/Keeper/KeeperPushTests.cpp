@@ -139,6 +139,8 @@ TEST_F(KeeperPush, EveryMessageTypeLandsOnItsScreen)
         {7, "HouseNewsDetailsVC", QString()},
         {3, QString(), QString()},
     };
+    // The counters are the signed-in account's.
+    apptest::signInOnServer("demo");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         // In front, ignored: only the counter rises, and the badge and the dot follow it.

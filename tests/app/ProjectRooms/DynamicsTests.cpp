@@ -152,12 +152,19 @@ TEST_F(Dynamics, TheConsultantCall)
     for (const char* phone : {"", "<null>"}) {
         navigation->popViewControllerAnimated(false);
         kt::settle();
-        kit::StatusHUD::clearHistory();
+        kit::UrlOpener::clearOpened();
         auto quiet = open(QString::fromUtf8(phone));
         ASSERT_TRUE(loaded(quiet));
         ASSERT_TRUE(kt::tap(quiet->callButton));
-        EXPECT_TRUE(errorShown("当前置业顾问不在线！！！")) << phone;
-        EXPECT_TRUE(kit::Alert::visibleAlerts().empty());
+        // Said in an alert that stays until it is read, with nothing to dial.
+        alerts = kit::Alert::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1u) << phone;
+        EXPECT_EQ(alerts[0]->message(), "当前置业顾问不在线！！！");
+        EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "确定");
+        if (*phone == '\0')
+            kt::screenshot(window.get(), "dynamics_no_consultant_phone");
+        ASSERT_TRUE(kt::tap(alerts[0]->buttonAtIndex(0)));
+        EXPECT_TRUE(opened().isEmpty()) << phone;
     }
 }
 

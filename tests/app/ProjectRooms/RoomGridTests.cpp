@@ -331,8 +331,9 @@ TEST_F(RoomGrid, TheTwoCalls)
         {"number", Value("028-86668888,2"), {"telprompt:028-86668888,2"}, false},
         {"null word", Value("<null>"), {}, true},
         {"JSON null", Value::null(), {}, true},
-        {"empty", Value(""), {}, false},
-        {"none", Value(), {}, false},
+        {"empty", Value(""), {}, true},
+        {"blank", Value("  "), {}, true},
+        {"none", Value(), {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,7 +342,7 @@ TEST_F(RoomGrid, TheTwoCalls)
         ASSERT_TRUE(shown(grid));
         ASSERT_TRUE(kt::tap(grid->btn_call_sale_house));
         EXPECT_EQ(opened(), c.opened);
-        // A call asks the person first (an alert of its own); only "暂无电话" is the grid's.
+        // A call asks the person first (an alert of its own); without a number the grid says so.
         int noPhone = 0;
         for (kit::Alert* alert : kit::Alert::visibleAlerts()) {
             if (alert->message() == "暂无电话") {
@@ -355,16 +356,25 @@ TEST_F(RoomGrid, TheTwoCalls)
         kt::settle();
     }
 
-    // The consultant's number is read from the settings, where nothing writes it.
+    // The consultant's number is read from the settings, where nothing writes it: the button says
+    // why it cannot call, and the answer stays until it is read.
     kit::UrlOpener::clearOpened();
     auto grid = open();
     ASSERT_TRUE(shown(grid));
     ASSERT_TRUE(kt::tap(grid->btn_call_floor));
-    EXPECT_TRUE(errorShown("当前置业顾问不在线！"));
+    ASSERT_EQ(kit::Alert::visibleAlerts().size(), 1u);
+    kit::Alert* offline = kit::Alert::visibleAlerts().front();
+    EXPECT_EQ(offline->message(), "当前置业顾问不在线！");
+    EXPECT_EQ(offline->buttonTitleAtIndex(0), "确定");
     EXPECT_TRUE(opened().isEmpty());
+    kt::screenshot(grid->view()->window(), "room_grid_consultant_offline");
+    ASSERT_TRUE(kt::tap(offline->buttonAtIndex(0)));
+    EXPECT_TRUE(kit::Alert::visibleAlerts().empty());
     UserDefaults::writeUserDefaultObjectValue(QStringLiteral("13800000000"), UserDefaultKey::consultantPhone);
     ASSERT_TRUE(kt::tap(grid->btn_call_floor));
     EXPECT_EQ(opened(), QStringList({"telprompt:13800000000"}));
+    for (kit::Alert* alert : kit::Alert::visibleAlerts())
+        alert->dismissWithClickedButtonIndex(0, false);
 }
 
 TEST_F(RoomGrid, FailuresLeaveTheGridWaitingOrKeepTheFloors)
