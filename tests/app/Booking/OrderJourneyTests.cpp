@@ -550,7 +550,7 @@ TEST_F(OrderJourney, TheRoomFormTellsWhatTheServerWouldRefuseAndKeepsTheText)
     form->nameField->setText(emoji);
     kt::statusOverlayGone();
     tapOn(form->submitBtn);
-    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("姓名只能包含文字、空格和间隔号")));
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("姓名只能包含文字、空格和间隔号")));
     reveal(form->nameField);
     kt::screenshot(window.get(), QStringLiteral("booking_room_form_name_refused"));
     EXPECT_EQ(form->nameField->text(), emoji);

@@ -244,11 +244,11 @@ TEST_F(BusTrips, ABusIsAppliedForWithANameThatIsMoreThanBlanks)
     enterText(name, QStringLiteral("邓伟2"));
     kit::StatusHUD::dismiss();
     ASSERT_TRUE(kt::tap(submit));
-    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("姓名只能包含文字、空格和间隔号")));
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("姓名只能包含文字、空格和间隔号")));
     kt::screenshot(window.get(), "bus_application_name_refused");
     EXPECT_EQ(requestCount(QStringLiteral("newhouse/housebus/apply")), 0);
-    EXPECT_EQ(name->text(), QStringLiteral("邓伟2"));
     ASSERT_NE(list->applyView(), nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("邓伟2"));
 
     ASSERT_TRUE(kt::tap(name));
     name->setText(QString());

@@ -342,7 +342,7 @@ TEST_F(OfferOrder, FlashSaleFormShowsTheServersRefusalOfANameAndKeepsWhatWasType
     form->_txt_cardNum->setText(QStringLiteral("11010519491231002X"));
     form->_txt_address->setText(QStringLiteral("成都市高新区天府大道100号"));
     ASSERT_TRUE(tapScrolled(form->_btn_next));
-    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("姓名只能包含文字、空格和间隔号")));
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("姓名只能包含文字、空格和间隔号")));
     shoot(QStringLiteral("offer_flash_sale_form_name_refused"));
     EXPECT_EQ(requestCount("mycoupon/skill"), 1);
     EXPECT_EQ(form->_txt_buyPerson->text(), name);
