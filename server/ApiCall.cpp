@@ -29,6 +29,12 @@ QString ApiCall::storedText(const QString& key, const QString& what, kit::TypedT
     return text;
 }
 
+void ApiCall::needPersonName(const QString& name)
+{
+    if (!kit::TypedText::isPersonName(name))
+        refuse(kit::TypedText::notAPersonName());
+}
+
 std::optional<qint64> ApiCall::id(const QString& key) const
 {
     const auto value = request.integer(key);

@@ -50,6 +50,10 @@ struct ApiCall {
     // Every endpoint that stores what people type reads it through here.
     QString storedText(const QString& key, const QString& what,
                        kit::TypedText::Lines lines = kit::TypedText::Lines::One) const;
+    // Ends the route with kit::TypedText::notAPersonName() when `name` is not a person's name
+    // (kit::TypedText::isPersonName). A buyer's name goes on what the sales office must honour, so
+    // every route that keeps one judges it here, after its own checks of an empty or long name.
+    static void needPersonName(const QString& name);
 
     // An id parameter: a positive decimal integer; nothing when missing or malformed.
     std::optional<qint64> id(const QString& key) const;

@@ -212,6 +212,10 @@ void MyCastingViewController::commitButtonPressed()
         alert->show();
         return;
     }
+    if (const QString notAName = ViewingBusSignUp::nameProblem(signUpUser_); !notAName.isEmpty()) {
+        AppStyle::Hud::failure(notAName);
+        return;
+    }
     sendViewingBusSignUp(this, trip[QStringLiteral("castid")], signUpUser_, userTel_, signUpNumber_,
                          [this](bool status, const Value& result) { getHousebusApply(status, result); });
 }

@@ -76,7 +76,7 @@ QString ViewingBusSignUp::applicationProblem(const QString& name, const QString&
         return kBadPhoneText;
     if (kit::TypedText::hasControlCharacter(name))
         return kUnreadableNameText;
-    return QString();
+    return nameProblem(name);
 }
 
 QString ViewingBusSignUp::detailProblem(const QString& name, const QString& tel, const QString& number,
@@ -97,5 +97,11 @@ QString ViewingBusSignUp::detailProblem(const QString& name, const QString& tel,
     const int left = ViewingBusTrip::remainingPlaces(detail);
     if (headCount(number) > left)
         return QStringLiteral("报名人数限制在%1人").arg(left);
-    return QString();
+    return nameProblem(name);
+}
+
+QString ViewingBusSignUp::nameProblem(const QString& name)
+{
+    const QString typed = name.trimmed();
+    return typed.isEmpty() || kit::TypedText::isPersonName(typed) ? QString() : kit::TypedText::notAPersonName();
 }

@@ -36,11 +36,16 @@ public:
     static QString inlineProblem(const QString& name, const QString& tel, const QString& number);
     // The message of the list's alert when `number` people do not fit the trip; empty when they do.
     static QString capacityMessage(const QString& number, const kit::Value& trip);
-    // The application for a bus of one's own: the name is judged without its outer blanks, and
-    // holds no control character.
+    // The application for a bus of one's own: the name is judged without its outer blanks, holds
+    // no control character and is a person's name.
     static QString applicationProblem(const QString& name, const QString& tel);
     // The sign-up of the trip detail, against the detail's places left; after the special
-    // characters, a control character in the name.
+    // characters, a control character in the name; last, a name that is no person's name.
     static QString detailProblem(const QString& name, const QString& tel, const QString& number,
                                  const kit::Value& detail);
+    // A name, without its outer blanks, that is no person's name (kit::TypedText::isPersonName),
+    // which the server refuses: told in the server's words once every other check of a form has
+    // passed (for the inline form, its capacity too), so that those keep their order. Empty when
+    // the name is one, or empty, which the forms' own checks tell.
+    static QString nameProblem(const QString& name);
 };

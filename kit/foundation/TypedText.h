@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 // What people type into a form, as the form and the server check it before keeping it.
@@ -17,5 +18,16 @@ enum class Lines { One, Many };
 // line break and passes. The joiners and tags that build emoji, and the zero-width non-joiner
 // that some scripts need, are text.
 bool hasControlCharacter(QStringView text, Lines lines = Lines::One);
+
+// Whether `text` is a person's name as the sales office writes it on a contract: letters of any
+// script, each perhaps with its combining marks, parted by blanks (U+0020, or the ideographic
+// U+3000 of a Chinese keyboard) and the middle dot U+00B7 of a minority or foreign name
+// ("阿卜杜拉·买买提"); a name written in Latin letters alone may also hold the hyphen, the
+// apostrophe (' or its typographic U+2019) and the full stop ("O'Neil-Smith Jr."). At least one
+// letter; a mark stands only after a letter. Nothing else: no digit, symbol or emoji, no joiner or
+// other format character, no lone surrogate. The length is the caller's to judge, as is an empty text.
+bool isPersonName(QStringView text);
+// What a form and the server both say of a name that is not one.
+QString notAPersonName();
 
 }  // namespace kit::TypedText

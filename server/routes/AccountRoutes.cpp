@@ -323,6 +323,9 @@ ApiOutcome updateProfile(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("昵称不能超过20个字"));
     if (realname.size() > kMaxNameLength)
         return ApiOutcome::refuse(QStringLiteral("姓名不能超过20个字"));
+    // The real name is the one a group-purchase sign-up carries; an empty one clears it.
+    if (!realname.isEmpty())
+        ApiCall::needPersonName(realname);
     if (sex != u"0" && sex != u"1")
         return ApiOutcome::refuse(QStringLiteral("请选择性别"));
     if (!idnumber.isEmpty() && !AccountAccess::isIdentityNumber(idnumber))

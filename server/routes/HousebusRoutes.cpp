@@ -148,6 +148,7 @@ ApiOutcome signUp(ApiCall& call)
     const QString tel = call.request.text(QStringLiteral("tel"));
     if (name.isEmpty() || name.size() > 20)
         return ApiOutcome::refuse(QStringLiteral("请输入你的姓名！"));
+    ApiCall::needPersonName(name);
     static const QRegularExpression mobile(QStringLiteral("^1[3-9]\\d{9}$"));
     if (!mobile.match(tel).hasMatch())
         return ApiOutcome::refuse(QStringLiteral("请输入正确的联系方式！"));

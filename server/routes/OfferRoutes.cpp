@@ -368,6 +368,13 @@ ApiOutcome enroll(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("报名已截止"));
     if (signedUp(call.db, user, id))
         return ApiOutcome::refuse(QStringLiteral("您已报名该团购"));
+    // The sign-up carries the buyer's real name, which the sales office reads: one kept before
+    // names were judged, and not a name, is put right in the profile first. Without one the
+    // account's user name stands in, as it always has.
+    SQLite::Statement realname(call.db, "SELECT ifnull(realname, '') FROM users WHERE userid = ?");
+    realname.bind(1, static_cast<int64_t>(user));
+    if (realname.executeStep() && !Sql::text(realname.getColumn(0)).isEmpty())
+        ApiCall::needPersonName(Sql::text(realname.getColumn(0)));
     SQLite::Statement insert(call.db,
                              "INSERT INTO group_signups (groupid, userid, name, tel, created_at) SELECT ?, "
                              "userid, ifnull(realname, username), ifnull(tel, ''), ? FROM users WHERE userid = ?");

@@ -55,6 +55,7 @@ BuyerForm buyerForm(const ApiCall& call, const QString& idKey = "idnumber", bool
         ApiCall::refuse(QStringLiteral("请输入姓名"));
     if (f.name.size() > 20)
         ApiCall::refuse(QStringLiteral("姓名不能超过20个字"));
+    ApiCall::needPersonName(f.name);
     f.tel = call.request.text(QStringLiteral("tel")).trimmed();
     if (!AccountAccess::isMobile(f.tel))
         ApiCall::refuse(QStringLiteral("请输入正确的手机号码"));

@@ -124,3 +124,49 @@ TEST(HiddenText, AReplysTextsAreWrittenOutInPlace)
     kit::HiddenText::writeOut(text);
     EXPECT_EQ(text.toString(), QStringLiteral("x[U+202E]y"));
 }
+
+// A name is letters of any script with their marks, blanks and the middle dot; the Latin
+// punctuation only in a Latin name; nothing that is not written in a name.
+TEST(TypedText, APersonsNameIsLettersOfAnyScriptAndWhatPartsThem)
+{
+    const struct {
+        QString text;
+        bool name;
+    } cases[] = {
+        {QStringLiteral("邓伟"), true},
+        {QStringLiteral("阿卜杜拉·买买提"), true},
+        {QStringLiteral("John Smith"), true},
+        {QStringLiteral("O'Neil-Smith Jr."), true},
+        {QStringLiteral("O’Neil"), true},
+        {QStringLiteral("张\u3000伟"), true},  // the blank of a Chinese keyboard
+        {QStringLiteral("José Müller"), true},
+        {QStringLiteral("Jose\u0301"), true},  // a combining accent after its letter
+        {QStringLiteral("Мария Иванова"), true},
+        {QStringLiteral("محمد"), true},
+        {QStringLiteral("ユーリ"), true},
+        {QStringLiteral("𠮷田"), true},  // a letter beyond the basic plane
+        {QStringLiteral("邓伟😀"), false},
+        {QStringLiteral("邓伟★"), false},
+        {QStringLiteral("邓伟2"), false},
+        {QStringLiteral("张伟１"), false},  // a full-width digit
+        {QStringLiteral("Ⅲ"), false},  // a number written with letters' shapes
+        {QStringLiteral("张\u200D伟"), false},  // the joiner that builds emoji
+        {QStringLiteral("张\u200C伟"), false},
+        {QStringLiteral("张\u202E伟"), false},
+        {QStringLiteral("张伟") + QChar(0xD83D), false},  // half an emoji
+        {QStringLiteral("邓-伟"), false},  // the Latin punctuation in a Han name
+        {QStringLiteral("邓 O'Neil"), false},
+        {QStringLiteral("Smith, John"), false},
+        {QStringLiteral("张伟。"), false},
+        {QStringLiteral("\u0301张"), false},  // a mark with no letter before it
+        {QStringLiteral("张 \u0301"), false},
+        {QStringLiteral("\u0301\u0302"), false},
+        {QStringLiteral("·  ·"), false},
+        {QStringLiteral("-'."), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(kit::TypedText::isPersonName(c.text), c.name);
+    }
+}

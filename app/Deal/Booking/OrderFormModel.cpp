@@ -75,6 +75,8 @@ QString buyerFieldError(const QString& name, int cardtype, const QString& idnumb
         return QStringLiteral("姓名含有无效字符");
     if (name.size() > kLongestName)
         return QStringLiteral("姓名不能超过%1个字").arg(kLongestName);
+    if (!kit::TypedText::isPersonName(name.trimmed()))
+        return kit::TypedText::notAPersonName();
     const QString number = certificateNumber(cardtype, idnumber);
     if (kit::TypedText::hasControlCharacter(number))
         return QStringLiteral("证件号码含有无效字符");

@@ -37,9 +37,9 @@ inline constexpr qsizetype kLongestAddress = 100;
 // What is wrong with the buyer's part of a form, told before it is sent, field by field in the
 // form's order and words: a missing field (as above); then what the server would refuse: a
 // character nobody types (kit::TypedText) in the name, number or address, a name or an address
-// too long, an identity card number (certificate type 1) whose check character does not hold or
-// another certificate's number too long, a phone that is not a mainland mobile number. Empty when
-// nothing is.
+// too long, a name that is no person's name (kit::TypedText::isPersonName), an identity card number (certificate type
+// 1) whose check character does not hold or another certificate's number too long, a phone that is not a mainland
+// mobile number. Empty when nothing is.
 QString buyerFieldError(const QString& name, int cardtype, const QString& idnumber, const QString& tel,
                         const QString& address);
 // The certificate number as it is checked and sent: an identity card's without the blanks typed

@@ -89,7 +89,8 @@ void CouponsToBuyController::payButtonPressed()
     endEditing();
     if (sending_)
         return;
-    if (const QString problem = model_.problem(userIdCode->text(), phoneNumber->text()); !problem.isEmpty()) {
+    if (const QString problem = model_.problem(userName->text(), userIdCode->text(), phoneNumber->text());
+        !problem.isEmpty()) {
         AppStyle::Hud::failure(problem);
         return;
     }

@@ -3,6 +3,8 @@
 #include "AppShell/Helpers/CellText.h"
 #include "Deal/Offers/OfferText.h"
 
+#include "kit/foundation/TypedText.h"
+
 QString CouponsToBuyControllerModel::titleText() const
 {
     return QStringLiteral("\"%1\"优惠券").arg(CellText::changeString(row_[QStringLiteral("privilegeinfo")]));
@@ -27,12 +29,15 @@ bool CouponsToBuyControllerModel::chooseCardType(const QString& name)
     return true;
 }
 
-QString CouponsToBuyControllerModel::problem(const QString& cardNumber, const QString& mobile) const
+QString CouponsToBuyControllerModel::problem(const QString& name, const QString& cardNumber,
+                                             const QString& mobile) const
 {
     if (!OfferText::validCertificate(cardType_, cardNumber))
         return cardType_ == 1 ? QStringLiteral("身份证格式错误") : QStringLiteral("证件号码格式错误");
     if (!OfferText::validMobile(mobile))
         return QStringLiteral("电话号码格式错误");
+    if (const QString typed = name.trimmed(); !typed.isEmpty() && !kit::TypedText::isPersonName(typed))
+        return kit::TypedText::notAPersonName();
     return {};
 }
 

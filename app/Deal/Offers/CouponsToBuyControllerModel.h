@@ -36,8 +36,9 @@ public:
         return inserted == 0 || length - replaced + inserted <= kMobileDigits;
     }
 
-    // Why the order may not go (empty when it may).
-    QString problem(const QString& cardNumber, const QString& mobile) const;
+    // Why the order may not go (empty when it may): the numbers first, then a name typed that is
+    // no person's name (kit::TypedText::isPersonName). An empty name is the server's to refuse.
+    QString problem(const QString& name, const QString& cardNumber, const QString& mobile) const;
 
     // What the order sends: the coupon, the buyer's region and the typed fields.
     struct Order {

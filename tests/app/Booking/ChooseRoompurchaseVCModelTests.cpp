@@ -179,7 +179,13 @@ TEST(RoomFormModel, TheBuyerIsCheckedAsTheServerChecksIt)
         {QStringLiteral("张伟\u200F"), "", "", "", 1, "姓名含有无效字符"},
         {QStringLiteral("张\t伟"), "", "", "", 1, "姓名含有无效字符"},
         {QString(21, u'张'), "", "", "", 1, "姓名不能超过20个字"},
-        {QStringLiteral("张伟\U0001F600") + QString(16, u'张'), "", "", "", 1, ""},  // 20 units, the emoji two
+        {QStringLiteral("张伟\U00020BB7") + QString(16, u'张'), "", "", "", 1, ""},  // 20 units, 𠮷 two
+        // A name that is no person's name, after the checks of what is missing.
+        {QStringLiteral("邓伟\U0001F600"), "", "", "", 1, "姓名只能包含文字、空格和间隔号"},
+        {QStringLiteral("邓伟★"), "", "", "", 1, "姓名只能包含文字、空格和间隔号"},
+        {QStringLiteral("邓伟2"), "", "", "", 1, "姓名只能包含文字、空格和间隔号"},
+        {QStringLiteral("阿卜杜拉·买买提"), "", "", "", 1, ""},
+        {QStringLiteral(" O'Neil-Smith Jr."), "", "", "", 1, ""},
         {"", QStringLiteral("11010519491231002X\t"), "", "", 1, "证件号码含有无效字符"},
         {"", QStringLiteral("E123\u202E45678"), "", "", 2, "证件号码含有无效字符"},
         {"", QString(31, u'9'), "", "", 3, "证件号码不能超过30个字"},

@@ -545,6 +545,17 @@ TEST_F(OrderJourney, TheRoomFormTellsWhatTheServerWouldRefuseAndKeepsTheText)
     EXPECT_EQ(form->nameField->text(), name);
     EXPECT_EQ(navigation->topViewController(), form.get());
 
+    // A name that is no person's name, in the words the server would refuse it with.
+    const QString emoji = QStringLiteral("邓伟\U0001F600");
+    form->nameField->setText(emoji);
+    kt::statusOverlayGone();
+    tapOn(form->submitBtn);
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("姓名只能包含文字、空格和间隔号")));
+    reveal(form->nameField);
+    kt::screenshot(window.get(), QStringLiteral("booking_room_form_name_refused"));
+    EXPECT_EQ(form->nameField->text(), emoji);
+    EXPECT_EQ(navigation->topViewController(), form.get());
+
     const QString address = QString(101, u'路');
     form->nameField->setText(QStringLiteral("张伟"));
     form->addressField->setText(address);
@@ -554,7 +565,7 @@ TEST_F(OrderJourney, TheRoomFormTellsWhatTheServerWouldRefuseAndKeepsTheText)
     EXPECT_EQ(form->addressField->text(), address);
     EXPECT_EQ(requestCount(QStringLiteral("user/mycoupon/house")), 0);
 
-    form->nameField->setText(QStringLiteral("张伟\U0001F600") + QString(16, u'张'));
+    form->nameField->setText(QStringLiteral("张伟\U00020BB7") + QString(16, u'张'));
     form->addressField->setText(QString(100, u'路'));
     kt::statusOverlayGone();
     tapOn(form->submitBtn);

@@ -119,6 +119,24 @@ TEST(BusRules, TheApplicationJudgesTheNameWithoutItsBlanks)
     EXPECT_EQ(SignUp::applicationProblem(QStringLiteral("王\t磊"), "13812345678"), SignUp::kUnreadableNameText);
 }
 
+// A name that is no person's name is told in the server's words once a form's own checks have
+// passed, so those keep their order; an empty name is the forms' own to tell.
+TEST(BusRules, ANameThatIsNoNameIsToldAfterEveryOtherCheck)
+{
+    const QString notAName = QStringLiteral("姓名只能包含文字、空格和间隔号");
+    const QString tel = QStringLiteral("13812345678");
+    EXPECT_EQ(SignUp::nameProblem(QStringLiteral("Wang1")), notAName);
+    EXPECT_EQ(SignUp::nameProblem(QStringLiteral("邓伟\U0001F600")), notAName);
+    EXPECT_EQ(SignUp::nameProblem(QStringLiteral(" 阿卜杜拉·买买提 ")), QString());
+    EXPECT_EQ(SignUp::nameProblem(QStringLiteral("   ")), QString());
+    const Value room = trip(30, 28);
+    EXPECT_EQ(SignUp::detailProblem(QStringLiteral("王磊2"), tel, "", room), SignUp::kNoHeadCountText);
+    EXPECT_EQ(SignUp::detailProblem(QStringLiteral("王磊2"), tel, "3", room), QStringLiteral("报名人数限制在2人"));
+    EXPECT_EQ(SignUp::detailProblem(QStringLiteral("王磊2"), tel, "1", room), notAName);
+    EXPECT_EQ(SignUp::applicationProblem(QStringLiteral("邓伟\U0001F600"), "15412345678"), SignUp::kBadPhoneText);
+    EXPECT_EQ(SignUp::applicationProblem(QStringLiteral(" 邓伟\U0001F600 "), tel), notAName);
+}
+
 TEST(BusRules, ATripsRowsReadItsFields)
 {
     const Value listed = Value::dictionary({

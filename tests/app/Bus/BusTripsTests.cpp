@@ -238,7 +238,20 @@ TEST_F(BusTrips, ABusIsAppliedForWithANameThatIsMoreThanBlanks)
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, ViewingBusSignUp::kNoNameText));
     EXPECT_EQ(requestCount(QStringLiteral("newhouse/housebus/apply")), 0);
 
+    // A name that is no person's name is told in the server's words; the pop-up keeps it.
     ASSERT_TRUE(kt::tap(name));
+    name->setText(QString());
+    enterText(name, QStringLiteral("邓伟2"));
+    kit::StatusHUD::dismiss();
+    ASSERT_TRUE(kt::tap(submit));
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("姓名只能包含文字、空格和间隔号")));
+    kt::screenshot(window.get(), "bus_application_name_refused");
+    EXPECT_EQ(requestCount(QStringLiteral("newhouse/housebus/apply")), 0);
+    ASSERT_NE(list->applyView(), nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("邓伟2"));
+
+    ASSERT_TRUE(kt::tap(name));
+    name->setText(QString());
     enterText(name, QStringLiteral("周一"));
     kit::StatusHUD::dismiss();
     kt::screenshot(window.get(), "bus_application");

@@ -17,26 +17,37 @@ TEST(CouponFormModel, TheCouponsTexts)
     EXPECT_EQ(model.totalText(), "金额：99.9");
 }
 
-TEST(CouponFormModel, TheNumbersAreCheckedForTheChosenType)
+// The numbers first, as the form always checked them; then a name typed that is no person's name,
+// in the server's words. An empty name goes to the server, which asks for one.
+TEST(CouponFormModel, TheNumbersAreCheckedForTheChosenTypeThenTheName)
 {
     const struct {
         const char* type;
+        const char* name;
         const char* card;
         const char* mobile;
         const char* problem;
     } cases[] = {
-        {"身份证", "11010519491231002X", "13800138000", ""},
-        {"身份证", "G12345678", "13800138000", "身份证格式错误"},
-        {"护照", "G12345678", "13800138000", ""},
-        {"营业执照", "", "13800138000", "证件号码格式错误"},
-        {"护照", "G12345678", "1380013800", "电话号码格式错误"},
-        {"身份证", "123", "abc", "身份证格式错误"},  // the number is checked first
+        {"身份证", "张三", "11010519491231002X", "13800138000", ""},
+        {"身份证", "张三", "G12345678", "13800138000", "身份证格式错误"},
+        {"护照", "张三", "G12345678", "13800138000", ""},
+        {"营业执照", "张三", "", "13800138000", "证件号码格式错误"},
+        {"护照", "张三", "G12345678", "1380013800", "电话号码格式错误"},
+        {"身份证", "张三", "123", "abc", "身份证格式错误"},  // the number is checked first
+        {"身份证", "邓伟😀", "123", "13800138000", "身份证格式错误"},
+        {"身份证", "邓伟😀", "11010519491231002X", "1380013800", "电话号码格式错误"},
+        {"身份证", "邓伟😀", "11010519491231002X", "13800138000", "姓名只能包含文字、空格和间隔号"},
+        {"护照", "Smith 2", "G12345678", "13800138000", "姓名只能包含文字、空格和间隔号"},
+        {"护照", " O'Neil-Smith Jr. ", "G12345678", "13800138000", ""},
+        {"身份证", "阿卜杜拉·买买提", "11010519491231002X", "13800138000", ""},
+        {"身份证", "  ", "11010519491231002X", "13800138000", ""},
     };
     for (const auto& c : cases) {
         CouponsToBuyControllerModel model;
         ASSERT_TRUE(model.chooseCardType(QString::fromUtf8(c.type)));
-        EXPECT_EQ(model.problem(QString::fromUtf8(c.card), QString::fromUtf8(c.mobile)), QString::fromUtf8(c.problem))
-            << c.type << " " << c.card << " " << c.mobile;
+        EXPECT_EQ(model.problem(QString::fromUtf8(c.name), QString::fromUtf8(c.card), QString::fromUtf8(c.mobile)),
+                  QString::fromUtf8(c.problem))
+            << c.type << " " << c.name << " " << c.card << " " << c.mobile;
     }
 }
 

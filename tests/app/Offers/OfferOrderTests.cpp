@@ -321,6 +321,47 @@ TEST_F(OfferOrder, FlashSaleFormStartsFromTheBuyerAndPutsTheKeyboardAway)
     EXPECT_EQ(requestCount("mycoupon/skill"), 0);
 }
 
+// The flash-sale form leaves the buyer's name to the server: its refusal of a name that is none
+// shows in the server's words, the form keeps what was typed and nothing is ordered; put right,
+// the same form orders.
+TEST_F(OfferOrder, FlashSaleFormShowsTheServersRefusalOfANameAndKeepsWhatWasTyped)
+{
+    const Value sale = firstWhere(
+        offers("seckill/list"), [](const Value& s) { return s["stype"].intValue() == 2 && !s["issold"].boolValue(); });
+    ASSERT_TRUE(sale.isDictionary());
+    const qint64 saleId = sale["id"].toString().toLongLong();
+    auto form = std::make_shared<SecondKillDetailViewController>();
+    form->setDetailsData(sale);
+    push(form);
+    ASSERT_TRUE(kt::pumpUntil([&] { return form->getDetails().count() > 0; }));
+    ASSERT_TRUE(statusGone());
+
+    const QString name = QStringLiteral("邓伟\U0001F600");
+    form->_txt_buyPerson->setText(name);
+    form->_txt_tel->setText(QStringLiteral("13912345678"));
+    form->_txt_cardNum->setText(QStringLiteral("11010519491231002X"));
+    form->_txt_address->setText(QStringLiteral("成都市高新区天府大道100号"));
+    ASSERT_TRUE(tapScrolled(form->_btn_next));
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("姓名只能包含文字、空格和间隔号")));
+    shoot(QStringLiteral("offer_flash_sale_form_name_refused"));
+    EXPECT_EQ(requestCount("mycoupon/skill"), 1);
+    EXPECT_EQ(form->_txt_buyPerson->text(), name);
+    EXPECT_EQ(form->_txt_cardNum->text(), QStringLiteral("11010519491231002X"));
+    EXPECT_EQ(form->_txt_address->text(), QStringLiteral("成都市高新区天府大道100号"));
+    EXPECT_EQ(navigation->topViewController(), form.get());
+    EXPECT_TRUE(form->_btn_next->isEnabled());
+    EXPECT_EQ(serverCount("SELECT count(*) FROM orders WHERE type = 4 AND offerid = ?", saleId), 0);
+
+    ASSERT_TRUE(statusGone());
+    form->_txt_buyPerson->setText(QStringLiteral("阿卜杜拉·买买提"));
+    ASSERT_TRUE(tapScrolled(form->_btn_next));
+    ASSERT_TRUE(kt::pumpUntil([&] {
+        return serverCount("SELECT count(*) FROM orders WHERE type = 4 AND offerid = ? AND buyer = '阿卜杜拉·买买提'",
+                           saleId) == 1;
+    }));
+    kt::settleRequests();
+}
+
 TEST_F(OfferOrder, AFailedFlashSaleDetailLeavesTheFormUsable)
 {
     const Value sale = firstWhere(offers("seckill/list"), [](const Value& s) { return s["stype"].intValue() != 0; });
