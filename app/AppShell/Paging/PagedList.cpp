@@ -31,7 +31,7 @@ PagedList::Request PagedList::begin(Load load)
     return request;
 }
 
-PagedList::Outcome PagedList::arrived(quint64 ticket, const kit::Value& pageRows)
+PagedList::Outcome PagedList::arrived(quint64 ticket, const kit::Value& pageRows, std::optional<qint64> total)
 {
     if (!pending_ || pending_->ticket != ticket) {
         ++dropped_;
@@ -54,6 +54,8 @@ PagedList::Outcome PagedList::arrived(quint64 ticket, const kit::Value& pageRows
     }
     page_ = request.page;
     pageSize_ = request.pageSize;
+    if (total && rows_.count() >= *total)
+        atEnd_ = true;
     return Outcome::Applied;
 }
 

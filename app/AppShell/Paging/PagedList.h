@@ -18,7 +18,8 @@
 // - A later page that comes back empty is past the end of the list: the counter stays, so the
 //   next load-more asks for that page again instead of skipping it.
 // - A page that holds fewer rows than asked for, or a later one that comes back empty, was the
-//   list's last (atEnd) until the next page arrives: there is nothing more to load.
+//   list's last (atEnd) until the next page arrives: there is nothing more to load. So was one
+//   that brings the rows to the count the server gave for the whole list, where it gives one.
 // - A failure keeps the rows and the counter.
 // - Starting a load replaces the one under way: the older load's reply, when it comes, is
 //   dropped, so an old filter's or an old tab's rows never land in the list.
@@ -89,8 +90,9 @@ public:
 
     // Starts a load and says what to ask for. A load still under way is replaced.
     Request begin(Load load);
-    // The rows of a page that arrived (a JSON array; anything else counts as no rows).
-    Outcome arrived(quint64 ticket, const kit::Value& pageRows);
+    // The rows of a page that arrived (a JSON array; anything else counts as no rows), with the
+    // number of rows the server counts in the whole list when it says.
+    Outcome arrived(quint64 ticket, const kit::Value& pageRows, std::optional<qint64> total = std::nullopt);
     Outcome failed(quint64 ticket);
     // Forgets the load under way (its reply will be dropped).
     void cancel() { pending_.reset(); }

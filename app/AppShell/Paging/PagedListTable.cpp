@@ -75,10 +75,10 @@ void PagedListTable::start(PagedList::Load load)
         fetch_(request);
 }
 
-PagedList::Outcome PagedListTable::arrived(quint64 ticket, const kit::Value& pageRows)
+PagedList::Outcome PagedListTable::arrived(quint64 ticket, const kit::Value& pageRows, std::optional<qint64> total)
 {
     const std::optional<PagedList::Request> pending = list_.pending();
-    const PagedList::Outcome outcome = list_.arrived(ticket, pageRows);
+    const PagedList::Outcome outcome = list_.arrived(ticket, pageRows, total);
     if (outcome == PagedList::Outcome::Dropped)
         return outcome;
     end(pending->load);

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 // A PagedList bound to a table's pull-to-refresh header and load-more footer. The screen says
 // how to fetch a page and hands each reply back with the ticket of its request; the binding
@@ -62,7 +63,7 @@ public:
     // What pulling the footer does.
     void loadMore();
 
-    PagedList::Outcome arrived(quint64 ticket, const kit::Value& pageRows);
+    PagedList::Outcome arrived(quint64 ticket, const kit::Value& pageRows, std::optional<qint64> total = std::nullopt);
     PagedList::Outcome failed(quint64 ticket);
     // Empties the list and the table at once.
     void clear();

@@ -23,6 +23,8 @@ inline const QString ConsultListVCHasSentMessage = QStringLiteral("ConsultListVC
 inline const QString CHOOSE_PRICE_SCREEN_NOTIFICATION = QStringLiteral("CHOOSE_PRICE_SCREEN_NOTIFICATION");
 inline const QString refreshRegionName = QStringLiteral("refreshRegionName");
 inline const QString FAVORABLE_ONLINE_PAY_SUCCESS = QStringLiteral("FAVORABLE_ONLINE_PAY_SUCCESS");
+// The server has just taken an offer for the buyer (OfferTaken.h).
+inline const QString OFFER_TAKEN_NOTIFICATION = QStringLiteral("OFFER_TAKEN_NOTIFICATION");
 
 // User-info keys of "SEARCH_HOUSE_MESSAGE_NOTIFICATION" and the values of FROM.
 inline const QString FROM = QStringLiteral("FROM");

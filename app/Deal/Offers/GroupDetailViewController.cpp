@@ -4,6 +4,7 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/Hud.h"
+#include "AppShell/Shell/OfferTaken.h"
 #include "AppShell/Shell/Screens.h"
 #include "Deal/Offers/OfferShare.h"
 #include "Network/QVHttpClientCore.h"
@@ -67,6 +68,7 @@ void GroupDetailViewController::signUpReply(bool status, const Value& result)
     if (!accepted)
         return;
     markSignedUp();
+    OfferTaken::tell();
     // The server counts the buyer now; so does the page.
     showDetail();
 }

@@ -3,6 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/CustomTool.h"
+#include "AppShell/Shell/OfferTaken.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/Hud.h"
@@ -72,6 +73,19 @@ void PreferentialViewController::viewDidLoad()
     AppStyle::Hud::loading(view(), QStringLiteral("努力加载中..."));
     showTab(Coupons);
     pagers_.at(Coupons)->loadFirstPage();
+    OfferTaken::askAgainWhenTaken(this, [this] { askAgain(); });
+}
+
+void PreferentialViewController::askAgain()
+{
+    // An offer taken further on (an order, a sign-up) changes the counts, the sales left and the
+    // countdowns: each tab that has its rows asks for its first page again and keeps them on
+    // screen until it comes. A tab never shown waits for its first tap as before.
+    for (int tab = GroupPurchases; tab <= Coupons; ++tab) {
+        PagedListTable& pager = *pagers_.at(tab);
+        if (pager.page() > 0 || pager.isLoading())
+            pager.reload();
+    }
 }
 
 const Value& PreferentialViewController::rowsOf(int tab) const

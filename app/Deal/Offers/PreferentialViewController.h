@@ -17,7 +17,8 @@
 // The offer list "梵优惠": coupons, group purchases and flash sales under three tabs, each a paged
 // list of its own (5 rows a page) in a table of its own. Opened from the home tab it lists the
 // city's offers, from a project page (`hid`, `htype`) that project's. The flash-sale rows count
-// down once a second while the list lives; a row opens its detail page.
+// down once a second while the list lives; a row opens its detail page. An offer taken further on
+// (OfferTaken.h) has every loaded tab ask for its first page again.
 class PreferentialViewController : public kit::ViewController,
                                    public kit::TableViewDataSource,
                                    public kit::TableViewDelegate {
@@ -82,6 +83,7 @@ public:
     std::array<QPointer<kit::TableView>, 4> tables;
 
 private:
+    void askAgain();
     void selectTab(int tab);
     void showTab(int tab);
     void fetch(int tab, const PagedList::Request& request);

@@ -11,7 +11,8 @@ class NavigationController;
 }  // namespace kit
 
 // Where an order form goes once the server accepted its order: an online order on to the payment
-// screen, an offline one on to its offline result page.
+// screen, an offline one on to its offline result page. Either tells the screens that show offers
+// that one was taken (OfferTaken.h).
 namespace OrderHandOff {
 
 // Pushes the payment screen for an order of `kind`, showing and paying `payData`.

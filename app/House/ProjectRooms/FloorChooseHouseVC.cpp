@@ -5,6 +5,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Shell/OfferTaken.h"
 #include "AppShell/Shell/Screens.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/NavigationController.h"
@@ -34,6 +35,12 @@ void FloorChooseHouseVC::viewDidLoad()
         floorWebView->setDelegate(this);
         floorWebView->loadRequest(pageAddress(), kit::WebView::CachePolicy::ReloadIgnoringLocalCacheData);
     }
+    // A room booked further on changes what the buildings have on sale: the page loads again
+    // while the booking covers it, where it was scrolled to.
+    OfferTaken::askAgainWhenTaken(this, [this] {
+        if (floorWebView)
+            floorWebView->reload();
+    });
 }
 
 void FloorChooseHouseVC::leftBarBtnAction(kit::Button*)

@@ -11,7 +11,8 @@
 
 // The sand map of one project, a page of the server on which the user picks a building. A
 // building link ("testapp:<building id>") opens the room grid of that building; "户型选房" in
-// the bar switches to the unit-type choice of the room subscription and back.
+// the bar switches to the unit-type choice of the room subscription and back. A room booked
+// further on (OfferTaken.h) has the page load again.
 class FloorChooseHouseVC : public kit::ViewController, public kit::WebViewDelegate {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "Wallet/RedPacket/RedPacketDetailVC.h"
 
 #include "AppShell/Helpers/CellText.h"
+#include "AppShell/Shell/OfferTaken.h"
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Shell/ShareHandOff.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
@@ -201,6 +202,7 @@ void RedPacketDetailVC::buySuccess()
 {
     if (applyRedPacketCompleteBlock_)
         applyRedPacketCompleteBlock_();
+    OfferTaken::tell();
     // The page's own navigation is under way: the page loads again once it has been let go.
     kit::dispatch::main(kit::guarded(this, [this] { loadWebView(); }));
     // FROM 5, as a sign-in tells it: the housekeeper fetches its feed again.

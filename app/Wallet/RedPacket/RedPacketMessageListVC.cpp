@@ -1,5 +1,6 @@
 #include "Wallet/RedPacket/RedPacketMessageListVC.h"
 
+#include "AppShell/Shell/OfferTaken.h"
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Stores/ComUrlDicCoredataService.h"
 #include "AppShell/Stores/QuVan_CCoredataService.h"
@@ -50,6 +51,9 @@ void RedPacketMessageListVC::viewDidLoad()
     pager_.attach(myTableView,
                   kit::guarded(this, [this](const PagedList::Request& request) { loadDataWithPageIndex(request); }));
     pager_.reload();
+    // A red packet grabbed or applied for on its page is no longer offered: the list asks again
+    // while the page still covers it.
+    OfferTaken::askAgainWhenTaken(this, [this] { refreshList(); });
 }
 
 void RedPacketMessageListVC::loadLocalData()
@@ -101,6 +105,15 @@ void RedPacketMessageListVC::loadDataWithPageIndex(const PagedList::Request& req
         }));
 }
 
+// Holding every message the server counts, the list is at its end: the load-more footer goes.
+std::optional<qint64> RedPacketMessageListVC::total(const Value& data)
+{
+    const Value count = data["count"];
+    if (count.isNothing())
+        return std::nullopt;
+    return count.integerValue();
+}
+
 void RedPacketMessageListVC::pageArrived(const PagedList::Request& request, const Value& reply,
                                          const std::optional<kit::Error>& error)
 {
@@ -120,7 +133,7 @@ void RedPacketMessageListVC::pageArrived(const PagedList::Request& request, cons
                 Value::dictionary({{QVNotification::FROM, QVNotification::FromCountersChanged}}));
         }
         showsCache_ = false;
-        pager_.arrived(request.ticket, list.isArray() ? list.mutableDeepCopy() : Value::array());
+        pager_.arrived(request.ticket, list.isArray() ? list.mutableDeepCopy() : Value::array(), total(data));
         return;
     }
     // A later page lands only while the list holds fewer messages than the server counts; past
@@ -129,7 +142,7 @@ void RedPacketMessageListVC::pageArrived(const PagedList::Request& request, cons
         pager_.failed(request.ticket);
         return;
     }
-    pager_.arrived(request.ticket, list.mutableDeepCopy());
+    pager_.arrived(request.ticket, list.mutableDeepCopy(), total(data));
 }
 
 void RedPacketMessageListVC::routerEventWithName(const QString& name, const Value& userInfo)

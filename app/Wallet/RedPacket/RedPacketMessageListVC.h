@@ -14,8 +14,8 @@
 // The screen "买房红包": the signed-in user's red-packet messages, ten to a page. It shows the
 // list it kept from the last page 1 at once, then asks the server for page 1; a page 1 that
 // arrives is kept, clears the red-packet counter and tells the housekeeper tab. A block's grab
-// and apply open the activity page; "我的红包" opens my red packets. Opened with nothing set and
-// the tab bar hidden.
+// and apply open the activity page; "我的红包" opens my red packets; a packet taken there has
+// the list ask for page 1 again. Opened with nothing set and the tab bar hidden.
 class RedPacketMessageListVC : public kit::ViewController,
                                public kit::TableViewDataSource,
                                public kit::TableViewDelegate,
@@ -60,6 +60,7 @@ private:
     void pageArrived(const PagedList::Request& request, const kit::Value& reply,
                      const std::optional<kit::Error>& error);
     void openActivity(const kit::Value& activity);
+    static std::optional<qint64> total(const kit::Value& data);
 
     PagedListTable pager_{kPageSize};
     bool showsCache_ = false;

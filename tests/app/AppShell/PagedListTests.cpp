@@ -138,6 +138,21 @@ TEST(PagedList, PullUpsPastTheEndAskForTheSamePage)
     EXPECT_FALSE(list.atEnd());
 }
 
+// A full page that brings the rows to the count the server gives for the whole list is its last;
+// a page that stops short of the count is not, nor is one whose reply gives no count.
+TEST(PagedList, AFullPageReachingTheServersCountIsTheLast)
+{
+    PagedList list(2);
+    list.arrived(list.begin(Load::First).ticket, rows({"a", "b"}), 4);
+    EXPECT_FALSE(list.atEnd());
+    list.arrived(list.begin(Load::More).ticket, rows({"c", "d"}), 4);
+    EXPECT_TRUE(list.atEnd());
+    list.arrived(list.begin(Load::Refresh).ticket, rows({"a", "b"}));
+    EXPECT_FALSE(list.atEnd()) << "no count given";
+    list.arrived(list.begin(Load::Refresh).ticket, rows({"a", "b"}), 2);
+    EXPECT_TRUE(list.atEnd());
+}
+
 // A growing list asks for page 1 every time: a pull-up for the size reached plus the step, any
 // other load for the size reached, and each reply replaces the rows, so at the end of the list
 // the rows are the server's whole list, once. The size reached moves only when a page arrives.

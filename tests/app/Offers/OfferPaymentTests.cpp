@@ -100,6 +100,25 @@ protected:
         return payScreen();
     }
 
+    // From a running flash sale's page: its order form, its details in, filled with the buyer;
+    // null when it does not come.
+    SecondKillDetailViewController* filledSaleForm(PreferentialInfoViewController* page, const QString& buyer,
+                                                   const QString& phone)
+    {
+        EXPECT_TRUE(kt::pumpUntil([&] { return page->flashSaleState() == 2; }));
+        EXPECT_TRUE(statusGone());
+        EXPECT_TRUE(kt::tap(page->_clickButton));
+        if (!kt::pumpUntil([&] { return top<SecondKillDetailViewController>(navigation) != nullptr; }))
+            return nullptr;
+        auto* form = top<SecondKillDetailViewController>(navigation);
+        EXPECT_TRUE(kt::pumpUntil([&] { return form->getDetails().count() > 0; }));
+        EXPECT_TRUE(statusGone());
+        form->_txt_buyPerson->setText(buyer);
+        form->_txt_tel->setText(phone);
+        form->_txt_cardNum->setText(QStringLiteral("11010519491231002X"));
+        return form;
+    }
+
     // Pays with Alipay (ticked unless the person unticked it), up to the cashier sheet.
     static kit::CashierSheet* cashier(FavorablePayViewController* pay)
     {
@@ -150,9 +169,29 @@ TEST_F(OfferPayment, ACouponFromTheListIsPaidAndMyOrdersShowsItPaid)
     kt::settle();
     shoot("offer_payment_coupon_success");
 
-    // Back to where the order began: the list under the form.
+    // The list under the form asked again once the order was taken: before the buyer is back it
+    // holds the coupon as the server counts it now.
+    const Value counted = firstWhere(offers("coupon/list"), [&](const Value& c) { return c["fid"] == coupon["fid"]; });
+    ASSERT_GT(counted["salenumber"].intValue(), coupon["salenumber"].intValue());
+    const auto listedNow = [&] {
+        const Value now = list->rowsOf(PreferentialViewController::Coupons);
+        for (int i = 0; i < now.count(); ++i)
+            if (now.at(i)["fid"] == coupon["fid"])
+                return now.at(i)["salenumber"] == counted["salenumber"] ? i : -1;
+        return -1;
+    };
+    ASSERT_TRUE(kt::pumpUntil([&] { return listedNow() >= 0; }));
+
+    // Back to where the order began: the list under the form, showing the new counts at once.
     ASSERT_TRUE(kt::tap(success->btn_back));
     ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == list.get(); }));
+    auto* bought = cellAt<FavorableTableViewCell>(list->tableOf(PreferentialViewController::Coupons), listedNow());
+    ASSERT_TRUE(bought);
+    EXPECT_TRUE(bought->label_title->text().endsWith(QStringLiteral("已购数量: %1   剩余数量: %2")
+                                                         .arg(counted["salenumber"].intValue())
+                                                         .arg(counted["maxnumber"].intValue())))
+        << bought->label_title->text().toStdString();
+    shoot("offer_list_coupon_after_purchase");
 
     auto orders = std::make_shared<MyOrdersViewController>();
     push(orders);
@@ -217,16 +256,8 @@ TEST_F(OfferPayment, AFlashSaleFromItsPageIsPaidAndLeadsBackToThePage)
     page->setType(2);
     page->setDetailsData(sale);
     push(page);
-    ASSERT_TRUE(kt::pumpUntil([&] { return page->flashSaleState() == 2; }));
-    ASSERT_TRUE(statusGone());
-    ASSERT_TRUE(kt::tap(page->_clickButton));
-    ASSERT_TRUE(kt::pumpUntil([&] { return top<SecondKillDetailViewController>(navigation) != nullptr; }));
-    auto* form = top<SecondKillDetailViewController>(navigation);
-    ASSERT_TRUE(kt::pumpUntil([&] { return form->getDetails().count() > 0; }));
-    ASSERT_TRUE(statusGone());
-    form->_txt_buyPerson->setText(QStringLiteral("赵敏"));
-    form->_txt_tel->setText(QStringLiteral("18912345678"));
-    form->_txt_cardNum->setText(QStringLiteral("11010519491231002X"));
+    auto* form = filledSaleForm(page.get(), QStringLiteral("赵敏"), QStringLiteral("18912345678"));
+    ASSERT_TRUE(form);
     ASSERT_TRUE(tapScrolled(form->_btn_next));
     FavorablePayViewController* pay = payScreen();
     ASSERT_TRUE(pay);
@@ -372,6 +403,70 @@ TEST_F(OfferPayment, AFlashSalePaidOfflineOpensItsOfflinePage)
     EXPECT_FALSE(failed->btn_payAgain->isHidden());
     kt::settle();
     kt::screenshot(window.get(), QStringLiteral("offer_flash_sale_online_failed"));
+}
+
+// A flash sale bought from the offer list (its page, its form, paid at the sales office): back on
+// the list its row has stopped counting down and shows the sale ended.
+TEST_F(OfferPayment, AFlashSaleBoughtFromTheListShowsEndedThereOnReturn)
+{
+    Value sale;
+    for (const Value& s : offers("seckill/list").elements())
+        if (s["stype"].intValue() == 2 && !s["issold"].boolValue())
+            sale = s;
+    ASSERT_TRUE(sale.isDictionary()) << "a running flash sale";
+    auto list = std::make_shared<PreferentialViewController>();
+    list->setHid(sale["hid"].toString());
+    list->setHtype(sale["htype"].description());
+    push(list);
+    ASSERT_TRUE(kt::pumpUntil([&] { return list->pageOf(PreferentialViewController::Coupons) > 0; }));
+    ASSERT_TRUE(busyOverlayGone());
+    const auto rowOf = [&](const Value& id) {
+        const Value rows = list->rowsOf(PreferentialViewController::FlashSales);
+        for (int i = 0; i < rows.count(); ++i)
+            if (rows.at(i)["id"] == id)
+                return i;
+        return -1;
+    };
+    int index = -1;
+    {
+        kt::VirtualClock clock(kit::Clock::now());
+        ASSERT_TRUE(kt::tap(list->seckillButton));
+        ASSERT_TRUE(tabLoaded(list.get(), PreferentialViewController::FlashSales));
+        clock.advance(1);
+        index = rowOf(sale["id"]);
+        ASSERT_GE(index, 0) << "the sale on its project's first page";
+        auto* row = cellAt<SecondKillCell>(list->tableOf(PreferentialViewController::FlashSales), index);
+        ASSERT_TRUE(row);
+        ASSERT_FALSE(row->view_time.isHidden()) << "counting down before the purchase";
+    }
+
+    ASSERT_TRUE(tapRow(list->tableOf(PreferentialViewController::FlashSales), index));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<PreferentialInfoViewController>(navigation) != nullptr; }));
+    auto* page = top<PreferentialInfoViewController>(navigation);
+    auto* form = filledSaleForm(page, QStringLiteral("孙丽"), QStringLiteral("13912345678"));
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(tapScrolled(form->_btn_offline));
+    ASSERT_TRUE(tapScrolled(form->_btn_next));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<SecondSkillOfflinePayVC>(navigation) != nullptr; }));
+    // The list, still covered, already holds the sale as the server has it now: sold.
+    ASSERT_TRUE(kt::pumpUntil([&] {
+        const int i = rowOf(sale["id"]);
+        return i >= 0 && list->rowsOf(PreferentialViewController::FlashSales).at(i)["issold"].boolValue();
+    }));
+
+    ASSERT_TRUE(kt::tap(top<SecondSkillOfflinePayVC>(navigation)->btn_back));
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == page; }));
+    navigation->popViewControllerAnimated(true);
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == list.get(); }));
+    // Its row, at the countdown's next second, has stopped counting and shows the sale ended.
+    SecondKillCell* row = nullptr;
+    EXPECT_TRUE(kt::pumpUntil([&] {
+        row = cellAt<SecondKillCell>(list->tableOf(PreferentialViewController::FlashSales), rowOf(sale["id"]));
+        return row && row->view_time.isHidden() && !row->label_endTime.isHidden();
+    }));
+    kt::settle();
+    kt::pumpUntil([&] { return kt::picturesLoaded(list->view()); });
+    shoot("offer_list_flash_sale_after_purchase");
 }
 
 }  // namespace

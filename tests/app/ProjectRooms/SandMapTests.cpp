@@ -2,11 +2,16 @@
 // site-plan row: a building link opens the room grid of that building; every other address loads.
 #include "RoomsTestSupport.h"
 
+#include "../SignInSupport.h"
+#include "Deal/Booking/ChooseRoompurchaseVC.h"
 #include "Deal/Booking/HouseRoomsubscribeVC.h"
+#include "Deal/Payment/OfflinePayResultPages.h"
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectRooms/HouseRoomVC.h"
 #include "House/ProjectPage/SandboxCell.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +26,22 @@ protected:
         auto page = std::make_shared<FloorChooseHouseVC>();
         page->setDataDic(dataDic);
         return push(page);
+    }
+    // What the page's row of building `bid` says ("在售 n / m 套"), once the engine answers.
+    static QString saleText(kit::WebView* web, const QString& bid)
+    {
+        QString text;
+        bool done = false;
+        web->evaluateJavaScript(
+            QStringLiteral("(function(){var a=document.querySelector('ul.rows a[href=\"testapp:%1\"] .sale');"
+                           "return a?a.textContent:'';})()")
+                .arg(bid),
+            [&](const Value& v) {
+                text = v.toString();
+                done = true;
+            });
+        EXPECT_TRUE(kt::pumpUntil([&] { return done; }));
+        return text;
     }
     static Value project()
     {
@@ -161,4 +182,65 @@ TEST_F(SandMap, TheSitePlanRowOpensTheGridOfItsProjectPage)
     kt::settle();
     EXPECT_EQ(top<HouseRoomVC>(), grid);
     delete loose;
+}
+
+// A room booked from over the site plan (paid at the sales office): the page, still covered by
+// the booking, loads again, so that back on it the building has one room less on sale.
+TEST_F(SandMap, ARoomBookedOverThePlanIsCountedThereOnReturn)
+{
+    apptest::signInOnServer(QStringLiteral("demo"));
+    const kit::ValueArray free = apptest::serverRows(
+        QStringLiteral("SELECT r.id AS rid, r.hid AS hid, r.buildingid AS bid, r.number AS number, b.name AS building, "
+                       "u.name AS unit FROM rooms r JOIN projects p ON p.hid = r.hid JOIN buildings b ON "
+                       "b.id = r.buildingid JOIN building_units u ON u.id = r.unitid WHERE r.sold = 0 AND "
+                       "p.state = 1 AND p.htype = 1 AND r.totalprice_cents > 0 ORDER BY r.id LIMIT 1"));
+    ASSERT_FALSE(free.empty()) << "a room on sale";
+    const Value& chosen = free.front();
+    const QString bid = chosen["bid"].description();
+    auto plan = open(Value::dictionary({{"hid", chosen["hid"].description()}, {"htype", "1"}, {"title", "沙盘"}}));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !plan->floorWebView->isLoading(); }));
+    const QString before = saleText(plan->floorWebView, bid);
+    const QRegularExpression counts(QStringLiteral("在售 (\\d+) / (\\d+) 套"));
+    const QRegularExpressionMatch was = counts.match(before);
+    ASSERT_TRUE(was.hasMatch()) << before.toStdString();
+
+    // The subscription form of that room, as the room page hands it over, sent to be paid offline.
+    const Value room =
+        call(QStringLiteral("user/payhouse/payadd"), Value::dictionary({{"rid", chosen["rid"].description()}}))["data"];
+    Value purchase = Value::dictionary({{"HouseName", room["title"]},
+                                        {"BuildingName", chosen["building"].description() + QStringLiteral("栋")},
+                                        {"UnitName", chosen["unit"].description() + QStringLiteral("单元")},
+                                        {"FloorName", QStringLiteral("3层")},
+                                        {"RoomNumber", chosen["number"].description() + QStringLiteral("号")},
+                                        {"rid", chosen["rid"].description()},
+                                        {"hid", chosen["hid"].description()},
+                                        {"htype", 1},
+                                        {"area", room["buildarea"]}});
+    for (const char* key : {"allfund", "mortgage", "buildarea", "totalprice"})
+        purchase.set(QString::fromLatin1(key), room[key]);
+    auto form = std::make_shared<ChooseRoompurchaseVC>();
+    form->setPurchaseData(purchase);
+    form->setRoomDetailData(room);
+    push(form);
+    // The name as the desktop's input method brings it; the numbers through the keys.
+    form->nameField->setText(QStringLiteral("张伟"));
+    for (const auto& [field, text] : {std::pair{form->numberField, QStringLiteral("11010519491231002X")},
+                                      std::pair{form->phoneField, QStringLiteral("13800138000")}}) {
+        field->setText(QString());
+        kt::typeText(field, text);
+    }
+    form->addressField->setText(QStringLiteral("成都市武侯区天府大道北段1700号"));
+    ASSERT_TRUE(kt::tap(form->btn_offline));
+    ASSERT_TRUE(kt::tap(form->submitBtn));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<RoomOfflinePayVC>() != nullptr; }));
+
+    // Still covered, the plan has its page again, with the room counted.
+    const QString expected = QStringLiteral("在售 %1 / %2 套").arg(was.captured(1).toInt() - 1).arg(was.captured(2));
+    ASSERT_TRUE(kt::pumpUntil(
+        [&] { return !plan->floorWebView->isLoading() && saleText(plan->floorWebView, bid) == expected; }));
+    navigation->popToViewController(plan.get(), true);
+    ASSERT_TRUE(kt::pumpUntil([&] { return isTop(plan.get()); }));
+    EXPECT_EQ(saleText(plan->floorWebView, bid), expected);
+    ASSERT_TRUE(webPainted(plan->floorWebView));
+    kt::screenshot(window.get(), "sand_map_after_booking");
 }

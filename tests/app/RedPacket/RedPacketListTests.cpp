@@ -12,6 +12,7 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/testing/ClientTimeouts.h"
 #include "kit/testing/Interact.h"
+#include "kit/ui/RefreshFooter.h"
 
 #include <gtest/gtest.h>
 
@@ -131,8 +132,15 @@ TEST_F(RedPacketList, LaterPagesLandOnlyWhileTheServerCountsMore)
     kt::settle();
     ASSERT_EQ(list->dataSource().count(), 10);
 
-    // All ten are held: the next page is asked for, dropped, and the page number stays.
+    // All ten the server counts are held: the list is at its end and offers no more. Asked from
+    // code, the next page is dropped and the page number stays.
+    kit::RefreshFooter* footer = kit::RefreshFooter::of(list->myTableView);
+    ASSERT_TRUE(footer);
+    EXPECT_TRUE(footer->isHidden()) << "no \"上拉加载更多\" at the end";
     pullUp(list->myTableView);
+    kt::settle();
+    EXPECT_EQ(requestCount(kMessageListPath), 1);
+    list->loadMoreList();
     ASSERT_TRUE(kt::pumpUntil([&] { return requestCount(kMessageListPath) == 2; }));
     kt::settleRequests();
     kt::settle();
@@ -160,6 +168,7 @@ TEST_F(RedPacketList, LaterPagesLandOnlyWhileTheServerCountsMore)
     list->loadMoreList();
     ASSERT_TRUE(kt::pumpUntil([&] { return list->currentPage() == 2; }));
     EXPECT_EQ(list->dataSource().count(), 12);
+    EXPECT_TRUE(footer->isHidden()) << "all twelve held";
     EXPECT_EQ(server().lastRequest(kMessageListPath)["params"]["currentPage"].intValue(), 2);
     list->myTableView->scrollToRowAtIndexPath(kit::IndexPath::forRow(11, 0), kit::TableView::ScrollPosition::Bottom,
                                               false);
@@ -228,4 +237,63 @@ TEST_F(RedPacketList, MyRedPacketsOpensFromTheBarAndAnotherEventIsDropped)
     ASSERT_TRUE(right);
     ASSERT_TRUE(kt::tap(right->customView()));
     EXPECT_TRUE(waitForTop<MyRedPacketVC>());
+}
+
+// A cash red packet grabbed on its activity page: the list, still covered by the page, asks again,
+// so that back on it the packet is no longer offered.
+TEST_F(RedPacketList, AGrabbedPacketIsNoLongerOfferedWhenTheListShowsAgain)
+{
+    const Value signedIn = apptest::signInOnServer(QStringLiteral("demo"));
+    UserDefaults::writeUserDefaultObjectValue(signedIn["usercod"], UserDefaultKey::RED_PACKET_USERCODE);
+    auto list = openList();
+    ASSERT_TRUE(kt::pumpUntil([&] { return list->currentPage() == 1; }));
+    kt::settle();
+    // A cash packet not yet grabbed among the rows a block shows folded.
+    int block = -1;
+    int index = -1;
+    for (int i = 0; i < list->dataSource().count() && block < 0; ++i) {
+        const Value activities = list->dataSource().at(i)["redpacketslist"];
+        for (int a = 0; a < std::min<int>(3, activities.count()) && block < 0; ++a)
+            if (activities.at(a)["type"].intValue() == 1 && !activities.at(a)["status"].boolValue()) {
+                block = i;
+                index = a;
+            }
+    }
+    ASSERT_GE(block, 0) << "a cash red packet to grab";
+    const Value activity = list->dataSource().at(block)["redpacketslist"].at(index);
+    const auto offered = [&]() -> RedPacketChildTwoCell* {
+        list->myTableView->scrollToRowAtIndexPath(kit::IndexPath::forRow(block, 0), kit::TableView::ScrollPosition::Top,
+                                                  false);
+        list->myTableView->layoutIfNeeded();
+        auto* cell = dynamic_cast<HKRedPacketCell*>(list->myTableView->cellForRowAtIndexPath({0, block}));
+        if (!cell)
+            return nullptr;
+        cell->myTableView->layoutIfNeeded();
+        return dynamic_cast<RedPacketChildTwoCell*>(cell->myTableView->cellForRowAtIndexPath({0, index}));
+    };
+    ASSERT_TRUE(offered());
+    ASSERT_TRUE(offered()->operationBtn->isEnabled());
+    ASSERT_TRUE(kt::tap(offered()->operationBtn));
+    auto* page = waitForTop<RedPacketDetailVC>();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(kt::pumpUntil([page] { return !page->shownTitle().isEmpty() && !page->myWebView->isLoading(); }));
+
+    bool clicked = false;
+    page->myWebView->evaluateJavaScript(
+        "(function(){var b=document.getElementById('grab');if(!b)return 0;b.click();return 1;})()",
+        [&](const Value& v) { clicked = v.intValue() == 1; });
+    ASSERT_TRUE(kt::pumpUntil([&] { return clicked; })) << "the page offers the grab";
+    // Still under the page, the list holds the packet as the server has it now.
+    ASSERT_TRUE(kt::pumpUntil([&] {
+        const Value rows = list->dataSource().at(block)["redpacketslist"];
+        return rows.count() > index && rows.at(index)["id"] == activity["id"] && rows.at(index)["status"].boolValue();
+    }));
+
+    navigation->popViewControllerAnimated(true);
+    ASSERT_TRUE(kt::pumpUntil([&] { return isTop(list.get()); }));
+    RedPacketChildTwoCell* grabbed = offered();
+    ASSERT_TRUE(grabbed);
+    EXPECT_FALSE(grabbed->operationBtn->isEnabled()) << "grabbed, no longer offered";
+    kt::settle();
+    kt::screenshot(window.get(), "redpacket_list_after_grab");
 }
