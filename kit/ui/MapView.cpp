@@ -227,7 +227,7 @@ void ScaleBarView::drawRect(QPainter& painter, const QRectF& rect)
     Q_UNUSED(rect);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.setBrush(QColor(255, 255, 255, 230));
     painter.drawRoundedRect(bounds(), 3, 3);
     const QPointF start(kScaleBarPadding, bounds().height() - kScaleBarPadding - 1);
     painter.setRenderHint(QPainter::Antialiasing, false);
