@@ -377,11 +377,13 @@ kit::AnnotationView* MapFindHouseViewController::viewForAnnotation(kit::MapView*
     view->setAnimatesDrop(true);
     view->setCanShowCallout(false);
     view->setDraggable(false);
-    // The project tags keep the size the design gives them, so where projects stand close they
-    // would cover each other into a heap no one can read or tap: the one added first keeps its
-    // place and the others wait for a pan or zoom that gives them room. The city's and the
-    // districts' bubbles never wait: each district in view shows its bubble, however close.
-    view->setCollides(marker->pinType != MapFindHouseModel::District && marker->pinType != MapFindHouseModel::City);
+    // The project tags are large, so where projects stand close they would cover each other into a heap no one can read
+    // or tap: the one added first keeps its place and the others wait for a pan or zoom that gives them room. The
+    // city's and the districts' bubbles never wait: each district in view shows its bubble, moved aside where it would
+    // cover another's text, as near its place as there is room.
+    const bool bubble = marker->pinType == MapFindHouseModel::District || marker->pinType == MapFindHouseModel::City;
+    view->setCollides(!bubble);
+    view->setNudges(bubble);
     view->setCenterOffset(QPointF(0, 0));
     view->setImage(markerImage(marker->pinType, marker->title(), marker->subtitle()));
     return view;

@@ -124,4 +124,8 @@ void buildMapFindHouseViewController(MapFindHouseViewController* controller);
 // the price tag, the name-and-price tag.
 kit::View* makeMapBubbleLook(const QString& title, const QString& subtitle);
 kit::View* makeMapPriceTagLook(const QString& title);
+// The name tag's room between its edges and its texts, and the widest it grows for a long name.
+inline constexpr double kMapNameTagPadding = 10;
+inline constexpr double kMapNameTagMost = 220;
+inline constexpr double kMapNameTagMostWide = 280;
 kit::View* makeMapNameTagLook(const QString& title, const QString& subtitle);

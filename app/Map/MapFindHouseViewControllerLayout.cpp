@@ -4,7 +4,11 @@
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/TextMeasurer.h"
 #include "kit/ui/Window.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -88,15 +92,28 @@ kit::View* makeMapPriceTagLook(const QString& title)
 kit::View* makeMapNameTagLook(const QString& title, const QString& subtitle)
 {
     const bool wide = mapWideScreen();
-    auto* look = new kit::View(wide ? QRectF(0, 0, 176, 110) : QRectF(0, 0, 143, 87));
+    const double height = wide ? 110 : 87;
+    const QFont nameFont = AppStyle::Font::title(wide ? 27 : 24);
+    // The name keeps clear of the tag's rounded edges; a longer name widens the tag, up to the most
+    // a phone's map has room for, and is cut short (or, on a wide screen, wrapped) beyond that.
+    const double least = wide ? 176 : 143;
+    const double most = wide ? kMapNameTagMostWide : kMapNameTagMost;
+    const double width =
+        std::clamp(std::ceil(kit::TextMeasurer::width(title, nameFont)) + 2 * kMapNameTagPadding, least, most);
+    const double room = width - 2 * kMapNameTagPadding;
+    auto* look = new kit::View(QRectF(0, 0, width, height));
     auto* ground = new kit::ImageView(look->bounds());
-    ground->setImage(kit::Image::named(wide ? QStringLiteral("level_4_iphone6") : QStringLiteral("level_4")));
+    // Stretched in its middle only: the rounded corners keep their size on a wider tag.
+    ground->setImage(kit::Image::named(wide ? QStringLiteral("level_4_iphone6") : QStringLiteral("level_4"))
+                         .resizableImageWithCapInsets(kit::EdgeInsets{12, 12, 12, 12}));
     look->addSubview(ground);
-    kit::Label* name = AppStyle::label(look, wide ? QRectF(0, 0, 176, 62) : QRectF(0, 15, 144, 30),
-                                       mapMarkerTextStyle(AppStyle::Font::title(wide ? 27 : 24)), title);
+    const QString name = wide ? title : kit::TextMeasurer::elided(title, nameFont, Qt::ElideRight, room);
+    kit::Label* nameLabel =
+        AppStyle::label(look, wide ? QRectF(kMapNameTagPadding, 0, room, 62) : QRectF(kMapNameTagPadding, 15, room, 30),
+                        mapMarkerTextStyle(nameFont), name);
     if (wide)
-        name->setNumberOfLines(0);
-    AppStyle::label(look, wide ? QRectF(0, 52, 176, 45) : QRectF(0, 45, 144, 30),
+        nameLabel->setNumberOfLines(0);
+    AppStyle::label(look, wide ? QRectF(kMapNameTagPadding, 52, room, 45) : QRectF(kMapNameTagPadding, 45, room, 30),
                     mapMarkerTextStyle(AppStyle::Font::price(wide ? 24 : 20)),
                     MapFindHouseModel::priceText(kit::Value(subtitle)));
     return look;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace kit {
 
@@ -102,6 +103,49 @@ MapRect mapRectForRegion(const CoordinateRegion& region)
     const MapPoint b = mapPointForCoordinate({region.center.latitude - region.span.latitudeDelta / 2,
                                               region.center.longitude + region.span.longitudeDelta / 2});
     return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
+}
+
+std::vector<QRectF> spreadApart(const std::vector<QRectF>& rects, const QRectF& within)
+{
+    // Rectangles that only touch do not overlap; a hair of slack keeps sums of edges that round
+    // apart from counting as an overlap.
+    constexpr double kSlack = 1e-6;
+    std::vector<QRectF> placed;
+    placed.reserve(rects.size());
+    auto free = [&](const QRectF& rect) {
+        const QRectF inner = rect.adjusted(kSlack, kSlack, -kSlack, -kSlack);
+        return std::none_of(placed.begin(), placed.end(), [&](const QRectF& p) { return p.intersects(inner); });
+    };
+    for (const QRectF& rect : rects) {
+        if (free(rect)) {
+            placed.push_back(rect);
+            continue;
+        }
+        // The nearest free place has each edge where it was or against an edge of one placed.
+        std::vector<double> xs{rect.x()};
+        std::vector<double> ys{rect.y()};
+        for (const QRectF& p : placed) {
+            xs.insert(xs.end(), {p.left() - rect.width(), p.right()});
+            ys.insert(ys.end(), {p.top() - rect.height(), p.bottom()});
+        }
+        const bool startsInside = within.contains(rect);
+        std::optional<QRectF> best;
+        double bestCost = 0;
+        for (const double x : xs) {
+            for (const double y : ys) {
+                const QRectF candidate(x, y, rect.width(), rect.height());
+                // Leaving the view costs more than any move inside it.
+                const double cost =
+                    std::hypot(x - rect.x(), y - rect.y()) + (startsInside && !within.contains(candidate) ? 1e9 : 0);
+                if ((!best || cost < bestCost) && free(candidate)) {
+                    best = candidate;
+                    bestCost = cost;
+                }
+            }
+        }
+        placed.push_back(best.value_or(rect));
+    }
+    return placed;
 }
 
 }  // namespace kit

@@ -2,6 +2,8 @@
 
 #include <QRectF>
 
+#include <vector>
+
 namespace kit {
 
 // A point on the earth in degrees (WGS-84 as the seeded city's geometry uses it).
@@ -62,5 +64,11 @@ MapRect mapRectUnion(const MapRect& rect, const MapPoint& point);
 // The coordinate region a rectangle of map points covers, and back.
 CoordinateRegion regionForMapRect(const MapRect& rect);
 MapRect mapRectForRegion(const CoordinateRegion& region);
+
+// Rectangles moved apart so that no two overlap, each as little as it can, as a map sets its place
+// names where they stand close: the first keeps its place, and each later one stays where it is
+// when it covers none placed before it, else takes the nearest place beside them where it covers
+// none (a place inside `within` before one that leaves it, for a rectangle that starts inside).
+std::vector<QRectF> spreadApart(const std::vector<QRectF>& rects, const QRectF& within);
 
 }  // namespace kit

@@ -187,6 +187,58 @@ void CalloutView::drawRect(QPainter& painter, const QRectF& rect)
     }
 }
 
+namespace {
+
+// Room on the scale bar's plate around its line and text.
+constexpr double kScaleBarPadding = 4;
+constexpr double kScaleBarTextGap = 6;
+
+QFont scaleBarFont()
+{
+    return Font::system(10);
+}
+
+}  // namespace
+
+ScaleBarView::ScaleBarView()
+{
+    setUserInteractionEnabled(false);
+    setHidden(true);
+}
+
+void ScaleBarView::show(const QString& text, double length, const QPointF& origin)
+{
+    const QFontMetricsF metrics(scaleBarFont());
+    const double textWidth = std::ceil(metrics.horizontalAdvance(text)) + 2;
+    const double width = std::max(length, textWidth) + 2 * kScaleBarPadding;
+    const double height = metrics.height() + kScaleBarTextGap + 2 * kScaleBarPadding;
+    // The line's left end sits at `origin`, its ticks and the text above it.
+    setFrame(QRectF(origin.x() - kScaleBarPadding, origin.y() + kScaleBarPadding + 1 - height, width, height));
+    if (text != text_ || length != length_) {
+        text_ = text;
+        length_ = length;
+        setNeedsDisplay();
+    }
+    setHidden(false);
+}
+
+void ScaleBarView::drawRect(QPainter& painter, const QRectF& rect)
+{
+    Q_UNUSED(rect);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 230));
+    painter.drawRoundedRect(bounds(), 3, 3);
+    const QPointF start(kScaleBarPadding, bounds().height() - kScaleBarPadding - 1);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(60, 60, 60), 2));
+    painter.drawLine(start, start + QPointF(length_, 0));
+    painter.drawLine(start, start - QPointF(0, 4));
+    painter.drawLine(start + QPointF(length_, 0), start + QPointF(length_, -4));
+    painter.setFont(scaleBarFont());
+    painter.drawText(QPointF(start.x() + 2, start.y() - kScaleBarTextGap), text_);
+}
+
 AnnotationView* MapViewDelegate::viewForAnnotation(MapView*, const std::shared_ptr<Annotation>&)
 {
     return nullptr;
@@ -212,6 +264,8 @@ MapView::MapView(const QRectF& frame)
     center_ = mapPointForCoordinate({0, 0});
     callout_ = new CalloutView;
     addSubview(callout_);
+    scaleBar_ = new ScaleBarView;
+    addSubview(scaleBar_);
 }
 
 MapView::~MapView()
@@ -395,7 +449,7 @@ void MapView::showAnnotations(const std::vector<std::shared_ptr<Annotation>>& an
 void MapView::setShowsScaleBar(bool shows)
 {
     showsScaleBar_ = shows;
-    setNeedsDisplay();
+    updateScaleBar();
 }
 
 void MapView::viewWillAppear()
@@ -697,10 +751,17 @@ void MapView::drawUserLocation(QPainter& painter) const
     painter.restore();
 }
 
-void MapView::drawScaleBar(QPainter& painter) const
+ScaleBarView* MapView::scaleBarView() const
 {
-    if (!showsScaleBar_)
+    return scaleBar_->isHidden() ? nullptr : scaleBar_;
+}
+
+void MapView::updateScaleBar()
+{
+    if (!showsScaleBar_ || bounds().isEmpty()) {
+        scaleBar_->setHidden(true);
         return;
+    }
     // The longest round distance that fits in 80 points at the centre's latitude.
     const double metersPerPoint =
         metersPerMapPointAtLatitude(coordinateForMapPoint(center_).latitude) / pointsPerMapPoint();
@@ -711,17 +772,9 @@ void MapView::drawScaleBar(QPainter& painter) const
         if (candidate <= most)
             step = candidate;
     }
-    const double length = step / metersPerPoint;
-    const QPointF start(10, bounds().height() - 14);
-    painter.save();
-    painter.setPen(QPen(QColor(60, 60, 60), 2));
-    painter.drawLine(start, start + QPointF(length, 0));
-    painter.drawLine(start, start - QPointF(0, 4));
-    painter.drawLine(start + QPointF(length, 0), start + QPointF(length, -4));
-    painter.setFont(Font::system(10));
     const QString text = step >= 1000 ? QStringLiteral("%1公里").arg(step / 1000) : QStringLiteral("%1米").arg(step);
-    painter.drawText(QPointF(start.x() + 2, start.y() - 6), text);
-    painter.restore();
+    scaleBar_->show(text, step / metersPerPoint, QPointF(10, bounds().height() - 14));
+    scaleBar_->raise();
 }
 
 AnnotationView* MapView::viewForAnnotation(const std::shared_ptr<Annotation>& annotation) const
@@ -794,6 +847,7 @@ void MapView::placeAnnotations()
     // A copy: a delegate asked for a view may add or remove annotations.
     const auto annotations = annotations_;
     std::vector<AnnotationView*> colliding;
+    std::vector<AnnotationView*> nudging;
     for (const auto& annotation : annotations) {
         QPointF at;
         if (!shows(annotation, &at))
@@ -827,6 +881,8 @@ void MapView::placeAnnotations()
         viewReach_ = std::max(viewReach_,
                               std::max(view->bounds().width(), view->bounds().height()) / 2 +
                                   std::max(std::abs(offset.x()), std::abs(offset.y())));
+        if (view->nudges())
+            nudging.push_back(view);
         if (view->collides()) {
             colliding.push_back(view);
         } else if (view->givingWay_) {
@@ -835,8 +891,23 @@ void MapView::placeAnnotations()
             view->setHidden(false);
         }
     }
+    nudgeApart(nudging);
     giveWay(colliding);
     placeCallout();
+    updateScaleBar();
+}
+
+void MapView::nudgeApart(const std::vector<AnnotationView*>& nudging) const
+{
+    if (nudging.size() < 2)
+        return;
+    std::vector<QRectF> frames;
+    frames.reserve(nudging.size());
+    for (const AnnotationView* view : nudging)
+        frames.push_back(view->frame());
+    const std::vector<QRectF> spread = spreadApart(frames, bounds());
+    for (size_t i = 0; i < nudging.size(); ++i)
+        nudging[i]->setOrigin(spread[i].topLeft());
 }
 
 void MapView::giveWay(std::vector<AnnotationView*>& colliding) const
@@ -1030,7 +1101,6 @@ void MapView::drawRect(QPainter& painter, const QRectF& rect)
     drawOverlays(painter);
     drawUserLocation(painter);
     drawAnnotationViews(painter);
-    drawScaleBar(painter);
 }
 
 namespace {

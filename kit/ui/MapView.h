@@ -73,6 +73,12 @@ public:
     // hidden for it and hides none.
     bool collides() const { return collides_; }
     void setCollides(bool collides) { collides_ = collides; }
+    // Whether the view moves aside where it would overlap another view that nudges, as a map sets
+    // its place names where they stand close: the one whose annotation was added first keeps its
+    // place, and each later one takes the nearest place beside those where it covers none, inside
+    // the map when it can (spreadApart). Every such view stays shown. Off by default.
+    bool nudges() const { return nudges_; }
+    void setNudges(bool nudges) { nudges_ = nudges; }
     // Whether the map hides the view now, giving way to another.
     bool isGivingWay() const { return givingWay_; }
     bool isSelected() const { return selected_; }
@@ -98,6 +104,7 @@ private:
     bool canShowCallout_ = false;
     bool draggable_ = false;
     bool collides_ = false;
+    bool nudges_ = false;
     bool givingWay_ = false;
     bool selected_ = false;
 };
@@ -139,6 +146,25 @@ public:
 private:
     QString title_;
     QString subtitle_;
+};
+
+// The map's scale: a round distance, a line as long as that distance on the map, on a pale plate
+// that keeps both readable over whatever lies beneath. The map keeps it above its annotation views
+// and takes no touch on it.
+class ScaleBarView : public View {
+    Q_OBJECT
+
+public:
+    ScaleBarView();
+    // The distance's text and the line's length in points, at `origin` (the line's left end).
+    void show(const QString& text, double length, const QPointF& origin);
+    QString text() const { return text_; }
+    double length() const { return length_; }
+    void drawRect(QPainter& painter, const QRectF& rect) override;
+
+private:
+    QString text_;
+    double length_ = 0;
 };
 
 class MapView;
@@ -229,9 +255,11 @@ public:
     void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
     bool isZoomEnabled() const { return zoomEnabled_; }
     void setZoomEnabled(bool enabled) { zoomEnabled_ = enabled; }
-    // The scale bar at the bottom left.
+    // The scale bar at the bottom left, drawn over the annotation views: a pin never hides it.
     bool showsScaleBar() const { return showsScaleBar_; }
     void setShowsScaleBar(bool shows);
+    // The scale bar while it shows, or nullptr.
+    ScaleBarView* scaleBarView() const;
 
     // The screen holding the map comes into view or goes: tiles are asked for only while shown.
     void viewWillAppear();
@@ -319,6 +347,8 @@ private:
     // Hides the colliding views (in the order their annotations were added) that overlap one
     // kept before them in sight, the selected view kept first, and shows the others.
     void giveWay(std::vector<AnnotationView*>& colliding) const;
+    // Moves the nudging views, each centred on its point so far, apart (AnnotationView::nudges).
+    void nudgeApart(const std::vector<AnnotationView*>& nudging) const;
     void placeCallout();
     void recycle(const Placed& placed);
     void regionWillChangeInCode(bool animated);
@@ -348,7 +378,8 @@ private:
     void drawOverlays(QPainter& painter) const;
     void drawUserLocation(QPainter& painter) const;
     void drawAnnotationViews(QPainter& painter) const;
-    void drawScaleBar(QPainter& painter) const;
+    // Sets the scale bar to the zoom and latitude shown now, above every other subview.
+    void updateScaleBar();
     AnnotationView* placedViewAt(const QPointF& point) const;
 
     WeakDelegate<MapViewDelegate> delegate_;
@@ -363,6 +394,7 @@ private:
     double viewReach_ = 0;
     std::shared_ptr<Annotation> selected_;
     CalloutView* callout_ = nullptr;
+    ScaleBarView* scaleBar_ = nullptr;
     std::vector<std::shared_ptr<Overlay>> overlays_;
     std::vector<std::shared_ptr<OverlayView>> overlayViews_;  // beside overlays_, null where none
     quint64 tileClient_ = 0;

@@ -52,6 +52,7 @@ const QColor kDistrictBorder(190, 172, 196);
 const QColor kWater(166, 205, 238);
 const QColor kPark(196, 226, 178);
 const QColor kMinorRoad(255, 255, 255);
+const QColor kMinorCasing(210, 202, 188);
 const QColor kMainRoad(255, 226, 140);
 const QColor kMainCasing(226, 190, 110);
 const QColor kRingRoad(250, 184, 90);
@@ -541,6 +542,128 @@ int MapTiles::drawNeeded(int threads)
     return failed ? -1 : static_cast<int>(missing.size());
 }
 
+namespace {
+
+// A line's width in pixels: `km` on the ground at the city's latitude, kept between `least` and `most`.
+double widthFor(const Projection& projection, const CityMap& city, double km, double least, double most)
+{
+    return std::clamp(km * projection.pixelsPerKm(city.centre.lat), least, most);
+}
+
+// A city's streets, parks, river, roads and metro lines at zoom z.
+void drawLines(QPainter& p, const Projection& projection, const CityMap& city, int z)
+{
+    // Side streets first, each over its casing: the parks and the river then cover them, so
+    // that they stop at a park's edge and at the banks instead of running on through as white
+    // lines in a grid, which read as seams between the tiles. Main roads cross on bridges.
+    if (z >= 14) {
+        const double width = widthFor(projection, city, 0.012, 2, 10);
+        for (const bool casing : {true, false}) {
+            for (const CityMap::Road& road : city.roads) {
+                if (road.kind != CityMap::RoadKind::Minor)
+                    continue;
+                const QPolygonF line = projection.line(road.points);
+                if (reaches(line, 20))
+                    strokeLine(p, line, false, casing ? kMinorCasing : kMinorRoad, casing ? width + 2 : width);
+            }
+        }
+    }
+    if (z >= 11) {
+        for (const CityMap::Park& park : city.parks) {
+            const QPolygonF outline = projection.line(park.outline);
+            if (!reaches(outline))
+                continue;
+            p.setPen(QPen(kPark.darker(110), 1));
+            p.setBrush(kPark);
+            p.drawPolygon(outline);
+        }
+    }
+    if (z >= 8) {
+        const QPolygonF river = projection.line(city.river.points);
+        if (reaches(river, 40))
+            strokeLine(p, river, false, kWater, widthFor(projection, city, 0.18, 1.5, 40));
+    }
+    // Main roads and rings, each over its casing.
+    for (const CityMap::RoadKind kind : {CityMap::RoadKind::Main, CityMap::RoadKind::Ring}) {
+        const bool ring = kind == CityMap::RoadKind::Ring;
+        if (z < (ring ? 10 : 11))
+            continue;
+        const double width =
+            ring ? widthFor(projection, city, 0.03, 2.5, 22) : widthFor(projection, city, 0.022, 2, 16);
+        for (const CityMap::Road& road : city.roads) {
+            if (road.kind != kind)
+                continue;
+            const QPolygonF line = projection.line(road.points);
+            if (!reaches(line, 20))
+                continue;
+            strokeLine(p, line, road.closed, ring ? kRingCasing : kMainCasing, width + 1.5);
+            strokeLine(p, line, road.closed, ring ? kRingRoad : kMainRoad, width);
+        }
+    }
+    if (z >= 11) {
+        for (const CityMap::Metro& metro : city.metro) {
+            const QPolygonF line = projection.line(metro.points);
+            if (!reaches(line, 20))
+                continue;
+            strokeLine(p, line, false, metro.colour, z >= 14 ? 4 : 2.5);
+            if (z < 13)
+                continue;
+            p.setPen(QPen(metro.colour, 2));
+            p.setBrush(Qt::white);
+            for (const GeoPoint& station : metro.stations)
+                p.drawEllipse(projection.point(station), 4, 4);
+        }
+    }
+}
+
+// The names over a city's lines at zoom z: the city, its districts, the river, roads, parks and metro lines.
+void drawLabels(QPainter& p, const Projection& projection, const CityMap& city, int z)
+{
+    if (z <= 11) {
+        const QPointF centre = projection.point(city.centre);
+        p.setPen(QPen(QColor(90, 90, 90), 1.5));
+        p.setBrush(Qt::white);
+        p.drawEllipse(centre, 4, 4);
+        drawLabel(p, city.name, font(z <= 6 ? 13 : 16, QFont::Bold), centre + QPointF(0, -16), 0, QColor(50, 50, 50));
+    }
+    if (z >= 12 && z <= 15) {
+        for (const CityMap::District& d : city.districts)
+            drawLabel(p, d.name, font(z >= 13 ? 17 : 14, QFont::Bold), projection.point(d.centre), 0,
+                      QColor(112, 92, 124));
+    }
+    if (z >= 12) {
+        const QPolygonF river = projection.line(city.river.points);
+        if (reaches(river)) {
+            for (const auto& [point, angle] : spotsAlong(river, 420))
+                drawLabel(p, city.river.name, font(13, QFont::Normal), point, angle, QColor(50, 110, 170));
+        }
+    }
+    if (z >= 13) {
+        for (const CityMap::Road& road : city.roads) {
+            if (road.name.isEmpty())
+                continue;
+            const QPolygonF line = projection.line(road.points);
+            if (!reaches(line))
+                continue;
+            for (const auto& [point, angle] : spotsAlong(line, 300))
+                drawLabel(p, road.name, font(12, QFont::Normal), point, angle, QColor(80, 60, 30));
+        }
+    }
+    if (z >= 14) {
+        for (const CityMap::Park& park : city.parks)
+            drawLabel(p, park.name, font(12, QFont::Normal), projection.point(park.centre), 0, QColor(60, 110, 50));
+        for (const CityMap::Metro& metro : city.metro) {
+            const QPolygonF line = projection.line(metro.points);
+            if (!reaches(line))
+                continue;
+            for (const auto& [point, angle] : spotsAlong(line, 520))
+                drawLabel(p, metro.name, font(11, QFont::Normal), point + QPointF(0, -10), angle, metro.colour);
+        }
+    }
+}
+
+}  // namespace
+
 QImage MapTiles::draw(const std::vector<CityMap>& cities, int z, int x, int y)
 {
     QImage image = canvas(kTileSize, kTileSize);
@@ -559,112 +682,12 @@ QImage MapTiles::draw(const std::vector<CityMap>& cities, int z, int x, int y)
 
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    auto widthFor = [&](const CityMap& city, double km, double least, double most) {
-        return std::clamp(km * projection.pixelsPerKm(city.centre.lat), least, most);
-    };
 
-    for (const CityMap* city : near) {
-        if (z >= 11) {
-            for (const CityMap::Park& park : city->parks) {
-                const QPolygonF outline = projection.line(park.outline);
-                if (!reaches(outline))
-                    continue;
-                p.setPen(QPen(kPark.darker(110), 1));
-                p.setBrush(kPark);
-                p.drawPolygon(outline);
-            }
-        }
-        if (z >= 8) {
-            const QPolygonF river = projection.line(city->river.points);
-            if (reaches(river, 40))
-                strokeLine(p, river, false, kWater, widthFor(*city, 0.18, 1.5, 40));
-        }
-        // Side streets, then main roads and rings, each over its casing.
-        if (z >= 14) {
-            for (const CityMap::Road& road : city->roads) {
-                if (road.kind != CityMap::RoadKind::Minor)
-                    continue;
-                const QPolygonF line = projection.line(road.points);
-                if (reaches(line, 20))
-                    strokeLine(p, line, false, kMinorRoad, widthFor(*city, 0.012, 2, 10));
-            }
-        }
-        for (const CityMap::RoadKind kind : {CityMap::RoadKind::Main, CityMap::RoadKind::Ring}) {
-            const bool ring = kind == CityMap::RoadKind::Ring;
-            if (z < (ring ? 10 : 11))
-                continue;
-            const double width = ring ? widthFor(*city, 0.03, 2.5, 22) : widthFor(*city, 0.022, 2, 16);
-            for (const CityMap::Road& road : city->roads) {
-                if (road.kind != kind)
-                    continue;
-                const QPolygonF line = projection.line(road.points);
-                if (!reaches(line, 20))
-                    continue;
-                strokeLine(p, line, road.closed, ring ? kRingCasing : kMainCasing, width + 1.5);
-                strokeLine(p, line, road.closed, ring ? kRingRoad : kMainRoad, width);
-            }
-        }
-        if (z >= 11) {
-            for (const CityMap::Metro& metro : city->metro) {
-                const QPolygonF line = projection.line(metro.points);
-                if (!reaches(line, 20))
-                    continue;
-                strokeLine(p, line, false, metro.colour, z >= 14 ? 4 : 2.5);
-                if (z < 13)
-                    continue;
-                p.setPen(QPen(metro.colour, 2));
-                p.setBrush(Qt::white);
-                for (const GeoPoint& station : metro.stations)
-                    p.drawEllipse(projection.point(station), 4, 4);
-            }
-        }
-    }
-
+    for (const CityMap* city : near)
+        drawLines(p, projection, *city, z);
     // Labels over everything.
-    for (const CityMap* city : near) {
-        if (z <= 11) {
-            const QPointF centre = projection.point(city->centre);
-            p.setPen(QPen(QColor(90, 90, 90), 1.5));
-            p.setBrush(Qt::white);
-            p.drawEllipse(centre, 4, 4);
-            drawLabel(p, city->name, font(z <= 6 ? 13 : 16, QFont::Bold), centre + QPointF(0, -16), 0,
-                      QColor(50, 50, 50));
-        }
-        if (z >= 12 && z <= 15) {
-            for (const CityMap::District& d : city->districts)
-                drawLabel(p, d.name, font(z >= 13 ? 17 : 14, QFont::Bold), projection.point(d.centre), 0,
-                          QColor(112, 92, 124));
-        }
-        if (z >= 12) {
-            const QPolygonF river = projection.line(city->river.points);
-            if (reaches(river)) {
-                for (const auto& [point, angle] : spotsAlong(river, 420))
-                    drawLabel(p, city->river.name, font(13, QFont::Normal), point, angle, QColor(50, 110, 170));
-            }
-        }
-        if (z >= 13) {
-            for (const CityMap::Road& road : city->roads) {
-                if (road.name.isEmpty())
-                    continue;
-                const QPolygonF line = projection.line(road.points);
-                if (!reaches(line))
-                    continue;
-                for (const auto& [point, angle] : spotsAlong(line, 300))
-                    drawLabel(p, road.name, font(12, QFont::Normal), point, angle, QColor(80, 60, 30));
-            }
-        }
-        if (z >= 14) {
-            for (const CityMap::Park& park : city->parks)
-                drawLabel(p, park.name, font(12, QFont::Normal), projection.point(park.centre), 0, QColor(60, 110, 50));
-            for (const CityMap::Metro& metro : city->metro) {
-                const QPolygonF line = projection.line(metro.points);
-                if (!reaches(line))
-                    continue;
-                for (const auto& [point, angle] : spotsAlong(line, 520))
-                    drawLabel(p, metro.name, font(11, QFont::Normal), point + QPointF(0, -10), angle, metro.colour);
-            }
-        }
-    }
+    for (const CityMap* city : near)
+        drawLabels(p, projection, *city, z);
     p.end();
     return image;
 }

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineF>
+#include <QPolygonF>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -104,6 +106,106 @@ TEST(MapTiles, EverySeededCityIsDrawnWithItsStreetsAndRiver)
     for (const int z : {12, 14}) {
         const Tile t = tileAt(30.6561, 104.0832, z);  // 锦江区, on 红星路
         EXPECT_NE(MapTiles::draw(cities, t.z, t.x, t.y), MapTiles::draw(unnamed, t.z, t.x, t.y)) << z;
+    }
+}
+
+// The side streets run in a grid a kilometre apart. Drawn white straight across the water and the
+// parks they read as seams between the tiles; they stop at the river's banks and the parks' edges,
+// and a casing on each side makes them streets.
+TEST(MapTiles, SideStreetsStopAtTheRiverAndTheParksAndHaveACasing)
+{
+    // 成都 with only its ground, river, parks and side streets: no name or other line lies where a
+    // pixel is read.
+    CityMap city = seededCities().front();
+    ASSERT_EQ(city.name, u"成都");
+    city.river.name.clear();
+    city.metro.clear();
+    for (CityMap::District& d : city.districts)
+        d.name.clear();
+    for (CityMap::Park& park : city.parks)
+        park.name.clear();
+    std::erase_if(city.roads, [](const CityMap::Road& r) { return r.kind != CityMap::RoadKind::Minor; });
+    ASSERT_GT(city.roads.size(), 10u);
+    const std::vector<CityMap> plain{city};
+
+    // Where the side streets cross the river's middle, and where they run well inside a park.
+    auto lngLat = [](const GeoPoint& g) { return QPointF(g.lng, g.lat); };
+    std::vector<GeoPoint> overWater, inParks, onLand;
+    for (const CityMap::Road& road : city.roads) {
+        const QLineF street(lngLat(road.points.front()), lngLat(road.points.back()));
+        for (size_t i = 1; i < city.river.points.size(); ++i) {
+            QPointF at;
+            const QLineF reach(lngLat(city.river.points[i - 1]), lngLat(city.river.points[i]));
+            if (street.intersects(reach, &at) == QLineF::BoundedIntersection)
+                overWater.push_back({at.y(), at.x()});
+        }
+        for (int step = 1; step < 400; ++step) {
+            const QPointF at = street.pointAt(step / 400.0);
+            // About 100 m of park on every side.
+            auto deepIn = [&](const QPolygonF& outline) {
+                const QPointF around[] = {{0, 0}, {0.001, 0}, {-0.001, 0}, {0, 0.001}, {0, -0.001}};
+                return std::all_of(std::begin(around), std::end(around),
+                                   [&](const QPointF& d) { return outline.containsPoint(at + d, Qt::OddEvenFill); });
+            };
+            bool parked = false;
+            for (const CityMap::Park& park : city.parks) {
+                QPolygonF outline;
+                for (const GeoPoint& g : park.outline)
+                    outline << lngLat(g);
+                parked = parked || outline.boundingRect().adjusted(-0.01, -0.01, 0.01, 0.01).contains(at);
+                if (deepIn(outline))
+                    inParks.push_back({at.y(), at.x()});
+            }
+            // Half a kilometre from the river and the parks, on a street running east and west.
+            const bool farFromWater =
+                std::all_of(city.river.points.begin(), city.river.points.end(),
+                            [&](const GeoPoint& g) { return QLineF(lngLat(g), at).length() > 0.005; });
+            if (!parked && farFromWater && street.dy() == 0 && onLand.size() < 3)
+                onLand.push_back({at.y(), at.x()});
+        }
+    }
+    ASSERT_GE(overWater.size(), 3u);
+    ASSERT_GE(inParks.size(), 3u);
+    ASSERT_FALSE(onLand.empty());
+
+    // The colour at a point of the map at zoom z, and the point itself in its tile's pixels.
+    auto colourAt = [&](const GeoPoint& g, int z, QPointF shift = {}) {
+        const double n = std::ldexp(1.0, z) * MapTiles::kTileSize;
+        const double phi = g.lat * std::numbers::pi / 180;
+        const QPointF world((g.lng + 180) / 360 * n + shift.x(),
+                            (1 - std::asinh(std::tan(phi)) / std::numbers::pi) / 2 * n + shift.y());
+        const int tx = static_cast<int>(std::floor(world.x() / MapTiles::kTileSize));
+        const int ty = static_cast<int>(std::floor(world.y() / MapTiles::kTileSize));
+        const QImage tile = MapTiles::draw(plain, z, tx, ty);
+        return tile.pixelColor(static_cast<int>(world.x()) - tx * MapTiles::kTileSize,
+                               static_cast<int>(world.y()) - ty * MapTiles::kTileSize);
+    };
+    auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 12;
+    };
+    const QColor water(166, 205, 238), park(196, 226, 178);
+    auto sum = [](const QColor& c) { return c.red() + c.green() + c.blue(); };
+    for (const int z : {14, 15, 17}) {
+        SCOPED_TRACE(z);
+        for (size_t i = 0; i < std::min<size_t>(overWater.size(), 4); ++i)
+            EXPECT_TRUE(near(colourAt(overWater[i], z), water)) << colourAt(overWater[i], z).name().toStdString();
+        for (size_t i = 0; i < std::min<size_t>(inParks.size(), 4); ++i)
+            EXPECT_TRUE(near(colourAt(inParks[i], z), park)) << colourAt(inParks[i], z).name().toStdString();
+        // Across a street: white in its middle, darker at its edges than the street and the ground
+        // beside. Street widths: 0.012 km of the level, from 2 to 10 pixels.
+        const double perKm = std::ldexp(1.0, z) * MapTiles::kTileSize /
+            (40075.016686 * std::cos(city.centre.lat * std::numbers::pi / 180));
+        const double half = std::clamp(0.012 * perKm, 2.0, 10.0) / 2;
+        for (const GeoPoint& g : onLand) {
+            const QColor middle = colourAt(g, z);
+            EXPECT_TRUE(near(middle, Qt::white)) << middle.name().toStdString();
+            for (const double side : {-1.0, 1.0}) {
+                const QColor edge = colourAt(g, z, QPointF(0, side * (half + 0.5)));
+                const QColor ground = colourAt(g, z, QPointF(0, side * (half + 6)));
+                EXPECT_GE(sum(ground) - sum(edge), 20)
+                    << edge.name().toStdString() << " " << ground.name().toStdString();
+            }
+        }
     }
 }
 

@@ -8,10 +8,16 @@
 #include "House/SearchVC.h"
 #include "Map/MapFindHouseModel.h"
 #include "Map/MapFindHouseViewController.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TextMeasurer.h"
 
 #include <gtest/gtest.h>
 
+#include <QSaveFile>
+
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <set>
 
 using namespace maptest;
@@ -115,6 +121,36 @@ protected:
             }
         }
         return false;
+    }
+    // The window drawn at `ratio` device pixels a point.
+    QImage renderAt(double ratio) const
+    {
+        QImage shot((QSizeF(window->size()) * ratio).toSize(), QImage::Format_RGB32);
+        shot.setDevicePixelRatio(ratio);
+        shot.fill(Qt::white);
+        window->render(&shot);
+        return shot;
+    }
+    static void keep(const QImage& shot, const QString& name)
+    {
+        QSaveFile file(kt::artifactsDirectory() + u'/' + name + QStringLiteral(".png"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && shot.save(&file, "PNG") && file.commit());
+    }
+    // The pixels of a window's picture that show a marker's red on the scale bar's plate (inside
+    // its rounded corners).
+    int markerRedOn(const QImage& shot, const kit::ScaleBarView& bar) const
+    {
+        const double ratio = shot.devicePixelRatio();
+        const QRectF plate = QRectF(bar.mapTo(window.get(), QPoint(0, 0)), bar.frame().size()).adjusted(3, 3, -3, -3);
+        const QRect pixels = QRectF(plate.topLeft() * ratio, plate.size() * ratio).toAlignedRect() & shot.rect();
+        int red = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 110 && c.blue() < 110 ? 1 : 0;
+            }
+        }
+        return red;
     }
     static kit::AnnotationView* viewOf(const MapFindHouseViewController& screen, const QString& identity)
     {
@@ -308,6 +344,101 @@ TEST_F(MapSearch, ZoomedOutEveryDistrictInViewShowsItsBubble)
     ASSERT_TRUE(kt::tap(screen->mapView->viewForAnnotation(bubble)));
     EXPECT_EQ(screen->mapView->zoomLevel(), 15);
     EXPECT_EQ(screen->currentPinType(), MapFindHouseModel::Price);
+}
+
+// Each level of the scale bar, from 2 km to 50 m, over the densest corner of the city: the bar
+// names the level and stays clear when a project stands under it, and the district bubbles never
+// cover each other's names and stay near their districts. Each level is kept as a picture at the
+// window's scale and at 1.625.
+TEST_F(MapSearch, EveryScaleLevelKeepsItsBubblesApartAndItsBarClear)
+{
+    auto screen = open();
+    ASSERT_TRUE(loaded(screen));
+    kit::MapView* map = screen->mapView;
+    struct Level {
+        double zoom;
+        const char* bar;
+        const char* shot;
+    };
+    const Level levels[] = {
+        {12, "2公里", "map_search_2km"},  {13, "1公里", "map_search_1km"},  {14, "500米", "map_search_500m"},
+        {15, "200米", "map_search_200m"}, {16, "100米", "map_search_100m"}, {17, "50米", "map_search_50m"},
+    };
+    const double ratios[] = {screen->view()->devicePixelRatioF(), 1.625};
+    for (const Level& level : levels) {
+        SCOPED_TRACE(level.bar);
+        map->setCenterCoordinate(kDenseProject);
+        map->setZoomLevel(level.zoom);
+        kit::ScaleBarView* bar = map->scaleBarView();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->text(), QString::fromUtf8(level.bar));
+        ASSERT_TRUE(kt::pumpUntil([&] { return map->tilesLoaded(); }));
+        for (const double ratio : ratios)
+            keep(renderAt(ratio), QString::fromUtf8(level.shot) + (ratio == 1.625 ? "_1.625x" : ""));
+        if (*MapFindHouseModel::bandForZoom(static_cast<float>(level.zoom)) == MapFindHouseModel::District) {
+            // Every district in view shows its bubble (zooming within the band keeps those that
+            // left the view), none over another, each within a bubble's width of its place.
+            std::set<QString> shownIds;
+            for (const auto& [marker, frame] : shownTags(*screen)) {
+                shownIds.insert(MapFindHouseModel::identity(marker->pinType, marker->objectDic));
+                const QPointF off = frame.center() - map->convertCoordinate(marker->coordinate());
+                EXPECT_LE(std::hypot(off.x(), off.y()), frame.width()) << marker->title().toStdString();
+            }
+            const std::set<QString> inView = expectedInView(*screen, MapFindHouseModel::District);
+            EXPECT_FALSE(inView.empty());
+            EXPECT_TRUE(std::includes(shownIds.begin(), shownIds.end(), inView.begin(), inView.end()));
+            EXPECT_FALSE(anyShownTagsOverlap(*screen));
+        }
+        // A bubble or tag brought under the bar: the bar is drawn over it, and no marker red shows
+        // on its plate.
+        bool covered = false;
+        for (int tries = 0; tries < 8 && !covered; ++tries) {
+            const auto shown = shownTags(*screen);
+            ASSERT_FALSE(shown.empty());
+            const auto& marker = shown[static_cast<size_t>(tries) % shown.size()].first;
+            const QPointF offset = map->convertCoordinate(marker->coordinate()) - bar->frame().center();
+            map->setCenterCoordinate(map->convertPoint(map->bounds().center() + offset));
+            const auto now = shownTags(*screen);
+            covered =
+                std::any_of(now.begin(), now.end(), [&](const auto& s) { return s.second.intersects(bar->frame()); });
+        }
+        ASSERT_TRUE(covered);
+        ASSERT_TRUE(kt::pumpUntil([&] { return map->tilesLoaded(); }));
+        for (const double ratio : ratios) {
+            const QImage shot = renderAt(ratio);
+            EXPECT_EQ(markerRedOn(shot, *bar), 0) << ratio;
+            if (level.zoom == 15)
+                keep(shot, ratio == 1.625 ? "map_search_bar_over_tag_1.625x" : "map_search_bar_over_tag");
+        }
+    }
+}
+
+// Every project's name tag holds its name clear of its rounded edges, whole or cut with "…".
+TEST_F(MapSearch, ANameTagHoldsItsNameClearOfItsEdges)
+{
+    auto screen = open();
+    ASSERT_TRUE(loaded(screen));
+    const Value areas = screen->model().areaArray();
+    int long_ = 0;
+    for (qsizetype a = 0; a < areas.count(); ++a) {
+        for (qsizetype b = 0; b < areas.at(a)["buildings"].count(); ++b) {
+            const Value building = areas.at(a)["buildings"].at(b);
+            const QString title = building["buildingname"].toString();
+            std::unique_ptr<kit::View> look(makeMapNameTagLook(title, building["price"].description()));
+            const auto labels = look->findChildren<kit::Label*>();
+            ASSERT_EQ(labels.size(), 2);
+            for (kit::Label* label : labels) {
+                EXPECT_GE(label->frame().left(), kMapNameTagPadding) << title.toStdString();
+                EXPECT_LE(label->frame().right(), look->bounds().width() - kMapNameTagPadding) << title.toStdString();
+                EXPECT_LE(kit::TextMeasurer::width(label->text(), label->font()), label->frame().width())
+                    << label->text().toStdString();
+            }
+            EXPECT_TRUE(labels[0]->text() == title || labels[0]->text().endsWith(u'…')) << title.toStdString();
+            long_ += look->bounds().width() > 143 ? 1 : 0;
+        }
+    }
+    // Names longer than the design's tag have a wider one.
+    EXPECT_GT(long_, 0);
 }
 
 TEST_F(MapSearch, CrowdedTagsGiveWayAndAShownOneStillOpensItsProject)

@@ -25,8 +25,10 @@ public:
     std::vector<AnnotationView*> selected;
     std::vector<AnnotationView*> callouts;
     bool giveViews = true;
-    // Annotation views of this size that give way to each other; the standard pin when empty.
+    // Annotation views of this size that give way to each other (or nudge, when `nudging`); the
+    // standard pin when empty.
     QSizeF tagSize;
+    bool nudging = false;
 
     AnnotationView* viewForAnnotation(MapView* map, const std::shared_ptr<Annotation>&) override
     {
@@ -38,7 +40,8 @@ public:
         QImage plate(tagSize.toSize(), QImage::Format_ARGB32_Premultiplied);
         plate.fill(QColor(40, 90, 200));
         view->setImage(plate);
-        view->setCollides(true);
+        view->setCollides(!nudging);
+        view->setNudges(nudging);
         return view;
     }
 
@@ -353,6 +356,111 @@ TEST(MapLayers, CollidingViewsGiveWayToTheFirstAddedOrTheSelectedOne)
     ASSERT_NE(map->viewForAnnotation(pin), nullptr);
     EXPECT_FALSE(map->viewForAnnotation(pin)->isHidden());
     EXPECT_FALSE(map->viewForAnnotation(first)->isHidden());
+}
+
+// Place names set apart: each rectangle that would cover one placed before it moves to the nearest
+// place beside them, inside the view when there is room there.
+TEST(MapLayers, SpreadApartMovesEachRectangleTheLeastThatUncoversTheOthers)
+{
+    const QRectF view(0, 0, 320, 500);
+    struct Case {
+        const char* what;
+        std::vector<QRectF> rects;
+        // The largest move a rectangle may make.
+        double most;
+    };
+    const Case cases[] = {
+        {"apart already", {{10, 10, 100, 100}, {150, 10, 100, 100}, {10, 150, 100, 100}}, 0},
+        {"touching is no overlap", {{10, 10, 100, 100}, {110, 10, 100, 100}}, 0},
+        {"a little over", {{100, 100, 100, 100}, {180, 110, 100, 100}}, 20},
+        {"against the right edge", {{200, 100, 100, 100}, {215, 100, 100, 100}}, 115},
+        {"a heap on one spot", std::vector<QRectF>(6, QRectF(110, 200, 100, 100)), 200},
+        {"a row crowding in",
+         {{60, 200, 100, 100}, {90, 210, 100, 100}, {120, 190, 100, 100}, {150, 205, 100, 100}},
+         160},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<QRectF> spread = spreadApart(c.rects, view);
+        ASSERT_EQ(spread.size(), c.rects.size());
+        EXPECT_EQ(spread.front(), c.rects.front());
+        EXPECT_FALSE(anyTwoOverlap(spread));
+        for (size_t i = 0; i < spread.size(); ++i) {
+            EXPECT_EQ(spread[i].size(), c.rects[i].size());
+            EXPECT_TRUE(view.contains(spread[i])) << i;
+            const QPointF moved = spread[i].topLeft() - c.rects[i].topLeft();
+            EXPECT_LE(std::hypot(moved.x(), moved.y()), c.most + 1e-9) << i;
+        }
+    }
+    // Just beside: the least move that uncovers the first, here to the right.
+    const std::vector<QRectF> pair = spreadApart({{100, 100, 100, 100}, {180, 110, 100, 100}}, view);
+    EXPECT_EQ(pair[1], QRectF(200, 110, 100, 100));
+}
+
+// Views that nudge stay shown and move apart; the first added keeps its place; a pan lays them
+// out again from their points.
+TEST(MapLayers, NudgingViewsMoveApartAndStayShown)
+{
+    LayersShown s;
+    MapView* map = s.map;
+    s.recorder.tagSize = QSizeF(80, 80);
+    s.recorder.nudging = true;
+    std::vector<std::shared_ptr<Annotation>> close;
+    for (int i = 0; i < 5; ++i)
+        close.push_back(titledPoint(map->convertPoint(QPointF(130 + 15 * i, 230 + 10 * i)), {}, {}));
+    map->addAnnotations(close);
+    EXPECT_EQ(visibleFrames(map, close).size(), close.size());
+    EXPECT_FALSE(anyTwoOverlap(visibleFrames(map, close)));
+    EXPECT_EQ(map->viewForAnnotation(close[0])->frame().center(), map->convertCoordinate(close[0]->coordinate()));
+    for (const auto& a : close) {
+        AnnotationView* view = map->viewForAnnotation(a);
+        EXPECT_FALSE(view->isGivingWay());
+        const QPointF off = view->frame().center() - map->convertCoordinate(a->coordinate());
+        EXPECT_LE(std::hypot(off.x(), off.y()), 2 * 80.0);
+    }
+    map->setCenterCoordinate(map->convertPoint(map->bounds().center() + QPointF(-40, 25)));
+    EXPECT_EQ(map->viewForAnnotation(close[0])->frame().center(), map->convertCoordinate(close[0]->coordinate()));
+    EXPECT_FALSE(anyTwoOverlap(visibleFrames(map, close)));
+}
+
+// The scale bar is drawn over the annotation views on a plate of its own: a pin standing where it
+// is neither hides it nor shows through.
+TEST(MapLayers, TheScaleBarStaysClearOverAPin)
+{
+    LayersShown s;
+    MapView* map = s.map;
+    s.recorder.tagSize = QSizeF(120, 40);
+    map->setShowsScaleBar(true);
+    ScaleBarView* bar = map->scaleBarView();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(), QStringLiteral("200米"));
+    // A tag on the bar, and a view of its own (drawn as a widget, not in the map's pass) beside it.
+    auto tag = titledPoint(map->convertPoint(bar->frame().center()), {}, {});
+    map->addAnnotation(tag);
+    ASSERT_TRUE(map->viewForAnnotation(tag)->frame().contains(bar->frame().center()));
+    for (const double ratio : {2.0, 1.625, 1.0}) {
+        SCOPED_TRACE(ratio);
+        QImage shot((map->bounds().size() * ratio).toSize(), QImage::Format_RGB32);
+        shot.setDevicePixelRatio(ratio);
+        map->render(&shot);
+        // The plate inside its rounded corners.
+        const QRectF plate = bar->frame().adjusted(3, 3, -3, -3);
+        const QRect pixels = QRectF(plate.topLeft() * ratio, plate.size() * ratio).toAlignedRect() & shot.rect();
+        int tagPixels = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                tagPixels += (shot.pixel(x, y) & 0xffffff) == (QColor(40, 90, 200).rgb() & 0xffffff) ? 1 : 0;
+        }
+        EXPECT_EQ(tagPixels, 0);
+        // The bar's line, dark across the middle of its length.
+        const QPointF line(bar->frame().left() + 4 + bar->length() / 2, bar->frame().bottom() - 5);
+        EXPECT_LT(pixelAt(shot, line).lightness(), 100);
+    }
+    kt::screenshot(&s.window, "map_scale_bar_over_pin");
+    // The bar takes no touch: a tap on it reaches the tag beneath.
+    ASSERT_TRUE(kt::tapAt(map, bar->frame().center()));
+    ASSERT_EQ(s.recorder.selected.size(), 1u);
+    EXPECT_EQ(s.recorder.selected.front(), map->viewForAnnotation(tag));
 }
 
 TEST(MapLayers, RegionCallbacksComeInPairsForCodeAndGestures)

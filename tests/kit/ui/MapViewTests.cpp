@@ -8,6 +8,7 @@
 #include "kit/ui/Window.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QSet>
 #include <QTcpServer>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -169,6 +171,47 @@ private:
     }
     QTcpServer listener_;
     quint16 port_ = 0;  // kept: a closed listener has none
+};
+
+// A tile server whose every tile is one flat colour. Its address names the colour, so that no
+// tile kept on disk from another colour is taken for one of these.
+class FlatTiles {
+public:
+    explicit FlatTiles(const QColor& colour) : colour_(colour)
+    {
+        QImage tile(256, 256, QImage::Format_RGB32);
+        tile.fill(colour);
+        QBuffer buffer(&png_);
+        buffer.open(QIODevice::WriteOnly);
+        tile.save(&buffer, "PNG");
+        EXPECT_TRUE(listener_.listen(QHostAddress::LocalHost));
+        QObject::connect(&listener_, &QTcpServer::newConnection, &listener_, [this] {
+            while (QTcpSocket* client = listener_.nextPendingConnection()) {
+                auto request = std::make_shared<QByteArray>();
+                QObject::connect(client, &QTcpSocket::readyRead, client, [this, client, request] {
+                    request->append(client->readAll());
+                    if (!request->contains("\r\n\r\n"))
+                        return;
+                    client->write(
+                        "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: " +
+                        QByteArray::number(png_.size()) + "\r\n\r\n" + png_);
+                    client->disconnectFromHost();
+                });
+                QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+            }
+        });
+    }
+    QString tileTemplate() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/flat/%2/{z}/{x}/{y}.png")
+            .arg(listener_.serverPort())
+            .arg(colour_.name().mid(1));
+    }
+
+private:
+    QColor colour_;
+    QByteArray png_;
+    QTcpServer listener_;
 };
 
 // The tile GETs the sample server received since its last reset.
@@ -693,59 +736,46 @@ TEST(MapView, APannedMapDrawsExactlyWhatAMapOpenedWhereItStoppedDraws)
     }
 }
 
-// Tiles meet edge to edge at every zoom and at every scale the window may be drawn at: no pixel on a
-// tile's border shows white, the ground or the grid between two neighbours that both show their tiles.
+// Tiles meet edge to edge at every scale level the map search steps through (2 km to 50 m on its
+// bar), between levels and at every scale the window may be drawn at: over tiles of one flat
+// colour every pixel of the map is that colour, so a line of the ground, the grid or a blend with
+// either along a tile's edge shows at once.
 TEST(MapView, TilesMeetWithoutASeamAtEveryZoomAndScale)
 {
-    const QString tiles = kt::SampleServer::shared().root() + QStringLiteral("map/tile/{z}/{x}/{y}.png");
+    const QColor flat(96, 128, 160);
+    FlatTiles server(flat);
     Shown s;
     MapView* map = s.map;
-    map->setTileUrlTemplate(tiles);
+    map->setTileUrlTemplate(server.tileTemplate());
     map->setCenterCoordinate(kChengdu);
-    const QRgb ground = kBackground.rgb() & 0xffffff, grid = kGrid.rgb() & 0xffffff;
-    auto bare = [&](QRgb c) {
-        return (c & 0xffffff) == ground || (c & 0xffffff) == grid || (c & 0xffffff) == 0xffffff;
-    };
-    for (const double zoom : {12.0, 12.4, 13.0, 13.7}) {
+    for (const double zoom : {12.0, 13.0, 14.0, 15.0, 16.0, 17.0, 18.0, 12.4, 13.7, 14.25, 15.5, 16.8}) {
         map->setZoomLevel(zoom);
-        ASSERT_TRUE(kt::pumpUntil([&] { return map->tilesLoaded(); }));
-        const int z = static_cast<int>(std::round(zoom));
-        const auto [cx, cy] = tileOf(kChengdu, z);
-        for (const double ratio : {2.0, 1.75, 1.625, 1.5}) {
+        ASSERT_TRUE(kt::pumpUntil([&] { return map->tilesLoaded(); })) << zoom;
+        // A centre that lands between pixels, as a pan leaves it.
+        map->setCenterCoordinate(map->convertPoint(map->bounds().center() + QPointF(0.37, 0.61)));
+        ASSERT_TRUE(kt::pumpUntil([&] { return map->tilesLoaded(); })) << zoom;
+        for (const double ratio : {1.0, 1.25, 1.5, 1.625, 1.75, 2.0}) {
             SCOPED_TRACE(::testing::Message() << "zoom " << zoom << " at " << ratio);
-            QImage shot((map->bounds().size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            QImage shot((map->bounds().size() * ratio).toSize(), QImage::Format_RGB32);
             shot.setDevicePixelRatio(ratio);
             shot.fill(Qt::white);
             map->render(&shot);
-            int seams = 0;
-            // The borders between the centre's tile and its neighbours, across and down.
-            const QRectF centre = tileRect(*map, z, cx, cy);
-            std::vector<double> columns, rows;
-            for (int d = -3; d <= 3; ++d) {
-                columns.push_back(centre.left() + d * centre.width());
-                rows.push_back(centre.top() + d * centre.height());
-            }
-            for (const double edge : columns) {
-                const int column = static_cast<int>(std::round(edge * ratio));
-                for (int y = 0; y < shot.height(); ++y) {
-                    if (column < 3 || column + 2 >= shot.width())
-                        break;
-                    const bool tilesBeside = !bare(shot.pixel(column - 3, y)) && !bare(shot.pixel(column + 2, y));
-                    if (tilesBeside && (bare(shot.pixel(column - 1, y)) || bare(shot.pixel(column, y))))
-                        ++seams;
-                }
-            }
-            for (const double edge : rows) {
-                const int row = static_cast<int>(std::round(edge * ratio));
+            int off = 0;
+            QPoint first(-1, -1);
+            for (int y = 0; y < shot.height(); ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
                 for (int x = 0; x < shot.width(); ++x) {
-                    if (row < 3 || row + 2 >= shot.height())
-                        break;
-                    const bool tilesBeside = !bare(shot.pixel(x, row - 3)) && !bare(shot.pixel(x, row + 2));
-                    if (tilesBeside && (bare(shot.pixel(x, row - 1)) || bare(shot.pixel(x, row))))
-                        ++seams;
+                    const QRgb c = line[x];
+                    if (std::abs(qRed(c) - flat.red()) + std::abs(qGreen(c) - flat.green()) +
+                            std::abs(qBlue(c) - flat.blue()) >
+                        3) {
+                        if (off++ == 0)
+                            first = QPoint(x, y);
+                    }
                 }
             }
-            EXPECT_EQ(seams, 0);
+            EXPECT_EQ(off, 0) << "first at " << first.x() << "," << first.y() << " of " << shot.width() << "x"
+                              << shot.height();
         }
     }
 }
