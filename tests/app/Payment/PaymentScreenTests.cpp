@@ -84,6 +84,8 @@ TEST_F(PaymentScreen, CountdownChoiceAndRefusedDetail)
     server().advanceClock(kt::SampleServer::kHeldSeconds);
     ASSERT_TRUE(kt::pumpUntil([&] { return pay->getOrderDetail(); }));
     EXPECT_GT(pay->lockingTime(), 1700);
+    EXPECT_EQ(pay->hh->text(), QStringLiteral("0")) << "the order's lock shows as it comes";
+    EXPECT_EQ(pay->mm->text(), QString::number(pay->lockingTime() / 60 % 60));
     clock.advance(1);
     EXPECT_EQ(pay->hh->text(), QStringLiteral("0"));
     EXPECT_FALSE(pay->mm->text().isEmpty());
@@ -109,6 +111,8 @@ TEST_F(PaymentScreen, CountdownChoiceAndRefusedDetail)
     auto refused = std::make_shared<FavorablePayViewController>();
     refused->setDataDic(Value::dictionary({{"data", "20159999"}, {"message", "1800"}}));
     push(refused);
+    // The handed lock shows in the first frame, before the first tick.
+    EXPECT_EQ(refused->hh->text() + u':' + refused->mm->text() + u':' + refused->ss->text(), QStringLiteral("0:30:0"));
     ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("订单不存在")));
     tapOn(refused->btn_payType);
     EXPECT_FALSE(refused->btn_commitPay->isEnabled());
