@@ -263,7 +263,7 @@ TEST_F(Calculator, AnAmountTakesTheKeysAgainAfterAResultOrARefusal)
     // Taps the field after its text and types on the pad: the pad must come, and each key must
     // edit the text.
     const auto retype = [](kit::TextField* field, const QString& keys, const QString& expected) {
-        ASSERT_TRUE(kt::tapAt(field, QPointF(field->width() - 2, field->height() / 2)));
+        ASSERT_TRUE(kt::tapAt(field, QPointF(field->width() - 2, field->height() / 2.0)));
         ASSERT_TRUE(kt::pumpUntil([] { return kit::Keyboard::isVisible(); })) << "no number pad";
         kt::settle();
         EXPECT_EQ(kit::Keyboard::firstResponder(), field);
