@@ -173,6 +173,14 @@ Label::LinesKey Label::linesKey(const QSizeF& size) const
         lineSpacing_};
 }
 
+QStringList Label::shownLines()
+{
+    QStringList shown;
+    for (const Line& line : linesFor(bounds().size()))
+        shown << line.text;
+    return shown;
+}
+
 const std::vector<Label::Line>& Label::linesFor(const QSizeF& size)
 {
     if (size == linesSize_)

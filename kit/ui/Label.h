@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QList>
+#include <QStringList>
 #include <QTransform>
 
 #include <vector>
@@ -51,6 +52,9 @@ public:
     // text shown alike elsewhere before (a countdown's digits) is not drawn again.
     void setCachesDrawnText(bool on);
     bool cachesDrawnText() const { return cachesDrawnText_; }
+
+    // The lines it shows at its size, each as drawn (a cut one with its "…").
+    QStringList shownLines();
 
     QSizeF sizeThatFits(const QSizeF& size) const override;
     void drawRect(QPainter& painter, const QRectF& rect) override;

@@ -4,6 +4,7 @@
 
 #include "Font.h"
 #include "WebView.h"
+#include "kit/foundation/Clock.h"
 #include "kit/foundation/Dates.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Timer.h"
@@ -16,6 +17,7 @@
 #include <QPainterPath>
 #include <QPointer>
 
+#include <cmath>
 #include <vector>
 
 namespace kit {
@@ -31,20 +33,14 @@ Window*& keyWindowSlot()
     return key;
 }
 
-// Carrier, time and battery, as the phone shows them.
+// Carrier, time and battery, as the phone shows them. The time turns with the minute: the bar
+// wakes at each minute's start on the process clock (virtual in tests), not on a fixed period.
 class StatusBar final : public View {
 public:
     explicit StatusBar(const QRectF& frame) : View(frame)
     {
         setUserInteractionEnabled(false);
-        QPointer<StatusBar> self(this);
-        tick_ = Timer::scheduled(30, true, [self](Timer& t) {
-            if (!self) {
-                t.invalidate();
-                return;
-            }
-            self->update();
-        });
+        wakeAtNextMinute();
     }
     ~StatusBar() override
     {
@@ -67,6 +63,21 @@ public:
     }
 
 private:
+    // Aimed at the next minute's start; a timer that lands a hair short of it (the clock's
+    // rounding) aims at the same start again.
+    void wakeAtNextMinute()
+    {
+        const double now = Clock::now();
+        const double next = (std::floor(now / 60) + 1) * 60;
+        QPointer<StatusBar> self(this);
+        tick_ = Timer::scheduled(next - now, false, [self](Timer&) {
+            if (!self)
+                return;
+            self->update();
+            self->wakeAtNextMinute();
+        });
+    }
+
     Ref<Timer> tick_;
 };
 

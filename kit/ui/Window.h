@@ -9,7 +9,7 @@ namespace kit {
 
 // The app's one window: the phone's screen (320 x 568 points unless $QUVAN_SCREEN says
 // otherwise, drawn at 2x), showing its root controller's view, the screens presented over it,
-// and a 20-point status bar on top of everything.
+// and a 20-point status bar on top of everything, whose clock turns as each minute starts.
 class Window : public View {
     Q_OBJECT
 

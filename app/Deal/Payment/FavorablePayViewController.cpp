@@ -45,6 +45,10 @@ void FavorablePayViewController::viewDidLoad()
     refreshPayButton();
     updateTSS();
     countdown_.start([this] { tuangouTime(); });
+    // The time left shows with the screen, not a second later. A hand-over without a lock has
+    // none to show until the order comes.
+    if (model_.lockingTime() > 0)
+        tuangouTime();
 }
 
 void FavorablePayViewController::viewDidDisappear(bool animated)
@@ -82,6 +86,7 @@ void FavorablePayViewController::getOrderDetailWithStatus(bool status, const Val
     label_goods->setText(order.goods);
     label_total->setText(order.amount);
     updateTSS();
+    tuangouTime();
     refreshPayButton();
 }
 

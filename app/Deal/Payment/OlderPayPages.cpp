@@ -95,6 +95,7 @@ void OfflineVC::viewDidLoad()
     showHandedOrder(data_, label_name, label_idnumber, label_goodsName, label_totalPrice);
     deadline_ = PayOrder::nowInWholeSeconds() + kHoldSeconds;
     countdown_.start([this] { tuangouTime(); });
+    tuangouTime();  // the time left shows at once, not a second later
 }
 
 void OfflineVC::viewDidDisappear(bool animated)

@@ -60,8 +60,10 @@ void PayResultPage::dressResultPage()
 void PayResultPage::showOrder(const Value& order, const QString& goodsKey)
 {
     const PayResultPageModel::OrderBlock block = PayResultPageModel::orderOf(order, goodsKey);
-    if (label_address)
-        label_address->setText(block.address);
+    if (label_address) {
+        label_address->setText(
+            PayResultPageModel::wrappedAddress(block.address, label_address->font(), label_address->width()));
+    }
     label_userName->setText(block.buyer);
     label_userID->setText(block.cardNumber);
     label_productName->setText(block.goods);

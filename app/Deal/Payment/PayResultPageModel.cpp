@@ -1,6 +1,7 @@
 #include "Deal/Payment/PayResultPageModel.h"
 
 #include "kit/foundation/Format.h"
+#include "kit/ui/TextMeasurer.h"
 
 using kit::Value;
 
@@ -36,6 +37,21 @@ OrderBlock handedOrder(const Value& data)
         .amount = PayOrder::paidAmount(data[QStringLiteral("totalPrice")]),
         .address = QString(),
     };
+}
+
+QString wrappedAddress(const QString& address, const QFont& font, double width)
+{
+    constexpr qsizetype kLongestNote = 10;  // brackets included
+    const qsizetype open = address.lastIndexOf(u'（');
+    if (open <= 0 || !address.endsWith(u'）') || address.size() - open > kLongestNote)
+        return address;
+    const QString head = address.left(open);
+    const auto height = [&](const QString& text) {
+        return kit::TextMeasurer::boundingSize(text, font, width).height();
+    };
+    if (height(address) <= height(head))
+        return address;  // the note fits after the rest
+    return head + u'\n' + address.mid(open);
 }
 
 std::vector<ReturnTo> onlineTargets(PayOrderKind kind, bool success)

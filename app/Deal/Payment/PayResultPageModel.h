@@ -3,6 +3,7 @@
 #include "Deal/Payment/PayOrderKind.h"
 #include "kit/foundation/Value.h"
 
+#include <QFont>
 #include <QString>
 
 #include <optional>
@@ -30,6 +31,11 @@ struct OrderBlock {
 OrderBlock orderOf(const kit::Value& order, const QString& goodsKey);
 // The order the older pages were handed (`name`, `idnumber`, `goodsName`, `totalPrice`).
 OrderBlock handedOrder(const kit::Value& data);
+
+// The address line as shown `width` points wide in `font`: a short bracketed note that closes it
+// ("（售楼部）") is never split by a wrap; where it does not fit whole after the rest, it starts
+// a line of its own.
+QString wrappedAddress(const QString& address, const QFont& font, double width);
 
 // The screens a result page returns to.
 enum class ReturnTo { OfferInfo, OrderDetail, OfferDetail, ProjectPage, RoomPage };

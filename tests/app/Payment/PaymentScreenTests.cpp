@@ -84,6 +84,8 @@ TEST_F(PaymentScreen, CountdownChoiceAndRefusedDetail)
     server().advanceClock(kt::SampleServer::kHeldSeconds);
     ASSERT_TRUE(kt::pumpUntil([&] { return pay->getOrderDetail(); }));
     EXPECT_GT(pay->lockingTime(), 1700);
+    EXPECT_EQ(pay->hh->text(), QStringLiteral("0")) << "the order's lock shows as it comes";
+    EXPECT_EQ(pay->mm->text(), QString::number(pay->lockingTime() / 60 % 60));
     clock.advance(1);
     EXPECT_EQ(pay->hh->text(), QStringLiteral("0"));
     EXPECT_FALSE(pay->mm->text().isEmpty());
@@ -109,6 +111,8 @@ TEST_F(PaymentScreen, CountdownChoiceAndRefusedDetail)
     auto refused = std::make_shared<FavorablePayViewController>();
     refused->setDataDic(Value::dictionary({{"data", "20159999"}, {"message", "1800"}}));
     push(refused);
+    // The handed lock shows in the first frame, before the first tick.
+    EXPECT_EQ(refused->hh->text() + u':' + refused->mm->text() + u':' + refused->ss->text(), QStringLiteral("0:30:0"));
     ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("订单不存在")));
     tapOn(refused->btn_payType);
     EXPECT_FALSE(refused->btn_commitPay->isEnabled());
@@ -549,4 +553,35 @@ TEST_F(PaymentScreen, ResultPagesShowTheExactAmount)
     }
     kt::settle();
     kt::screenshot(window.get(), QStringLiteral("result_room_exact_amount"));
+}
+
+// The sales office's address wraps before its note, never inside it: no line holds a lone "部）".
+TEST_F(PaymentScreen, TheOfficeAddressKeepsItsNoteWhole)
+{
+    const struct {
+        const char* saleaddress;
+        int lines;
+    } addresses[] = {
+        {"成都市锦江区红星路1号（售楼部）", 1},
+        {"成都市锦江区红星路1899号（售楼部）", 2},
+        {"成都市高新区天府大道中段天府软件园C区（售楼部）", 2},
+    };
+    for (const auto& a : addresses) {
+        SCOPED_TRACE(a.saleaddress);
+        auto paid = std::make_shared<RoomOnlinePayVC>();
+        paid->setDataDic(Value::dictionary({{"result", true},
+                                            {"data",
+                                             Value::dictionary({{"username", "张伟"},
+                                                                {"cardnumber", kIdCard},
+                                                                {"name", "启航香颂 1栋1单元801"},
+                                                                {"price", 50000},
+                                                                {"saleaddress", a.saleaddress}})}}));
+        push(paid);
+        const QStringList lines = paid->label_address->shownLines();
+        EXPECT_EQ(lines.size(), a.lines);
+        EXPECT_EQ(lines.join(QString()), QStringLiteral("售楼处地址：") + QString::fromUtf8(a.saleaddress));
+        EXPECT_TRUE(lines.back().endsWith(QStringLiteral("（售楼部）"))) << lines.join(u'|').toStdString();
+        if (QString::fromUtf8(a.saleaddress).contains(QStringLiteral("1899")))
+            kt::screenshot(window.get(), QStringLiteral("result_room_address_wrapped"));
+    }
 }

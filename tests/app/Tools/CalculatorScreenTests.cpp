@@ -5,6 +5,7 @@
 
 #include "Tools/FangDaiViewController.h"
 #include "Tools/FangResultViewController.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableViewCell.h"
@@ -237,6 +238,75 @@ TEST_F(Calculator, TheButtonStaysAboveTheKeyboardAndAWrongAmountIsRefused)
         rowsOf(screen, true),
         (QStringList{"等额本息", "50 万元", "4.25%", "20年(240期)", "74.3081 万元", "24.3081 万元", "3096.17 元"}));
     EXPECT_FALSE(kit::Keyboard::isVisible());
+}
+
+// A buyer corrects an amount as often as they like: after a result and the way back, and after a
+// refused amount and its alert, a tap on the field brings the number pad, and its keys edit the
+// text, on every loan form and with either method.
+TEST_F(Calculator, AnAmountTakesTheKeysAgainAfterAResultOrARefusal)
+{
+    const struct {
+        const char* name;
+        kit::Button* kind;
+        kit::Button* method;
+        kit::TextField* field;
+        kit::Button* button;
+    } cases[] = {
+        {"commercial, 等额本息", calculator->shangBtn, calculator->oneBtn, calculator->shangZong,
+         calculator->jiSuanButtons[0]},
+        {"provident, 等额本金", calculator->gongBtn, calculator->twoBtn, calculator->gongZong,
+         calculator->jiSuanButtons[1]},
+        {"combined, 等额本息", calculator->zuHeBtn, calculator->oneBtn, calculator->shangDai,
+         calculator->jiSuanButtons[2]},
+    };
+    calculator->gongDai->setText(QStringLiteral("20"));
+    // Taps the field after its text and types on the pad: the pad must come, and each key must
+    // edit the text.
+    const auto retype = [](kit::TextField* field, const QString& keys, const QString& expected) {
+        ASSERT_TRUE(kt::tapAt(field, QPointF(field->width() - 2, field->height() / 2.0)));
+        ASSERT_TRUE(kt::pumpUntil([] { return kit::Keyboard::isVisible(); })) << "no number pad";
+        kt::settle();
+        EXPECT_EQ(kit::Keyboard::firstResponder(), field);
+        typeOnKeys(keys);
+        EXPECT_EQ(field->text(), expected);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(kt::tap(c.kind));
+        ASSERT_TRUE(kt::tap(c.method));
+        c.field->setText(QString());
+        for (const char* amount : {"50", "80"}) {
+            retype(c.field, QStringLiteral("⌫⌫") + QString::fromLatin1(amount), QString::fromLatin1(amount));
+            ASSERT_TRUE(kt::tap(c.button));
+            FangResultViewController* screen = result();
+            ASSERT_TRUE(screen);
+            EXPECT_TRUE(rowsOf(screen, true).join(u' ').contains(QStringLiteral(" 万元")));
+            auto back = std::dynamic_pointer_cast<CustomBarButtonItem>(screen->navigationItem().leftBarButtonItem());
+            ASSERT_TRUE(back);
+            ASSERT_TRUE(kt::tap(back->buttonView()));
+            ASSERT_TRUE(kt::pumpUntil([this] { return isTop(calculator.get()); }));
+            kt::settle();
+            EXPECT_EQ(c.field->text(), QString::fromLatin1(amount)) << "the form is kept";
+        }
+
+        // Refused twice in a row, then mended.
+        for (int refusal = 0; refusal < 2; ++refusal) {
+            retype(c.field, QStringLiteral("⌫⌫."), QStringLiteral("."));
+            ASSERT_TRUE(kt::tap(c.button));
+            ASSERT_EQ(kit::Alert::visibleAlerts().size(), 1u);
+            EXPECT_EQ(kit::Alert::visibleAlerts().front()->message(), "请输入正确的贷款总额");
+            ASSERT_TRUE(kt::tap(kit::Alert::visibleAlerts().front()->buttonAtIndex(0)));
+            ASSERT_TRUE(kt::pumpUntil([] { return kit::Alert::visibleAlerts().empty(); }));
+            kt::settle();
+        }
+        retype(c.field, QStringLiteral("⌫30"), QStringLiteral("30"));
+        if (c.field == calculator->gongZong)
+            kt::screenshot(window.get(), "calculator_amount_mended");
+        ASSERT_TRUE(kt::tap(c.button));
+        ASSERT_TRUE(result());
+        navigation->popViewControllerAnimated(false);
+        kt::settle();
+    }
 }
 
 TEST_F(Calculator, TheFormStandsWhereItsLayoutPutsIt)

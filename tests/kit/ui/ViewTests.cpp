@@ -9,6 +9,7 @@
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -895,4 +896,42 @@ TEST(Screenshot, FailsATestWhoseVisibleTextIsBroken)
     price->setText(QStringLiteral("￥100000"));
     kt::screenshot(&window, QStringLiteral("kit_broken_text"));  // the hidden label is not seen
     gBrokenScreen = nullptr;
+}
+
+// Counts the paints of a view.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The status bar draws the time as it paints: it must paint as each minute starts, and need not
+// in between.
+TEST(Window, TheStatusBarClockTurnsWithTheMinute)
+{
+    // 40 seconds into a minute.
+    kt::VirtualClock clock(1'765'000'000.0);
+    Window window(QRectF(0, 0, 320, 100));
+    window.makeKeyAndVisible();
+    ASSERT_TRUE(kt::settle());
+    PaintCounter counter;
+    window.statusBar()->installEventFilter(&counter);
+    const auto paintsAfter = [&](double seconds) {
+        const int before = counter.paints;
+        clock.advance(seconds);
+        kt::settle();
+        return counter.paints - before;
+    };
+    for (int minute = 0; minute < 3; ++minute) {
+        SCOPED_TRACE(minute);
+        EXPECT_EQ(paintsAfter(minute == 0 ? 19.5 : 59.5), 0) << "within the minute";
+        EXPECT_GE(paintsAfter(0.5), 1) << "as the next one starts";
+    }
 }
