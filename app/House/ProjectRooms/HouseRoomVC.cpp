@@ -4,6 +4,7 @@
 
 #include "AppShell/Style/Hud.h"
 #include "AppShell/Widgets/CallPrompt.h"
+#include "AppShell/Shell/OfferTaken.h"
 #include "House/ProjectRooms/HousingDetailsVC.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
@@ -85,6 +86,9 @@ void HouseRoomVC::viewDidLoad()
     if (btn_call_floor)
         kit::onTap(btn_call_floor, this, &HouseRoomVC::TheCallFloor);
     requestBuildings();
+    // A room booked further on is sold here when the buyer steps back: the floors on show are
+    // asked again while the booking covers the grid, and stay until the new reply replaces them.
+    OfferTaken::askAgainWhenTaken(this, [this] { requestFloors(); });
 }
 
 void HouseRoomVC::buildNavigationBar()

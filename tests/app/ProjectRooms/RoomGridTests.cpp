@@ -3,6 +3,7 @@
 // type without buildings and a building without units, and failures that leave it waiting.
 #include "RoomsTestSupport.h"
 
+#include "AppShell/Shell/OfferTaken.h"
 #include "House/ProjectRooms/HouseRoomVC.h"
 #include "House/ProjectRooms/HousingDetailsVC.h"
 #include "kit/ui/Label.h"
@@ -317,6 +318,52 @@ TEST_F(RoomGrid, ARoomInEitherStateOpensItsRoomPage)
         navigation->popViewControllerAnimated(false);
         kt::settle();
     }
+}
+
+// A room booked over the grid (its page and form pushed on it) is sold in the grid the buyer steps
+// back to, though the grid never left the stack.
+TEST_F(RoomGrid, ARoomBookedFurtherOnIsSoldThereOnReturn)
+{
+    const QString session = apptest::signInOnServer(QStringLiteral("demo"))["usercod"].toString();
+    auto grid = open();
+    ASSERT_TRUE(shown(grid));
+    ASSERT_TRUE(floorsFor(grid, 0));
+    const auto soldNow = [&grid](const QString& rid) -> std::optional<bool> {
+        const Value floors = grid->houseFloorArr();
+        for (qsizetype f = 0; f < floors.count(); ++f) {
+            const Value rooms = floors.at(f)["RoomsList"];
+            for (qsizetype r = 0; r < rooms.count(); ++r)
+                if (rooms.at(r)["HouseSourceId"].description() == rid)
+                    return rooms.at(r)["RentalStatus"].boolValue();
+        }
+        return std::nullopt;
+    };
+    QString rid;
+    const Value floors = grid->houseFloorArr();
+    for (qsizetype f = 0; f < floors.count() && rid.isEmpty(); ++f) {
+        const Value rooms = floors.at(f)["RoomsList"];
+        for (qsizetype r = 0; r < rooms.count() && rid.isEmpty(); ++r)
+            if (!rooms.at(r)["RentalStatus"].boolValue())
+                rid = rooms.at(r)["HouseSourceId"].description();
+    }
+    ASSERT_FALSE(rid.isEmpty()) << "a room on sale in the first unit";
+
+    // The booking as the room's form sends it, and the hand-off to payment that follows it.
+    const Value reply = call(QStringLiteral("user/payhouse/add"),
+                             Value::dictionary({{"rid", rid},
+                                                {"name", "张伟"},
+                                                {"tel", "13800138000"},
+                                                {"certificate", "11010519491231002X"},
+                                                {"subtype", "1"},
+                                                {"paytype", "2"},
+                                                {"usercod", session}}));
+    ASSERT_TRUE(reply["result"].boolValue()) << reply.toJson().constData();
+    EXPECT_EQ(soldNow(rid), std::optional<bool>(false)) << "the grid has not been told yet";
+    OfferTaken::tell();
+    ASSERT_TRUE(kt::pumpUntil([&] { return soldNow(rid) == std::optional<bool>(true); }));
+    EXPECT_GT(grid->houseFloorArr().count(), 0);
+    kt::settle();
+    kt::screenshot(window.get(), "room_grid_after_booking");
 }
 
 TEST_F(RoomGrid, TheTwoCalls)
