@@ -33,9 +33,11 @@ protected:
         data_ = std::make_unique<QTemporaryDir>();
         copySharedData(data_->path());
         server_ = std::make_unique<ServerProcess>(data_->path(), QStringList{QStringLiteral("--test-hooks")});
-        // A day on, the shared server's writes that came along with its data count for nobody.
+        // Two days on, the shared server's writes that came along with its data count for nobody:
+        // its tests move its clock ahead of this one's by minutes, so its latest writes are
+        // stamped after this server's now, and a single day would leave them counting.
         if (server_->isRunning())
-            advance(quvan::server::WriteLimits::kDaySeconds);
+            advance(2 * quvan::server::WriteLimits::kDaySeconds);
     }
     static void TearDownTestSuite()
     {
