@@ -107,8 +107,16 @@ void SearchVC::getSearchTerm(bool status, const kit::Value& result)
         if (terms.hidden)
             button->setHidden(true);
         else if (i < static_cast<size_t>(terms.titles.size()))
-            button->setTitle(terms.titles.at(static_cast<qsizetype>(i)));
+            showHotTerm(button, terms.titles.at(static_cast<qsizetype>(i)));
     }
+}
+
+void SearchVC::showHotTerm(kit::Button* button, const QString& term)
+{
+    // The font first: the title is laid out for it as it is set.
+    button->titleLabel()->setFont(
+        SearchVCModel::hotTermFont(term, HouseStyle::hotTerm().font, button->frame().width()));
+    button->setTitle(term);
 }
 
 bool SearchVC::shouldChangeCharactersInRange(kit::TextField& textField, kit::TextRange range,

@@ -65,6 +65,7 @@ private:
     friend void buildSearchVCBody(SearchVC* controller);
 
     void build();
+    void showHotTerm(kit::Button* button, const QString& term);
     void buildNavigationBar();
     void initTopSearch();
 

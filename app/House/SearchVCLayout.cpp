@@ -26,6 +26,7 @@ void buildSearchVCBody(SearchVC* controller)
         button->setBackgroundColor(AppStyle::Colour::white);
         button->setTitle(QString());
         AppStyle::buttonTitle(button, HouseStyle::hotTerm().font, HouseStyle::hotTerm().colour);
+        button->contentEdgeInsets = {0, SearchVCModel::kHotTermPadding, 0, SearchVCModel::kHotTermPadding};
         button->setCornerRadius(3);
         kit::onTap(button, controller, &SearchVC::hotTouchBtn);
         body->addSubview(button);

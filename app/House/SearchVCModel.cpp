@@ -4,6 +4,7 @@
 #include "AppShell/Stores/UserDefaults.h"
 #include "kit/foundation/HiddenText.h"
 #include "kit/foundation/SettingsFile.h"
+#include "kit/ui/TextMeasurer.h"
 
 #include <algorithm>
 
@@ -63,6 +64,19 @@ SearchVCModel::HotTerms SearchVCModel::hotTerms(const Value& terms)
     for (qsizetype i = 0; i < std::min<qsizetype>(kHotTermCount, terms.count()); ++i)
         shown.titles << CellText::changeString(terms.at(i)["keyword"]);
     return shown;
+}
+
+QFont SearchVCModel::hotTermFont(const QString& term, const QFont& styled, double chipWidth)
+{
+    const double room = chipWidth - 2 * kHotTermPadding;
+    QFont font = styled;
+    for (int size = styled.pixelSize(); size > kSmallestHotTermSize; --size) {
+        font.setPixelSize(size);
+        if (kit::TextMeasurer::width(term, font) <= room)
+            return font;
+    }
+    font.setPixelSize(std::min(styled.pixelSize(), kSmallestHotTermSize));
+    return font;
 }
 
 bool SearchVCModel::accepts(const QString& replacement)

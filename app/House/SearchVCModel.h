@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Value.h"
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +53,13 @@ public:
         QStringList titles;
     };
     static HotTerms hotTerms(const kit::Value& terms);
+
+    // A hot term's chip keeps kHotTermPadding points clear on each side of its title. A term that
+    // does not fit in the style's font is drawn in the largest smaller one that holds it, down to
+    // kSmallestHotTermSize; a term longer still is cut there.
+    static constexpr double kHotTermPadding = 6;
+    static constexpr int kSmallestHotTermSize = 11;
+    static QFont hotTermFont(const QString& term, const QFont& styled, double chipWidth);
 
     // Whether a typed replacement may go into the box: a single blank may not.
     static bool accepts(const QString& replacement);

@@ -8,6 +8,7 @@
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/StatusHUD.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/View.h"
 #include "kit/ui/WebView.h"
 
@@ -80,6 +81,22 @@ bool painted(QWidget* view)
         }
     }
     return false;
+}
+
+bool blankBelow(kit::TableView* table, double y)
+{
+    if (!table)
+        return false;
+    const QImage drawn = table->renderToImage();
+    const double scale = drawn.width() / table->frame().width();
+    const QRgb ground = drawn.pixel(0, drawn.height() - 1);
+    for (int row = std::max(0, static_cast<int>(std::ceil(y * scale))); row < drawn.height(); ++row) {
+        for (int column = 0; column < drawn.width(); ++column) {
+            if (drawn.pixel(column, row) != ground)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool tap(QWidget* view)

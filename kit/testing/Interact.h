@@ -10,6 +10,7 @@
 class QWidget;
 
 namespace kit {
+class TableView;
 class View;
 class WebView;
 }  // namespace kit
@@ -44,6 +45,9 @@ bool picturesLoaded(QWidget* view);
 // Whether the view, drawn now, shows more than one colour: a web view's page has been painted
 // (the engine paints a moment after the load ended). Tests wait on it before a screenshot.
 bool painted(QWidget* view);
+// Whether the table, as it shows now, draws nothing (no row, no separator) below `y` in its frame:
+// one colour there.
+bool blankBelow(kit::TableView* table, double y);
 // The strongest contrast against `ground` of what the view draws (its text's inked pixels, say), as
 // the web's accessibility guidelines (WCAG 2) reckon it: from 1 (the same) to 21 (black on white);
 // text that reads well has at least 4.5.

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPaintEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -87,21 +86,11 @@ private:
 // The widget that carries the subviews and moves by the offset.
 class ScrollContentWidget final : public QWidget {
 public:
-    explicit ScrollContentWidget(ScrollView* owner) : QWidget(owner), owner_(owner)
+    explicit ScrollContentWidget(ScrollView* owner) : QWidget(owner)
     {
         setAttribute(Qt::WA_NoSystemBackground);
         setAutoFillBackground(false);
     }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter painter(this);
-        owner_->drawContentBackground(painter, QRectF(event->rect()));
-    }
-
-private:
-    ScrollView* owner_;
 };
 
 // Watches the mouse for every scroll view. A press on a scroll view's content goes to the

@@ -175,9 +175,6 @@ protected:
     // For subclasses.
     // Called after every change of the offset, before the accessories and the delegate hear of it.
     virtual void contentOffsetDidChange() {}
-    // Paints under the subviews of the content (the content's own background), `rect` in content
-    // coordinates.
-    virtual void drawContentBackground(QPainter&, const QRectF&) {}
     // Puts `view` over the content, fixed to the scroll view (it does not scroll).
     void addOverlay(View* view);
 

@@ -823,21 +823,6 @@ void TableView::retireSectionViews(Section& info, bool forget)
     }
 }
 
-void TableView::drawContentBackground(QPainter& painter, const QRectF& rect)
-{
-    // A plain table without a footer view draws separators on under its last row, as far as it
-    // shows; screens set an empty footer view to stop them.
-    if (style_ != Style::Plain || separatorStyle_ != SeparatorStyle::SingleLine || tableFooterView_ || rowHeight_ < 1 ||
-        needsReload_)
-        return;
-    const double end = contentSize().height();
-    const double left = std::max(0.0, separatorInset_.left);
-    const double width = frame().width() - left - std::max(0.0, separatorInset_.right);
-    double k = std::max(1.0, std::floor((rect.top() - end) / rowHeight_));
-    for (double y = end + k * rowHeight_; y - 0.5 < rect.bottom(); y = end + (++k) * rowHeight_)
-        painter.fillRect(QRectF(left, y - 0.5, width, 0.5), separatorColor_);
-}
-
 // Updates.
 
 template <typename Key>

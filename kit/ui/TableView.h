@@ -191,7 +191,6 @@ public:
 
 protected:
     void contentOffsetDidChange() override;
-    void drawContentBackground(QPainter& painter, const QRectF& rect) override;
     bool interceptPress(QWidget* target, const QPointF& pointInSelf) override;
     bool shouldBeginDrag(const QPointF& translation, const QPointF& startInSelf) override;
     void dragBegan() override;

@@ -54,6 +54,8 @@ TEST_F(Consultants, ListsTheRecordsInOrderAndCallsOnlyThoseWithAPhone)
     EXPECT_TRUE(kit::imageURL(row(list.get(), 2)->headimg).isEmpty());
     ASSERT_TRUE(picturesShown());
     kt::screenshot(window.get(), "consultants");
+    EXPECT_TRUE(kt::blankBelow(list->mainTable, list->mainTable->contentSize().height()))
+        << "nothing under the last consultant";
 
     // A tap on the row itself does nothing.
     ASSERT_TRUE(tapRow(list->mainTable, 0));

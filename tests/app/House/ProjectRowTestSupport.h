@@ -117,21 +117,6 @@ protected:
             [&] { return table->numberOfSections() > section && table->numberOfRowsInSection(section) >= rows; });
     }
 
-    // Whether the table draws nothing (no row, no separator) below `y` in its frame: one colour.
-    static bool blankBelow(kit::TableView* table, double y)
-    {
-        const QImage drawn = table->renderToImage();
-        const double scale = drawn.width() / table->frame().width();
-        const QRgb ground = drawn.pixel(0, drawn.height() - 1);
-        for (int row = static_cast<int>(std::ceil(y * scale)); row < drawn.height(); ++row) {
-            for (int column = 0; column < drawn.width(); ++column) {
-                if (drawn.pixel(column, row) != ground)
-                    return false;
-            }
-        }
-        return true;
-    }
-
     // Whether the project row shows the project's name (and so is not an empty or stale row).
     static bool rowShows(kit::TableView* table, int row, const kit::Value& project, int section = 0)
     {

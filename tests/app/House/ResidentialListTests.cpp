@@ -409,7 +409,7 @@ TEST_F(ResidentialList, ShowsExactlyTheLastFirstPageOfTheCurrentFilter)
     // Once the refresh header has slid away, right under the filter tabs.
     EXPECT_TRUE(kt::pumpUntil([&] { return !list->mainTable->animationTarget(); }));
     EXPECT_EQ(notice->mapTo(window.get(), QPoint(0, 0)).y(), 112);
-    EXPECT_TRUE(blankBelow(list->mainTable, notice->frame().bottom())) << "no empty rows' separators";
+    EXPECT_TRUE(kt::blankBelow(list->mainTable, notice->frame().bottom())) << "no empty rows' separators";
     kt::screenshot(window.get(), "residential_list_empty_street");
 
     const int before = requestCount("newhouse/list");

@@ -4,6 +4,8 @@
 #include "House/SearchVCModel.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "kit/foundation/SettingsFile.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/TextMeasurer.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,28 @@ TEST(SearchPageModel, HotTermsTitleAtMostThreeButtons)
         EXPECT_EQ(shown.hidden, c.hidden) << c.terms.description().toStdString();
         EXPECT_EQ(shown.titles, c.titles) << c.terms.description().toStdString();
     }
+}
+
+// The font of a hot term in its chip: the style's while the term and the padding fit, the
+// largest smaller one that holds them, and the smallest allowed for a term that fits in none.
+TEST(SearchPageModel, AHotTermsFontLeavesItsPaddingClear)
+{
+    const QFont styled = kit::Font::boldSystem(16);
+    const double chip = 84;
+    const double room = chip - 2 * SearchVCModel::kHotTermPadding;
+    for (const QString& term : {QStringLiteral("锦城"), QStringLiteral("和府未来城"), QStringLiteral("南湖国际社区")}) {
+        const QFont font = SearchVCModel::hotTermFont(term, styled, chip);
+        EXPECT_LE(kit::TextMeasurer::width(term, font), room) << term.toStdString();
+        if (font.pixelSize() < styled.pixelSize()) {
+            QFont larger = font;
+            larger.setPixelSize(font.pixelSize() + 1);
+            EXPECT_GT(kit::TextMeasurer::width(term, larger), room) << term.toStdString() << " could be larger";
+        }
+        EXPECT_TRUE(font.bold()) << term.toStdString();
+    }
+    EXPECT_EQ(SearchVCModel::hotTermFont(QStringLiteral("锦城"), styled, chip).pixelSize(), 16);
+    EXPECT_EQ(SearchVCModel::hotTermFont(QStringLiteral("天府新区国际金融中心"), styled, chip).pixelSize(),
+              SearchVCModel::kSmallestHotTermSize);
 }
 
 TEST(SearchPageModel, ASearchOpensResultsOfThePagesKind)

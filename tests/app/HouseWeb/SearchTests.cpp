@@ -5,9 +5,11 @@
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/SearchResultsVC.h"
+#include "House/HouseStyle.h"
 #include "House/SearchVC.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/SettingsFile.h"
+#include "kit/ui/TextMeasurer.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -112,6 +114,34 @@ TEST_F(Search, HotTermsThatFailLeaveBlankButtons)
         EXPECT_EQ(page->hotButton(i)->titleForState(kit::Control::Normal), "");
         EXPECT_FALSE(page->hotButton(i)->isHidden());
     }
+}
+
+// A hot term's title stays clear of its chip's edges: one that fits keeps the style's size, a
+// longer one is drawn smaller and shown whole.
+TEST_F(Search, HotTermsStayClearOfTheirChipsEdges)
+{
+    const QStringList terms{QStringLiteral("悦府"), QStringLiteral("和府未来城"), QStringLiteral("南湖国际社区")};
+    Value list = Value::array();
+    for (const QString& term : terms)
+        list.append(Value::dictionary({{"keyword", term}}));
+    server().injectReply("search/list", Value::dictionary({{"result", true}, {"data", list}}), 2);
+    auto page = openSearch();
+    ASSERT_TRUE(kt::pumpUntil([&] { return !page->hotButton(2)->titleForState(kit::Control::Normal).isEmpty(); }));
+    kt::settle();
+    for (int i = 0; i < 3; ++i) {
+        kit::Button* chip = page->hotButton(i);
+        kit::Label* title = chip->titleLabel();
+        ASSERT_EQ(title->text(), terms.at(i));
+        const double textWidth = kit::TextMeasurer::width(title->text(), title->font());
+        EXPECT_LE(textWidth + 2 * SearchVCModel::kHotTermPadding, chip->frame().width()) << terms.at(i).toStdString();
+        EXPECT_GE(title->frame().left(), SearchVCModel::kHotTermPadding) << terms.at(i).toStdString();
+        EXPECT_LE(title->frame().right(), chip->frame().width() - SearchVCModel::kHotTermPadding)
+            << terms.at(i).toStdString();
+        EXPECT_GE(title->frame().width(), textWidth) << terms.at(i).toStdString() << " is cut";
+    }
+    EXPECT_EQ(page->hotButton(0)->titleLabel()->font().pixelSize(), HouseStyle::hotTerm().font.pixelSize());
+    EXPECT_LT(page->hotButton(1)->titleLabel()->font().pixelSize(), HouseStyle::hotTerm().font.pixelSize());
+    kt::screenshot(window.get(), "search_page_long_terms");
 }
 
 TEST_F(Search, HistoryKeepsEachKeywordOnceNewestFirst)
@@ -230,6 +260,28 @@ TEST_F(Search, ResultsCountHeadingAndPagesOfFive)
     EXPECT_TRUE(kit::RefreshFooter::of(results->mainTable)->isHidden()) << "every match is shown";
 }
 
+// Results shorter than the screen end at their last row: nothing is drawn under it.
+TEST_F(Search, AShortListOfResultsEndsAtItsLastRow)
+{
+    QString keyword;
+    const Value terms =
+        server().call("app/v1/search/list", Value::dictionary({{"number", 20}, {"i", 1}, {"k", ClientKey()}}))["data"];
+    for (const Value& term : terms.elements()) {
+        const qint64 count = matches(term["keyword"].toString());
+        if (count >= 1 && count <= 3) {
+            keyword = term["keyword"].toString();
+            break;
+        }
+    }
+    ASSERT_FALSE(keyword.isEmpty()) << "a hot term that finds a few projects";
+    auto results = openResults(keyword);
+    ASSERT_GE(results->mainTable->numberOfRowsInSection(0), 1);
+    EXPECT_TRUE(picturesShown());
+    kt::screenshot(window.get(), "search_results_short");
+    EXPECT_LT(results->mainTable->contentSize().height(), results->mainTable->frame().height());
+    EXPECT_TRUE(kt::blankBelow(results->mainTable, results->mainTable->contentSize().height()));
+}
+
 TEST_F(Search, NoMatchSaysSoAndShowsNoRows)
 {
     auto results = openResults("没有这样的楼盘");
@@ -242,7 +294,7 @@ TEST_F(Search, NoMatchSaysSoAndShowsNoRows)
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->mapTo(window.get(), QPoint(0, 0)).y(), 64);
     EXPECT_DOUBLE_EQ(results->mainTable->rectForHeaderInSection(0).height(), 0) << "said once";
-    EXPECT_TRUE(blankBelow(results->mainTable, notice->frame().bottom())) << "no empty rows' separators";
+    EXPECT_TRUE(kt::blankBelow(results->mainTable, notice->frame().bottom())) << "no empty rows' separators";
     kt::screenshot(window.get(), "search_results_none");
 }
 

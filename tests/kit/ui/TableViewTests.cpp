@@ -233,6 +233,24 @@ TEST(TableView, HeightsOfRowsHeadersAndFootersIncludingTinyOnes)
     EXPECT_TRUE(s.table->rectForRowAtIndexPath({1, 0}).isNull());
 }
 
+// A plain table shorter than its frame draws nothing under its last row: no lines for rows it
+// does not have, and none at all when it is empty. Each row keeps its own separator.
+TEST(TableView, NoSeparatorsBelowTheLastRow)
+{
+    for (const int count : {0, 3}) {
+        Rows rows = Rows::counted({count});
+        TableStage s(rows);
+        s.table->setBackgroundColor(QColor(255, 255, 255));
+        EXPECT_TRUE(kt::blankBelow(s.table, s.table->contentSize().height())) << count << " rows";
+        if (count > 0) {
+            // The rows' own separators are drawn: the check sees lines where there are some.
+            const QImage picture = s.table->renderToImage();
+            const int underFirst = static_cast<int>(44 * picture.width() / 320) - 1;
+            EXPECT_EQ(picture.pixelColor(picture.width() / 2, underFirst), s.table->separatorColor());
+        }
+    }
+}
+
 TEST(TableView, OnlyTheRowsInViewHaveCellsAndTheyAreReused)
 {
     Rows rows = Rows::counted({10000});
