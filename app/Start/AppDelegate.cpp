@@ -362,7 +362,7 @@ void AppDelegate::applicationDidReceiveRemoteNotification(kit::Application& appl
 QString AppDelegate::pushThread(const kit::Value& payload)
 {
     const int type = payload[QStringLiteral("MessageType")].intValue();
-    const QString target = KeeperPushPlan::targetOf(type);
+    QString target = KeeperPushPlan::targetOf(type);
     if (target.isEmpty())
         return QStringLiteral("MessageType %1").arg(type);
     // Each news item is a page of its own.

@@ -224,7 +224,7 @@ protected:
             // A group-purchase sign-up carries the real name of the buyer's profile.
             {"group-purchase sign-up",
              [&o](const QString& name, int n) {
-                 const Value profile = call("user/update", "demo", {{"realname", name}, {"sex", "1"}});
+                 Value profile = call("user/update", "demo", {{"realname", name}, {"sex", "1"}});
                  if (!profile["result"].boolValue())
                      return profile;
                  return call("newhouse/grouppurchase/enroll", "demo", {{"id", o.groups.at(n)}});

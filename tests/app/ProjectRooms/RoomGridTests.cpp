@@ -2,6 +2,7 @@
 // the floors with rooms in both states, the room page it opens, the calls, the guard of a unit
 // type without buildings and a building without units, and failures that leave it waiting.
 #include "RoomsTestSupport.h"
+#include "../SignInSupport.h"
 
 #include "AppShell/Shell/OfferTaken.h"
 #include "House/ProjectRooms/HouseRoomVC.h"

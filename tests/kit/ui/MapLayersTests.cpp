@@ -406,6 +406,7 @@ TEST(MapLayers, NudgingViewsMoveApartAndStayShown)
     s.recorder.tagSize = QSizeF(80, 80);
     s.recorder.nudging = true;
     std::vector<std::shared_ptr<Annotation>> close;
+    close.reserve(5);
     for (int i = 0; i < 5; ++i)
         close.push_back(titledPoint(map->convertPoint(QPointF(130 + 15 * i, 230 + 10 * i)), {}, {}));
     map->addAnnotations(close);
