@@ -1,6 +1,7 @@
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectPage/ProjectPageStyle.h"
 
+#include "AppShell/Widgets/CallPrompt.h"
 #include "AppShell/Shell/ShareHandOff.h"
 #include "AppShell/Style/Hud.h"
 #include "House/ProjectPage/ProjectPageText.h"
@@ -504,6 +505,10 @@ void HouseDetailViewController::freeCar(kit::Button*)
 void HouseDetailViewController::sale(kit::Button*)
 {
     CustomTool::analyticsEvent(QStringLiteral("housedetails_call_home"));
+    if (!model_.canCall(HouseDetailViewControllerModel::Call::Sale)) {
+        CallPrompt::cannotCall(QStringLiteral("暂无电话"));
+        return;
+    }
     callAlert(HouseDetailViewControllerModel::Call::Sale);
 }
 

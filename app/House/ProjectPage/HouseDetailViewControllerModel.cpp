@@ -148,6 +148,13 @@ QString HouseDetailViewControllerModel::callAddress(Call call) const
     return QStringLiteral("tel:") + number;
 }
 
+bool HouseDetailViewControllerModel::canCall(Call call) const
+{
+    if (call == Call::FreeCar)
+        return true;
+    return !detail_[QStringLiteral("phone")].isNothing() && !dialled(phone()).remove(u',').isEmpty();
+}
+
 QString HouseDetailViewControllerModel::routeQuery() const
 {
     if (!coordinate_)

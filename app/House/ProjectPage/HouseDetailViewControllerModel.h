@@ -70,6 +70,8 @@ public:
     enum class Call { FreeCar, Sale };
     QString callMessage(Call call) const;
     QString callAddress(Call call) const;
+    // Whether there is a number to dial: a project without a phone (none, null or blanks) has none.
+    bool canCall(Call call) const;
     // The driving route to the project in the map app (nothing without a point).
     QString routeQuery() const;
     // What the share hands on: the summary's picture and the project's link (the website when

@@ -107,6 +107,17 @@ TEST(ProjectPageModel, TheTapsSendWhatTheDetailSays)
     EXPECT_EQ(model.callMessage(PageModel::Call::Sale), "028 8666 8888转2");
     EXPECT_EQ(model.callAddress(PageModel::Call::Sale), "tel:02886668888,2");
     EXPECT_EQ(model.callAddress(PageModel::Call::FreeCar), "tel:" + AppConfig::kServiceHotline + ",1");
+    EXPECT_TRUE(model.canCall(PageModel::Call::Sale));
+    // A project without a number to dial asks for no call: the page says so instead.
+    for (const Value& phone : {Value(), Value::null(), Value(QStringLiteral(" ")), Value(QStringLiteral("转"))}) {
+        Value detail = projectDetail();
+        detail.remove("phone");
+        detail.set("phone", phone);  // an absent one stays away
+        PageModel bare;
+        bare.detailArrived(detail);
+        EXPECT_FALSE(bare.canCall(PageModel::Call::Sale)) << phone.toJson().constData();
+        EXPECT_TRUE(bare.canCall(PageModel::Call::FreeCar));
+    }
     EXPECT_TRUE(model.routeQuery().startsWith("destination=latlng:30.540000,104.060000|name:天府大道 1 号"));
 
     const Value floor = model.floorChoiceFor("12");
