@@ -141,8 +141,6 @@ void PagedListTable::updateEmptyNotice()
     if (!shown) {
         if (emptyNotice_)
             emptyNotice_->setHidden(true);
-        if (table_ && blankFooter_ && table_->tableFooterView() == blankFooter_)
-            table_->setTableFooterView(nullptr);
         return;
     }
     const double width = table_->frame().width();
@@ -156,12 +154,6 @@ void PagedListTable::updateEmptyNotice()
     emptyNotice_->setFrame(QRectF(0, y, width, emptyNotice_->frame().height()));
     emptyNotice_->setText(emptyText_);
     emptyNotice_->setHidden(false);
-    // The notice stands in for the rows: no empty rows' separators under it.
-    if (!table_->tableFooterView()) {
-        if (!blankFooter_)
-            blankFooter_ = new kit::View(QRectF());
-        table_->setTableFooterView(blankFooter_);
-    }
 }
 
 void PagedListTable::updateFooter()

@@ -97,8 +97,6 @@ private:
     Ended ended_;
     QString emptyText_;
     QPointer<kit::Label> emptyNotice_;
-    // The blank table footer that stops the separators under the notice, while it is the table's.
-    QPointer<kit::View> blankFooter_;
     bool footerHiddenAtEnd_ = false;
 };
 
