@@ -66,8 +66,19 @@ function(quvan_target_setup target)
   target_precompile_headers(${target} REUSE_FROM quvan_pch)
 endfunction()
 
-# The project's libraries are shared: linked statically, each of the many test binaries carried its own copy of
-# the app and kit with their sanitizer data, gigabytes in all.
+# A part of kit or of the app: an object library, its sources compiled once, saying what it needs (its
+# headers, definitions and the libraries it links) as usage requirements. The app's program links the
+# parts themselves (app/CMakeLists.txt says why); everything else links a shared library made of them
+# (quvan_shared_library).
+function(quvan_part target)
+  add_library(${target} OBJECT ${ARGN})
+  quvan_target_setup(${target})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()
+
+# A shared library of the project. The tests, the benchmarks, the tools and the sample server link kit
+# and the app as shared libraries: linked statically, each of the many test binaries carried its own
+# copy of them with their sanitizer data, gigabytes in all.
 function(quvan_library target)
   add_library(${target} SHARED ${ARGN})
   quvan_target_setup(${target})
@@ -75,6 +86,14 @@ function(quvan_library target)
   # app's screens and cells) are bound when it is linked, not looked up by the dynamic loader at each start:
   # the same promise as -fno-semantic-interposition above, kept by the linker.
   target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+endfunction()
+
+# The shared library `target` made of the parts `parts`, which it passes on with their usage requirements: an
+# object library's objects go only into what links it directly, so a binary linking `target` has each part
+# once, in the shared library.
+function(quvan_shared_library target)
+  quvan_library(${target})
+  target_link_libraries(${target} PUBLIC ${ARGN})
 endfunction()
 
 # Only for what must be linked into each binary, such as the tests' main.

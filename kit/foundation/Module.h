@@ -4,6 +4,10 @@
 
 namespace kit {
 
+// The log a module of kit's writes to: the loading program's, handed to the module's entry. A module
+// links no kit library, which would put a second kit beside the one that loads it.
+using ModuleLog = void (*)(const QString& line);
+
 // The entry function `entry` of a module of kit's: a shared object named `fileName` in the folder
 // of the library that holds `besideThis` (the address of anything of the caller's own library).
 // Loaded with its own symbols kept to itself and never unloaded: what such modules hold (QtWebEngine,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/foundation/Module.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,7 @@ namespace kit {
 
 // The camera and recognition behind QrScanner. QtMultimedia (with PulseAudio, libsndfile and the
 // codecs under it) and zxing-cpp are only wanted once a person opens the scanner, so they live in
-// a module of their own, libkit_camera.so beside libkit_services.so, that the first camera query,
+// a module of their own, libkit_camera.so beside libkit_shared.so, that the first camera query,
 // capture or recognition loads: a start that scans nothing does not wait for them.
 
 // One capture, from the machine's camera or from a video file played in a loop. Its frames reach
@@ -51,5 +53,5 @@ protected:
 
 }  // namespace kit
 
-// Exported by libkit_camera.so: the module.
-extern "C" kit::CameraModule* kitCameraModule();
+// Exported by libkit_camera.so: the module, writing what fails to `log`.
+extern "C" kit::CameraModule* kitCameraModule(kit::ModuleLog log);

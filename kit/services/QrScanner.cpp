@@ -83,8 +83,8 @@ CameraModule* cameraModule()
         static const char anchor = 0;
         void* entry = moduleEntry(&anchor, QStringLiteral("libkit_camera.so"), "kitCameraModule",
                                   QStringLiteral("QrScanner: no camera"));
-        using Entry = CameraModule* (*)();
-        return entry ? reinterpret_cast<Entry>(entry)() : nullptr;
+        using Entry = decltype(&kitCameraModule);
+        return entry ? reinterpret_cast<Entry>(entry)(&logWarning) : nullptr;
     }();
     return module;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/foundation/Module.h"
+
 #include "WebView.h"
 
 #include <QPointF>
@@ -20,7 +22,7 @@ namespace kit {
 
 // The web engine behind WebView. QtWebEngine and the libraries under it (Chromium's, NSS, Qt Quick
 // and QML) are the largest part of what a process loads and relocates before its first line runs,
-// so they live in a module of their own, libkit_webengine.so beside libkit_ui.so, that the first
+// so they live in a module of their own, libkit_webengine.so beside libkit_shared.so, that the first
 // web view (or shared cookie) loads: a start that shows no page does not wait for them.
 
 // How a main-frame load went, as the engine says it.
@@ -89,5 +91,6 @@ protected:
 
 }  // namespace kit
 
-// Exported by libkit_webengine.so: the module, with the link schemes registered (once, on the first call).
-extern "C" kit::WebEngineModule* kitWebEngineModule(const QStringList* schemes);
+// Exported by libkit_webengine.so: the module, with the link schemes registered (once, on the first call),
+// writing what goes wrong to `log`.
+extern "C" kit::WebEngineModule* kitWebEngineModule(const QStringList* schemes, kit::ModuleLog log);

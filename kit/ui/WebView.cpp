@@ -59,9 +59,9 @@ WebEngineModule* engineModule()
                                   QStringLiteral("WebView: no web engine"));
         if (!entry)
             return nullptr;
-        using Entry = WebEngineModule* (*)(const QStringList*);
+        using Entry = decltype(&kitWebEngineModule);
         const QStringList schemes = schemeList();
-        return reinterpret_cast<Entry>(entry)(&schemes);
+        return reinterpret_cast<Entry>(entry)(&schemes, &logWarning);
     }();
     return module;
 }

@@ -2,8 +2,6 @@
 // scanner wants them (see kit/services/CameraBridge.h).
 #include "kit/services/CameraBridge.h"
 
-#include "kit/foundation/Log.h"
-
 #include <QCamera>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
@@ -64,6 +62,8 @@ public:
 
 class Module final : public CameraModule {
 public:
+    explicit Module(ModuleLog log) : log_(log) {}
+
     bool hasCameras() override { return !QMediaDevices::videoInputs().isEmpty(); }
 
     bool hasDefaultCamera() override { return !QMediaDevices::defaultVideoInput().isNull(); }
@@ -78,8 +78,8 @@ public:
         capture->session = std::make_unique<QMediaCaptureSession>();
         capture->makeSink(context, std::move(frameArrived));
         QObject::connect(capture->camera.get(), &QCamera::errorOccurred, context,
-                         [](QCamera::Error, const QString& message) {
-                             logWarning(QStringLiteral("QrScanner: the camera failed: %1").arg(message));
+                         [log = log_](QCamera::Error, const QString& message) {
+                             log(QStringLiteral("QrScanner: the camera failed: %1").arg(message));
                          });
         capture->session->setCamera(capture->camera.get());
         capture->session->setVideoSink(capture->sink.get());
@@ -93,9 +93,8 @@ public:
         capture->makeSink(context, std::move(frameArrived));
         capture->player = std::make_unique<QMediaPlayer>();
         QObject::connect(capture->player.get(), &QMediaPlayer::errorOccurred, context,
-                         [path](QMediaPlayer::Error, const QString& message) {
-                             logWarning(
-                                 QStringLiteral("QrScanner: the virtual camera cannot play %1: %2").arg(path, message));
+                         [log = log_, path](QMediaPlayer::Error, const QString& message) {
+                             log(QStringLiteral("QrScanner: the virtual camera cannot play %1: %2").arg(path, message));
                          });
         capture->player->setVideoSink(capture->sink.get());
         capture->player->setLoops(QMediaPlayer::Infinite);
@@ -120,19 +119,22 @@ public:
                     texts.append(QString::fromStdString(result.text()));
             }
         } catch (const std::exception& error) {
-            logWarning(QStringLiteral("QrScanner: a frame could not be read: %1").arg(QString::fromUtf8(error.what())));
+            log_(QStringLiteral("QrScanner: a frame could not be read: %1").arg(QString::fromUtf8(error.what())));
             texts.clear();
         }
         return texts;
     }
+
+private:
+    const ModuleLog log_;
 };
 
 }  // namespace
 
 }  // namespace kit
 
-extern "C" Q_DECL_EXPORT kit::CameraModule* kitCameraModule()
+extern "C" Q_DECL_EXPORT kit::CameraModule* kitCameraModule(kit::ModuleLog log)
 {
-    static kit::Module module;
+    static kit::Module module(log);
     return &module;
 }

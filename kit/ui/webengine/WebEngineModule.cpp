@@ -2,8 +2,6 @@
 // kit/ui/WebEngineBridge.h).
 #include "kit/ui/WebEngineBridge.h"
 
-#include "kit/foundation/Log.h"
-
 #include <QCoreApplication>
 #include <QNetworkCookie>
 #include <QPointer>
@@ -235,7 +233,7 @@ private:
 
 class Module final : public WebEngineModule {
 public:
-    explicit Module(const QStringList& schemes) : schemes_(schemes)
+    Module(const QStringList& schemes, ModuleLog log) : schemes_(schemes), log_(log)
     {
         // Loaded after the application exists, the engine leaves these to us: its widgets draw
         // through Qt Quick on OpenGL, sharing the application's context
@@ -272,7 +270,7 @@ private:
         if (!handlerInstalled_) {
             handlerInstalled_ = true;
             if (schemes_.isEmpty())
-                logWarning(QStringLiteral(
+                log_(QStringLiteral(
                     "WebView: no link schemes registered; call WebView::registerSchemes() first in main"));
             auto* handler = new UnsupportedSchemeHandler(QCoreApplication::instance());
             for (const QString& scheme : schemes_)
@@ -282,6 +280,7 @@ private:
     }
 
     const QStringList schemes_;
+    const ModuleLog log_;
     bool handlerInstalled_ = false;
 };
 
@@ -289,8 +288,8 @@ private:
 
 }  // namespace kit
 
-extern "C" Q_DECL_EXPORT kit::WebEngineModule* kitWebEngineModule(const QStringList* schemes)
+extern "C" Q_DECL_EXPORT kit::WebEngineModule* kitWebEngineModule(const QStringList* schemes, kit::ModuleLog log)
 {
-    static kit::Module module(schemes ? *schemes : QStringList());
+    static kit::Module module(schemes ? *schemes : QStringList(), log);
     return &module;
 }

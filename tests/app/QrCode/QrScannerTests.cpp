@@ -280,13 +280,13 @@ TEST_F(QrScanner, AVideoThatIsNoneIsReportedAndShowsNothing)
 
 TEST_F(QrScanner, WithoutItsModuleThereIsNoCameraAndNoCode)
 {
-    // This binary's libkit_services.so, copied alone to a folder the child process loads it from.
+    // This binary's kit, libkit_shared.so, copied alone to a folder the child process loads it from.
     Dl_info services{};
     ASSERT_NE(dladdr(reinterpret_cast<void*>(&kit::QrScanner::recognize), &services), 0);
-    ASSERT_TRUE(QString::fromLocal8Bit(services.dli_fname).endsWith(QLatin1String("/libkit_services.so")));
+    ASSERT_TRUE(QString::fromLocal8Bit(services.dli_fname).endsWith(QLatin1String("/libkit_shared.so")));
     const QString alone = folder.filePath(QStringLiteral("alone"));
     ASSERT_TRUE(QDir().mkpath(alone));
-    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(services.dli_fname), alone + QStringLiteral("/libkit_services.so")));
+    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(services.dli_fname), alone + QStringLiteral("/libkit_shared.so")));
     const QString code = codeFile(QStringLiteral("unread"), QStringLiteral("unread"));
 
     const QByteArray libraryPath = qgetenv("LD_LIBRARY_PATH");
