@@ -29,9 +29,13 @@ namespace Screens {
 
 using Screen = std::shared_ptr<kit::ViewController>;
 
-// What the sign-in does once the buyer is signed in.
+// What the sign-in does once the buyer is signed in (and its back button: to the root for
+// BackToRoot, else one screen).
 enum class SignInThen : qint64 {
     BackToOpener = 0,  // goes back to the screen that opened it
+    ResumeDelegationForm = 1,  // as ResumeOpener, asked by the delegation form
+    BackToRoot = 2,  // goes back to the root of the stack (a sign-in after a password change)
+    ReplaceWithAssistantThread = 3,  // gives its place in the stack to the buyer's assistant thread
     ResumeOpener = 4,  // goes back, and the opener hears finishLoginAndBack and goes on with what it was doing
     OpenAssistantThread = 5,  // the adviser's question thread or the buyer's assistant thread over it
 };

@@ -46,7 +46,7 @@ bool LoginViewController::signInFirst(kit::ViewController& opener, const std::we
     if (UserDefaults::readBool(UserDefaultKey::islogin))
         return false;
     auto login = std::make_shared<LoginViewController>();
-    login->setFromFlag(4);
+    login->setFromFlag(Screens::SignInThen::ResumeOpener);
     login->setDelegate(delegate);
     login->hidesBottomBarWhenPushed = true;
     if (kit::NavigationController* navigation = opener.navigationController())
@@ -166,7 +166,7 @@ void LoginViewController::registAction(kit::Button*)
     // The new account comes back here and signs in as this screen was asked to, so whatever sent
     // the buyer to sign in (a purchase, a favourite) goes on as after a direct sign-in. A sign-in
     // screen of the registration's own would lose that, and the buyer with it.
-    regist->setFromFlag(1);
+    regist->setFromFlag(RegisterFrom::SignIn);
     regist->setDelegate(std::weak_ptr<registViewDelegate>(kit::sharedFrom(this)));
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(regist, true);
@@ -186,7 +186,7 @@ void LoginViewController::backBarBtnAction(kit::Button*)
     kit::NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    if (fromFlag_ == 2) {
+    if (fromFlag_ == Screens::SignInThen::BackToRoot) {
         navigation->popToRootViewControllerAnimated(true);
     } else if (pushView_ == u"zhuce") {
         // The More page over this screen, on a stack of its own so that its entries open.

@@ -65,5 +65,5 @@ TEST(ScreenOpeners, AnOpenerNotInstalledOpensNothingAndSaysSo)
     auto login = std::dynamic_pointer_cast<LoginViewController>(
         Screens::opener().signIn(Screens::SignInThen::OpenAssistantThread, {}));
     ASSERT_TRUE(login);
-    EXPECT_EQ(login->fromFlag(), 5);
+    EXPECT_EQ(login->fromFlag(), Screens::SignInThen::OpenAssistantThread);
 }
