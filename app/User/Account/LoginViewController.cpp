@@ -41,17 +41,18 @@ constexpr double kSignInAfterRegistDelay = 0.4;
 
 LoginViewController::LoginViewController() = default;
 
-bool LoginViewController::signInFirst(kit::ViewController& opener, const std::weak_ptr<loginViewDelegate>& delegate)
+Screens::SignInState LoginViewController::signInFirst(kit::ViewController& opener,
+                                                      const std::weak_ptr<loginViewDelegate>& delegate)
 {
     if (UserDefaults::readBool(UserDefaultKey::islogin))
-        return false;
+        return Screens::SignInState::SignedIn;
     auto login = std::make_shared<LoginViewController>();
     login->setFromFlag(Screens::SignInThen::ResumeOpener);
     login->setDelegate(delegate);
     login->hidesBottomBarWhenPushed = true;
     if (kit::NavigationController* navigation = opener.navigationController())
         navigation->pushViewController(login, true);
-    return true;
+    return Screens::SignInState::Needed;
 }
 LoginViewController::~LoginViewController() = default;
 

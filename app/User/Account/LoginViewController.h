@@ -46,8 +46,9 @@ public:
     ~LoginViewController() override;
 
     // While signed out, pushes the sign-in over `opener` (ResumeOpener), whose `delegate` hears
-    // finishLoginAndBack once the buyer is back; answers whether it did.
-    static bool signInFirst(kit::ViewController& opener, const std::weak_ptr<loginViewDelegate>& delegate);
+    // finishLoginAndBack once the buyer is back, and answers Needed; signed in, SignedIn.
+    static Screens::SignInState signInFirst(kit::ViewController& opener,
+                                            const std::weak_ptr<loginViewDelegate>& delegate);
 
     void loadView() override;
     void viewDidLoad() override;
