@@ -69,8 +69,8 @@ public:
     // The over-the-air install address the update alert opens, for a system version.
     static QString installAddress(const QString& systemVersion);
 
-    // Where the adviser entry leads: the sign-in (flag 5) while signed out, the question thread
-    // for an adviser, the assistant thread for everyone else.
+    // Where the adviser entry leads: the sign-in (OpenAssistantThread) while signed out, the
+    // question thread for an adviser, the assistant thread for everyone else.
     enum class Adviser { SignIn, Questions, Assistant };
     static Adviser adviserEntry(bool signedIn, const kit::Value& loginData);
 

@@ -229,24 +229,24 @@ void QVXMPPManager::didAuthenticate()
     });
 }
 
-QVXMPPManager::Unavailable QVXMPPManager::unavailable() const
+ChatUnavailable QVXMPPManager::unavailable() const
 {
     if (signedInUserName().isEmpty())
-        return Unavailable::SignedOut;
+        return ChatUnavailable::SignedOut;
     if (!xmppStream_)
-        return Unavailable::Unreachable;
+        return ChatUnavailable::Unreachable;
     if (xmppStream_->isOnline())
-        return Unavailable::None;
+        return ChatUnavailable::None;
     // A refused password leaves the stream open and unauthenticated.
     if (authRefused_)
-        return Unavailable::NoChatAccount;
+        return ChatUnavailable::NoChatAccount;
     if (!xmppStream_->isDisconnected())
-        return Unavailable::Connecting;
+        return ChatUnavailable::Connecting;
     if (replaced_)
-        return Unavailable::SignedInElsewhere;
+        return ChatUnavailable::SignedInElsewhere;
     if (xmppStream_->lastErrorWasTrust())
-        return Unavailable::UntrustedServer;
-    return Unavailable::Unreachable;
+        return ChatUnavailable::UntrustedServer;
+    return ChatUnavailable::Unreachable;
 }
 
 void QVXMPPManager::didDisconnect(const QString& error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IMChat/ChatUnavailable.h"
 #include "IMmessage.h"
 
 #include "kit/ui/Alert.h"
@@ -68,16 +69,7 @@ public:
     void teardownStream();
 
     // Why the stream cannot take a message now, as far as the engine knows.
-    enum class Unavailable {
-        None,  // online
-        SignedOut,  // nobody signed in on the device
-        Connecting,  // on its way to the server
-        NoChatAccount,  // the chat server refused the account (none there, or another password)
-        Unreachable,  // no connection, or it dropped (the reconnect module may be trying)
-        UntrustedServer,  // the server's certificate was refused
-        SignedInElsewhere,  // another session took the account's resource
-    };
-    Unavailable unavailable() const;
+    ChatUnavailable unavailable() const;
 
     bool isXmppConnected() const { return isXmppConnected_; }
     qint32 newMessageCount() const { return newMessageCount_; }

@@ -107,7 +107,7 @@ void installWalletAndUser(Screens::Openers& o)
     };
     o.signIn = [](Screens::SignInThen then, const std::weak_ptr<loginViewDelegate>& delegate) {
         auto login = std::make_shared<LoginViewController>();
-        login->setFromFlag(static_cast<qint64>(then));
+        login->setFromFlag(then);
         login->setDelegate(delegate);
         return login;
     };
@@ -121,17 +121,17 @@ void installAssistant(Screens::Openers& o)
 {
     o.assistantList = [](Screens::ThreadFrom from) {
         auto list = std::make_shared<BuyHouseAssistantListVC>();
-        list->setFromFlag(static_cast<int>(from));
+        list->setFromFlag(from);
         return list;
     };
     o.questionList = [](Screens::ThreadFrom from) {
         auto list = std::make_shared<ConsultListVC>();
-        list->setFromFlag(static_cast<int>(from));
+        list->setFromFlag(from);
         return list;
     };
     o.delegationForm = [](Screens::DelegationThen then, const std::weak_ptr<commitSearchHouseDelegate>& delegate) {
         auto form = std::make_shared<CommitDelegationViewController>();
-        form->setFromFlag(static_cast<int>(then));
+        form->setFromFlag(then);
         form->setDelegate(delegate);
         return form;
     };

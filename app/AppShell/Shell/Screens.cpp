@@ -2,8 +2,9 @@
 
 #include "kit/foundation/Log.h"
 
+#include <algorithm>
 #include <array>
-#include <tuple>
+#include <string_view>
 #include <utility>
 
 namespace Screens {
@@ -60,13 +61,12 @@ QStringList missing()
         std::pair{o.isKeeperTab.name(), o.isKeeperTab.installed()},
         std::pair{o.connectChat.name(), o.connectChat.installed()},
     };
-    // Every opener has the same size, so an opener added to Openers and not to the list above
-    // stops the build here.
-    static_assert(sizeof(Openers) == std::tuple_size_v<decltype(listed)> * sizeof(Opener<void()>),
-                  "list every opener of Openers here");
     QStringList names;
-    for (const auto& [name, isInstalled] : listed) {
-        if (!isInstalled)
+    for (const char* name : o.names) {
+        const auto entry = std::find_if(listed.begin(), listed.end(),
+                                        [name](const auto& opener) { return std::string_view(opener.first) == name; });
+        // An opener left out of the list above is named as if missing: nothing here tells whether it is installed.
+        if (entry == listed.end() || !entry->second)
             names << QString::fromLatin1(name);
     }
     return names;

@@ -212,7 +212,7 @@ void CommitDelegationViewController::commitSearchHouseDelegation(kit::Button*)
     case CommitDelegationModel::Check::NeedsUnreadable: alert(CommitDelegationModel::checkText(check)); return;
     case CommitDelegationModel::Check::SignIn: {
         auto login = std::make_shared<LoginViewController>();
-        login->setFromFlag(1);
+        login->setFromFlag(Screens::SignInThen::ResumeDelegationForm);
         login->setDelegate(kit::sharedFrom(this));
         login->hidesBottomBarWhenPushed = true;
         if (kit::NavigationController* navigation = navigationController())
@@ -249,7 +249,7 @@ void CommitDelegationViewController::getSubmitHouseDelegationTags(bool status, c
 void CommitDelegationViewController::afterSubmitting()
 {
     kit::NavigationController* navigation = navigationController();
-    if (fromFlag_ == 1) {
+    if (fromFlag_ == Screens::DelegationThen::TellOpener) {
         if (const auto delegate = delegate_.lock())
             delegate->commitSearchHouseFinish();
         if (navigation)
@@ -257,7 +257,7 @@ void CommitDelegationViewController::afterSubmitting()
         return;
     }
     auto list = std::make_shared<SearchHouseDelegationVC>();
-    list->setFromFlag(1);
+    list->setFromFlag(DelegationListFrom::DelegationForm);
     list->hidesBottomBarWhenPushed = true;
     if (navigation)
         navigation->pushViewController(list, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppShell/Shell/Screens.h"
 #include "AppShell/Shell/commitSearchHouseDelegate.h"
 #include "Assistant/Delegation/CommitDelegationModel.h"
 #include "User/Account/LoginViewController.h"
@@ -18,7 +19,7 @@
 // "提交找房委托": the buyer picks up to eight need tags the server offers, may write other needs
 // (70 characters at most) and delegates the search. A signed-out buyer is asked to sign in on
 // submitting, and the form sends itself once the buyer is back. An accepted delegation opens the
-// delegation list over the form, or, for an opener that asked (fromFlag 1), tells the opener and
+// delegation list over the form, or, for an opener that asked (TellOpener), tells the opener and
 // closes. When the tags cannot be fetched the form offers the ones it fetched last time.
 class CommitDelegationViewController : public kit::ViewController,
                                        public kit::TextViewDelegate,
@@ -34,8 +35,8 @@ public:
 
     CommitDelegationViewController();
 
-    void setFromFlag(int value) { fromFlag_ = value; }
-    int fromFlag() const { return fromFlag_; }
+    void setFromFlag(Screens::DelegationThen then) { fromFlag_ = then; }
+    Screens::DelegationThen fromFlag() const { return fromFlag_; }
     // Not retained.
     void setDelegate(const std::weak_ptr<commitSearchHouseDelegate>& delegate) { delegate_ = delegate; }
 
@@ -79,7 +80,7 @@ private:
     void afterSubmitting();
     void alert(const QString& message);
 
-    int fromFlag_ = 0;
+    Screens::DelegationThen fromFlag_ = Screens::DelegationThen::ShowDelegations;
     std::weak_ptr<commitSearchHouseDelegate> delegate_;
     CommitDelegationModel model_;
     std::vector<QPointer<kit::Button>> tagButtons_;

@@ -56,7 +56,7 @@ void SearchHouseDelegationVC::viewDidLoad()
         kit::NavigationController* navigation = navigationController();
         if (!navigation)
             return;
-        if (fromFlag_ == 1)
+        if (fromFlag_ == DelegationListFrom::DelegationForm)
             navigation->popToRootViewControllerAnimated(true);
         else
             navigation->popViewControllerAnimated(true);

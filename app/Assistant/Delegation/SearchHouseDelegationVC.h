@@ -31,6 +31,11 @@ public:
 // that recommends it shows the new state when its row is next filled. News of the delegation (a
 // delegation push opened, a delegation message counted as unread) has the list read page 1 again,
 // at once while it shows, else when it shows next: a list left in another tab's stack catches up.
+//
+// Where the list was opened from: another screen (its back returns there) or the delegation form
+// that just sent a delegation (its back goes to the root of the stack).
+enum class DelegationListFrom : int { Screen = 0, DelegationForm = 1 };
+
 class SearchHouseDelegationVC : public kit::ViewController,
                                 public kit::TableViewDataSource,
                                 public kit::TableViewDelegate,
@@ -46,8 +51,8 @@ public:
 
     SearchHouseDelegationVC();
 
-    void setFromFlag(int value) { fromFlag_ = value; }
-    int fromFlag() const { return fromFlag_; }
+    void setFromFlag(DelegationListFrom from) { fromFlag_ = from; }
+    DelegationListFrom fromFlag() const { return fromFlag_; }
     // Not retained.
     void setDelegate(const std::weak_ptr<searchHouseDelegate>& delegate) { delegate_ = delegate; }
 
@@ -88,7 +93,7 @@ private:
     void push(const std::shared_ptr<kit::ViewController>& screen);
     void delegationNews(const kit::Notification& notification);
 
-    int fromFlag_ = 0;
+    DelegationListFrom fromFlag_ = DelegationListFrom::Screen;
     std::weak_ptr<searchHouseDelegate> delegate_;
     PagedListTable pager_{kPageSize};
     DelegationListModel model_;

@@ -365,7 +365,7 @@ void BuyHouseKeeperVC::myHuntAdviser()
     if (!UserDefaults::readBool(UserDefaultKey::islogin)) {
         auto login = std::make_shared<LoginViewController>();
         login->setDelegate(kit::sharedFrom(this));
-        login->setFromFlag(5);
+        login->setFromFlag(Screens::SignInThen::OpenAssistantThread);
         KeeperScreens::push(this, login);
         return;
     }

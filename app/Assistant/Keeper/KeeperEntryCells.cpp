@@ -101,7 +101,7 @@ void BuyHouseLoginTableViewCell::BuyAssistantBtnTouched()
 {
     // After signing in, the sign-in screen gives way to the assistant thread.
     auto login = std::make_shared<LoginViewController>();
-    login->setFromFlag(3);
+    login->setFromFlag(Screens::SignInThen::ReplaceWithAssistantThread);
     KeeperScreens::push(KeeperScreens::nearest<BuyHouseKeeperVC>(this), login);
 }
 

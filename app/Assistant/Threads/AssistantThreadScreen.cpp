@@ -115,7 +115,7 @@ void AssistantThreadScreen::goBack()
     kit::NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    if (fromFlag_ == 1)
+    if (fromFlag_ == Screens::ThreadFrom::SignIn)
         navigation->popToRootViewControllerAnimated(true);
     else
         navigation->popViewControllerAnimated(true);

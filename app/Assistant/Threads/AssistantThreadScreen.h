@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppShell/Shell/Screens.h"
 #include "Assistant/Threads/AssistantThread.h"
 #include "kit/foundation/Error.h"
 #include "kit/foundation/Value.h"
@@ -24,8 +25,8 @@ class AssistantThreadScreen : public kit::ViewController,
     Q_OBJECT
 
 public:
-    void setFromFlag(int value) { fromFlag_ = value; }
-    int fromFlag() const { return fromFlag_; }
+    void setFromFlag(Screens::ThreadFrom from) { fromFlag_ = from; }
+    Screens::ThreadFrom fromFlag() const { return fromFlag_; }
 
     void viewDidLoad() override;
 
@@ -65,11 +66,11 @@ protected:
     virtual bool readsBuildingFlag() const { return false; }
     void push(const std::shared_ptr<kit::ViewController>& screen);
     void requestPage(PagedList::Load load);
-    // Back: to the root for fromFlag 1, else one screen.
+    // Back: to the root when opened from the sign-in, else one screen.
     void goBack();
 
     AssistantThread thread_;
-    int fromFlag_ = 0;
+    Screens::ThreadFrom fromFlag_ = Screens::ThreadFrom::Screen;
 
 private:
     void pageArrived(quint64 ticket, PagedList::Load load, const kit::Value& reply,

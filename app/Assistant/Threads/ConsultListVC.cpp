@@ -31,7 +31,7 @@ void ConsultListVC::viewDidLoad()
     CustomTool::analyticsEvent(QStringLiteral("findhouse_call_fenxishi"));
     AppStyle::PushedBar bar;
     bar.back = [this](kit::Button*) {
-        if (fromFlag_ != 1 && hasSent_)
+        if (fromFlag_ != Screens::ThreadFrom::SignIn && hasSent_)
             kit::NotificationCenter::defaultCenter().post(QVNotification::ConsultListVCHasSentMessage);
         goBack();
     };

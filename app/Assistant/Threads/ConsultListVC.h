@@ -8,7 +8,7 @@
 // The buyer's questions to the analyst and what came back, newest at the bottom, with the input
 // bar to ask again. A question shows once the server lists it: a question the server took brings
 // page 1 again. Leaving by the back button after asking tells the assistant thread (unless the
-// thread was opened from the sign-in, fromFlag 1, whose back goes to the root).
+// thread was opened from the sign-in, whose back goes to the root).
 class ConsultListVC : public AssistantThreadScreen, public BlackMessageToolBarDelegateOf<ConsultListVC> {
     Q_OBJECT
 

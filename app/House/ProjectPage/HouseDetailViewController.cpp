@@ -457,7 +457,7 @@ void HouseDetailViewController::pushScreen(const kit::Ref<kit::ViewController>& 
 void HouseDetailViewController::collect(kit::Button*)
 {
     CustomTool::analyticsEvent(QStringLiteral("housedetails_collect"));
-    if (signInFirst())
+    if (signInFirst() == Screens::SignInState::Needed)
         return;
     if (model_.isCollect())
         send(this, Callback::getCancelCollectHouseTypeWithStatus,
@@ -468,7 +468,7 @@ void HouseDetailViewController::collect(kit::Button*)
              [this](Client& client) { client.postFavoriteHouseWithHid(model_.hid(), model_.htype(), 1); });
 }
 
-bool HouseDetailViewController::signInFirst()
+Screens::SignInState HouseDetailViewController::signInFirst()
 {
     return Screens::opener().signInFirst(*this, kit::sharedFrom(this));
 }

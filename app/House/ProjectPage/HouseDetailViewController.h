@@ -1,6 +1,7 @@
 #pragma once
 
 #include "House/ProjectPage/HouseDetailSectionModel.h"
+#include "AppShell/Shell/Screens.h"
 #include "AppShell/Shell/loginViewDelegate.h"
 #include "AppShell/Stores/ProjectSummary.h"
 #include "House/ProjectPage/HouseDetailViewControllerModel.h"
@@ -179,8 +180,8 @@ private:
     void makeMap();
     void pushScreen(const kit::Ref<kit::ViewController>& screen, bool animated = true);
     // Signed out: opens the sign-in screen, which brings the user back here (and reloads the page)
-    // signed in, and answers true; the action that asked waits for the next tap.
-    bool signInFirst();
+    // signed in, and answers Needed; the action that asked waits for the next tap.
+    Screens::SignInState signInFirst();
     void callAlert(HouseDetailViewControllerModel::Call call);
     // The most pressing offer's own screen, by its kind.
     void openOffer();

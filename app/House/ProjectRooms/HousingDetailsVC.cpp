@@ -153,11 +153,11 @@ void HousingDetailsVC::finishLoginAndBack()
     requestDetail();
 }
 
-bool HousingDetailsVC::signInFirst(bool forFavourite)
+Screens::SignInState HousingDetailsVC::signInFirst(bool forFavourite)
 {
-    const bool opened = Screens::opener().signInFirst(*this, kit::sharedFrom(this));
-    model_.signInOpened(opened && forFavourite);
-    return opened;
+    const Screens::SignInState state = Screens::opener().signInFirst(*this, kit::sharedFrom(this));
+    model_.signInOpened(state == Screens::SignInState::Needed && forFavourite);
+    return state;
 }
 
 // The page.
@@ -270,7 +270,7 @@ void HousingDetailsVC::ChooseRoompurchase(kit::Button*)
     // Without the room's details there is no room to buy.
     if (!navigation || !model_.loaded())
         return;
-    if (signInFirst(false))
+    if (signInFirst(false) == Screens::SignInState::Needed)
         return;
     auto purchase = Screens::opener().roomPurchase(model_.purchaseData(), model_.data());
     navigation->pushViewController(purchase, true);
@@ -292,7 +292,7 @@ void HousingDetailsVC::imgTapAction(kit::Button*)
 void HousingDetailsVC::markbtnAction(kit::Button*)
 {
     // Back from the sign-in, the room is kept as the account's favourite (finishLoginAndBack).
-    if (signInFirst(true))
+    if (signInFirst(true) == Screens::SignInState::Needed)
         return;
     favourite(model_.iscollect());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "House/ProjectRooms/HousingDetailsVCModel.h"
+#include "AppShell/Shell/Screens.h"
 #include "AppShell/Shell/loginViewDelegate.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
@@ -106,9 +107,9 @@ public:
 private:
     void buildTitle();
     void requestDetail();
-    // Opens the sign-in screen when no one is signed in, and answers whether it did.
+    // Opens the sign-in screen when no one is signed in, and answers Needed; SignedIn otherwise.
     // `forFavourite`: the favourite's tap asked, and is carried over the sign-in.
-    bool signInFirst(bool forFavourite);
+    Screens::SignInState signInFirst(bool forFavourite);
     // The subscribe button as the model's look says.
     void showSubscribeState();
     void fillPage();

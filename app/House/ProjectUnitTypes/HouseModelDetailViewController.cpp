@@ -257,7 +257,7 @@ kit::View* HouseModelDetailViewController::viewForHeaderInSection(kit::TableView
 
 void HouseModelDetailViewController::markbtnAction(kit::Button*)
 {
-    if (Screens::opener().signInFirst(*this, kit::sharedFrom(this)))
+    if (Screens::opener().signInFirst(*this, kit::sharedFrom(this)) == Screens::SignInState::Needed)
         return;
     const bool cancel = model_.iscollect();
     auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();

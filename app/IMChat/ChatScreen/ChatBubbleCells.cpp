@@ -20,15 +20,15 @@ MessageView::MessageView(const QRectF& frame) : kit::View(frame)
 
 void MessageView::showMessage(const QStringList& segments, const kit::Value& faceTable)
 {
-    layout_ = ChatBubbleLayout::layout(segments, faceTable);
+    layout_ = ChatBubbleText::layout(segments, faceTable);
     setNeedsDisplay();
 }
 
 void MessageView::drawRect(QPainter& painter, const QRectF&)
 {
-    painter.setFont(ChatBubbleLayout::font());
+    painter.setFont(ChatBubbleText::font());
     painter.setPen(AppStyle::Colour::black);
-    for (const ChatBubbleLayout::Piece& piece : layout_.pieces) {
+    for (const ChatBubbleText::Piece& piece : layout_.pieces) {
         if (!piece.faceKey.isEmpty())
             kit::Image::named(piece.faceKey).draw(painter, piece.rect);
         else
@@ -48,9 +48,9 @@ void ChatBubbleCell::fill(const QString& content, const kit::Image& headImage, c
     if (headImg)
         headImg->setImage(headImage);
     if (timeLab)
-        timeLab->setText(ChatBubbleLayout::bubbleTime(chatTime));
+        timeLab->setText(ChatBubbleText::bubbleTime(chatTime));
     content_ = content;
-    messageList_ = content.isNull() ? QStringList() : ChatBubbleLayout::shownSegments(content);
+    messageList_ = content.isNull() ? QStringList() : ChatBubbleText::shownSegments(content);
     if (messageView)
         messageView->showMessage(messageList_, faceTable);
     contentSize_ = messageView ? messageView->shownLayout().size : QSizeF();
@@ -75,7 +75,7 @@ void ChatBubbleCell::changeCellFrame()
 
 QRectF chatBubbleFrame(ChatBubbleCell::Side side, double width, const QSizeF& size)
 {
-    using namespace ChatBubbleLayout;
+    using namespace ChatBubbleText;
     const double bubbleWidth = size.width() + 2 * kBubblePadding;
     const double x = side == ChatBubbleCell::Side::Me ? width - (bubbleWidth + kBubbleEdge) : kBubbleEdge;
     return QRectF(x, kBubbleTop, bubbleWidth, size.height());
@@ -83,7 +83,7 @@ QRectF chatBubbleFrame(ChatBubbleCell::Side side, double width, const QSizeF& si
 
 QRectF chatMessageFrame(ChatBubbleCell::Side side, double width, const QSizeF& size)
 {
-    using namespace ChatBubbleLayout;
+    using namespace ChatBubbleText;
     const double x = side == ChatBubbleCell::Side::Me ? width - (size.width() + kBubbleEdge + kBubblePadding)
                                                       : kBubbleEdge + kBubblePadding;
     return QRectF(x, kBubbleTop, size.width(), size.height());
@@ -91,7 +91,7 @@ QRectF chatMessageFrame(ChatBubbleCell::Side side, double width, const QSizeF& s
 
 QRectF chatLineFrame(double width, const QSizeF& size)
 {
-    using namespace ChatBubbleLayout;
+    using namespace ChatBubbleText;
     constexpr double kSeparatorHeight = 1;
     constexpr double kOneLineContent = 50;  // a taller content has more than one line
     constexpr double kUnderBubble = 8;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IMChat/ChatScreen/ChatBubbleLayout.h"
+#include "IMChat/ChatScreen/ChatBubbleText.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
@@ -10,7 +10,7 @@
 #include <QPointer>
 
 // Draws a message's text inside its bubble: faces as 20-point pictures, every other character on
-// its own, where ChatBubbleLayout puts them.
+// its own, where ChatBubbleText puts them.
 class MessageView : public kit::View {
     Q_OBJECT
 
@@ -18,11 +18,11 @@ public:
     explicit MessageView(const QRectF& frame = QRectF());
     // Lays the segments out at the bubble's width and draws them from now on.
     void showMessage(const QStringList& segments, const kit::Value& faceTable);
-    const ChatBubbleLayout::Layout& shownLayout() const { return layout_; }
+    const ChatBubbleText::Layout& shownLayout() const { return layout_; }
     void drawRect(QPainter& painter, const QRectF& rect) override;
 
 private:
-    ChatBubbleLayout::Layout layout_;
+    ChatBubbleText::Layout layout_;
 };
 
 // One message of a conversation: the time above, the head picture beside the bubble on the

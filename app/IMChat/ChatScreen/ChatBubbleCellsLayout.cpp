@@ -27,7 +27,7 @@ void buildChatBubbleCell(ChatBubbleCell* cell)
     cell->timeLab->setCachesDrawnText(true);
 
     auto* head = new kit::ImageView(
-        QRectF(me ? width - kHeadEdge - kHeadSize : kHeadEdge, ChatBubbleLayout::kBubbleTop, kHeadSize, kHeadSize));
+        QRectF(me ? width - kHeadEdge - kHeadSize : kHeadEdge, ChatBubbleText::kBubbleTop, kHeadSize, kHeadSize));
     head->setContentMode(kit::View::ContentMode::ScaleAspectFill);
     head->setClipsToBounds(true);
     head->setCornerRadius(kHeadSize / 2);

@@ -246,7 +246,7 @@ void ChatViewController::sendingFailed(const IMmessage& record)
     if (model_.markNotSent(record))
         showRows(false);
     const auto why = QVXMPPManager::hasSharedInstance() ? QVXMPPManager::sharedInstance().unavailable()
-                                                        : QVXMPPManager::Unavailable::Unreachable;
+                                                        : ChatUnavailable::Unreachable;
     showNotSentReason(ChatViewControllerModel::notSentReason(why));
 }
 

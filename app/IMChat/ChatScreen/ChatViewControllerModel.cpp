@@ -1,6 +1,6 @@
 #include "IMChat/ChatScreen/ChatViewControllerModel.h"
 
-#include "IMChat/ChatScreen/ChatBubbleLayout.h"
+#include "IMChat/ChatScreen/ChatBubbleText.h"
 
 const QString ChatViewControllerModel::kNotSentMark = QStringLiteral("unsent");
 const QString ChatViewControllerModel::kThread = QStringLiteral("sdscF3");
@@ -76,9 +76,9 @@ IMmessage ChatViewControllerModel::sentRecord(const QString& text, const QString
     return IMmessage(text, empty, empty, me, toUser, time, 3, 1, 0, empty, empty, empty, empty, empty);
 }
 
-QString ChatViewControllerModel::notSentReason(QVXMPPManager::Unavailable why)
+QString ChatViewControllerModel::notSentReason(ChatUnavailable why)
 {
-    using Why = QVXMPPManager::Unavailable;
+    using Why = ChatUnavailable;
     switch (why) {
     case Why::SignedOut: return QStringLiteral("消息未发送：请先登录");
     case Why::Connecting: return QStringLiteral("消息未发送：聊天正在连接，请稍后再发");
@@ -103,6 +103,6 @@ double ChatViewControllerModel::rowHeight(int row, const kit::Value& faceTable)
         heights_.assign(messages_.size(), -1);
     double& height = heights_[static_cast<size_t>(row)];
     if (height < 0)
-        height = ChatBubbleLayout::rowHeightForText(at(row).content, faceTable);
+        height = ChatBubbleText::rowHeightForText(at(row).content, faceTable);
     return height;
 }

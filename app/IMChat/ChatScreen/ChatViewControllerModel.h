@@ -1,7 +1,7 @@
 #pragma once
 
+#include "IMChat/ChatUnavailable.h"
 #include "IMChat/IMmessage.h"
-#include "IMChat/QVXMPPManager.h"
 #include "kit/foundation/Value.h"
 
 #include <QString>
@@ -49,7 +49,7 @@ public:
     // What the chat screen says when a message did not go, by why the chat could not take it;
     // `None` (the chat is back already) means the connection dropped while the message was on
     // its way.
-    static QString notSentReason(QVXMPPManager::Unavailable why);
+    static QString notSentReason(ChatUnavailable why);
 
     // The height of a row with the faces of `faceTable`; remembered per message until the rows
     // or the table change.

@@ -1,6 +1,6 @@
 #include "IMChat/Conversations/ChatMessageCell.h"
 
-#include "IMChat/ChatScreen/ChatBubbleLayout.h"
+#include "IMChat/ChatScreen/ChatBubbleText.h"
 #include "IMChat/Conversations/FirendsViewControllerModel.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageViewLoading.h"
@@ -31,5 +31,5 @@ void ChatMessageCell::setChatMessageCell(const IMmessage& message)
     if (contentLab)
         contentLab->setText(FirendsViewControllerModel::preview(message.content));
     if (timeLab)
-        timeLab->setText(ChatBubbleLayout::listTime(message.msg_time));
+        timeLab->setText(ChatBubbleText::listTime(message.msg_time));
 }

@@ -36,20 +36,21 @@ bool acceptsEditAt(qsizetype location, qsizetype limit)
     return location < limit;
 }
 
-SignInRoute routeAfterSignIn(qint64 fromFlag, const QString& pushView)
+SignInRoute routeAfterSignIn(Screens::SignInThen then, const QString& pushView)
 {
-    if (fromFlag == 2 || pushView == QStringLiteral("more"))
+    using Then = Screens::SignInThen;
+    if (then == Then::BackToRoot || pushView == QStringLiteral("more"))
         return SignInRoute::PopToRoot;
-    if (fromFlag == 5)
+    if (then == Then::OpenAssistantThread)
         return SignInRoute::Adviser;
-    if (fromFlag == 3)
+    if (then == Then::ReplaceWithAssistantThread)
         return SignInRoute::ReplaceWithAssistantList;
     return SignInRoute::Pop;
 }
 
-bool resumesOpener(qint64 fromFlag)
+bool resumesOpener(Screens::SignInThen then)
 {
-    return fromFlag == 1 || fromFlag == 4;
+    return then == Screens::SignInThen::ResumeDelegationForm || then == Screens::SignInThen::ResumeOpener;
 }
 
 QString registrationProblem(const QString& number, const QString& code, const QString& password)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppShell/Helpers/CodeCountdownModel.h"
+#include "AppShell/Shell/Screens.h"
 
 #include <QString>
 
@@ -25,14 +26,14 @@ bool acceptsEditAt(qsizetype location, qsizetype limit);
 
 // Where the sign-in screen goes after a successful sign-in.
 enum class SignInRoute {
-    PopToRoot,  // fromFlag 2, or pushView "more" (a sign-in after registering)
-    Adviser,  // fromFlag 5: the adviser's or the buyer's assistant list on top of the sign-in screen
-    ReplaceWithAssistantList,  // fromFlag 3
+    PopToRoot,  // BackToRoot, or pushView "more" (a sign-in after registering)
+    Adviser,  // OpenAssistantThread: the adviser's or the buyer's assistant list on top of the sign-in screen
+    ReplaceWithAssistantList,  // ReplaceWithAssistantThread
     Pop,  // anything else
 };
-SignInRoute routeAfterSignIn(qint64 fromFlag, const QString& pushView);
+SignInRoute routeAfterSignIn(Screens::SignInThen then, const QString& pushView);
 // Whether the opener hears finishLoginAndBack once the sign-in screen has gone signed in.
-bool resumesOpener(qint64 fromFlag);
+bool resumesOpener(Screens::SignInThen then);
 
 // What is wrong with a form, as the screen says it, or the empty text when it may be sent. The
 // texts are checked in the order the screen reports them.

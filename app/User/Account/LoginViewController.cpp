@@ -41,17 +41,18 @@ constexpr double kSignInAfterRegistDelay = 0.4;
 
 LoginViewController::LoginViewController() = default;
 
-bool LoginViewController::signInFirst(kit::ViewController& opener, const std::weak_ptr<loginViewDelegate>& delegate)
+Screens::SignInState LoginViewController::signInFirst(kit::ViewController& opener,
+                                                      const std::weak_ptr<loginViewDelegate>& delegate)
 {
     if (UserDefaults::readBool(UserDefaultKey::islogin))
-        return false;
+        return Screens::SignInState::SignedIn;
     auto login = std::make_shared<LoginViewController>();
-    login->setFromFlag(4);
+    login->setFromFlag(Screens::SignInThen::ResumeOpener);
     login->setDelegate(delegate);
     login->hidesBottomBarWhenPushed = true;
     if (kit::NavigationController* navigation = opener.navigationController())
         navigation->pushViewController(login, true);
-    return true;
+    return Screens::SignInState::Needed;
 }
 LoginViewController::~LoginViewController() = default;
 
@@ -166,7 +167,7 @@ void LoginViewController::registAction(kit::Button*)
     // The new account comes back here and signs in as this screen was asked to, so whatever sent
     // the buyer to sign in (a purchase, a favourite) goes on as after a direct sign-in. A sign-in
     // screen of the registration's own would lose that, and the buyer with it.
-    regist->setFromFlag(1);
+    regist->setFromFlag(RegisterFrom::SignIn);
     regist->setDelegate(std::weak_ptr<registViewDelegate>(kit::sharedFrom(this)));
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(regist, true);
@@ -186,7 +187,7 @@ void LoginViewController::backBarBtnAction(kit::Button*)
     kit::NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    if (fromFlag_ == 2) {
+    if (fromFlag_ == Screens::SignInThen::BackToRoot) {
         navigation->popToRootViewControllerAnimated(true);
     } else if (pushView_ == u"zhuce") {
         // The More page over this screen, on a stack of its own so that its entries open.

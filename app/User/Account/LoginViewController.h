@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppShell/Shell/Screens.h"
 #include "AppShell/Shell/loginViewDelegate.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
@@ -21,13 +22,14 @@ public:
 // The sign-in screen every subsystem pushes when an action needs an account. It sends
 // "user/login" with the trimmed name and the password's hash, keeps the account in the settings
 // (the hash, never the password), tells the app (FROM 5: the housekeeper feed and the chat follow
-// the account), uploads the push registration id and leaves as its opener asked:
-//   fromFlag 2 or pushView "more": back to the root of the stack;
-//   fromFlag 5: the adviser's or the buyer's assistant list on top of this screen;
-//   fromFlag 3: this screen replaced by the assistant list;
+// the account), uploads the push registration id and leaves as its opener asked
+// (Screens::SignInThen):
+//   BackToRoot or pushView "more": back to the root of the stack;
+//   OpenAssistantThread: the adviser's or the buyer's assistant list on top of this screen;
+//   ReplaceWithAssistantThread: this screen replaced by the assistant list;
 //   otherwise: back to the opener, which hears finishLoginAndBack once this screen has gone
-//   when fromFlag is 1 or 4.
-// Its back button goes to the root for fromFlag 2, presents the More page over it for pushView
+//   for ResumeOpener and ResumeDelegationForm.
+// Its back button goes to the root for BackToRoot, presents the More page over it for pushView
 // "zhuce", and otherwise pops. A registration it opens comes back to it with the new account,
 // which it signs in and routes as above.
 class LoginViewController : public kit::ViewController, public kit::TextFieldDelegate, public registViewDelegate {
@@ -43,16 +45,17 @@ public:
     LoginViewController();
     ~LoginViewController() override;
 
-    // While signed out, pushes the sign-in over `opener` (fromFlag 4), whose `delegate` hears
-    // finishLoginAndBack once the buyer is back; answers whether it did.
-    static bool signInFirst(kit::ViewController& opener, const std::weak_ptr<loginViewDelegate>& delegate);
+    // While signed out, pushes the sign-in over `opener` (ResumeOpener), whose `delegate` hears
+    // finishLoginAndBack once the buyer is back, and answers Needed; signed in, SignedIn.
+    static Screens::SignInState signInFirst(kit::ViewController& opener,
+                                            const std::weak_ptr<loginViewDelegate>& delegate);
 
     void loadView() override;
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
 
-    void setFromFlag(qint64 flag) { fromFlag_ = flag; }
-    qint64 fromFlag() const { return fromFlag_; }
+    void setFromFlag(Screens::SignInThen then) { fromFlag_ = then; }
+    Screens::SignInThen fromFlag() const { return fromFlag_; }
     void setPushView(const QString& value) { pushView_ = value; }
     QString pushView() const { return pushView_; }
     // Not retained.
@@ -97,7 +100,7 @@ private:
     void routeAfterSignIn();
     void setLoginEnabled(bool enabled);
 
-    qint64 fromFlag_ = 0;
+    Screens::SignInThen fromFlag_ = Screens::SignInThen::BackToOpener;
     QString pushView_;
     QString presetName_;
     std::weak_ptr<loginViewDelegate> delegate_;

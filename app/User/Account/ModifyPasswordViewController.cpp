@@ -97,7 +97,7 @@ void ModifyPasswordViewController::isLoginSelect()
         if (outcome != AccountSession::SignOutOutcome::SignedOut)
             return;
         auto signIn = std::make_shared<LoginViewController>();
-        signIn->setFromFlag(2);
+        signIn->setFromFlag(Screens::SignInThen::BackToRoot);
         signIn->setUserName(userName_);
         signIn->hidesBottomBarWhenPushed = true;
         if (kit::NavigationController* navigation = navigationController())

@@ -109,7 +109,7 @@ void RegistViewController::viewDidDisappear(bool animated)
 {
     kit::ViewController::viewDidDisappear(animated);
     // A registration that popped back hands its password to the sign-in screen, which signs in.
-    if (fromFlag_ != 1 || registeredPassword_.isEmpty())
+    if (fromFlag_ != RegisterFrom::SignIn || registeredPassword_.isEmpty())
         return;
     const QString password = std::exchange(registeredPassword_, QString());
     if (auto signIn = delegate_.lock()) {
@@ -219,7 +219,7 @@ void RegistViewController::getRegistWithStatus(bool status, const Value& result)
     kit::NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    if (fromFlag_ == 1) {
+    if (fromFlag_ == RegisterFrom::SignIn) {
         navigation->popViewControllerAnimated(true);
         return;
     }

@@ -19,6 +19,11 @@
 // and a password of 6 to 18 characters, keeps the agreement ticked and registers
 // ("user/register" with the password's hash). A sign-in screen then opens with the number, and
 // a sign-in there returns to the root of the stack.
+//
+// Where the registration was opened from: another screen, or the sign-in screen, which it pops back
+// to and tells the new account's password (registViewDelegate), so that it signs in.
+enum class RegisterFrom : qint64 { Screen = 0, SignIn = 1 };
+
 class RegistViewController : public kit::ViewController, public kit::TextFieldDelegate {
     Q_OBJECT
 
@@ -49,10 +54,10 @@ public:
     void inputKeyboardWillShow(const kit::Notification& notification);
     void inputKeyboardWillHide(const kit::Notification& notification);
 
-    // Not retained. Told the password of the new account when fromFlag is 1.
+    // Not retained. Told the password of the new account when opened from the sign-in.
     void setDelegate(const std::weak_ptr<registViewDelegate>& delegate) { delegate_ = delegate; }
-    // 1: a registration pops back instead of opening a sign-in screen.
-    void setFromFlag(qint64 flag) { fromFlag_ = flag; }
+    // From the sign-in, a registration pops back instead of opening a sign-in screen.
+    void setFromFlag(RegisterFrom from) { fromFlag_ = from; }
 
     void emailValiCodeAction(kit::Button* sender);
     void registAction(kit::Button* sender);
@@ -86,7 +91,7 @@ private:
     void moveFormTo(double top, double duration);
 
     std::weak_ptr<registViewDelegate> delegate_;
-    qint64 fromFlag_ = 0;
+    RegisterFrom fromFlag_ = RegisterFrom::Screen;
     CodeCountdownButton code_{AccountForms::codeButtonTexts(), CodeCountdownButton::RunningTitle::Disabled,
                               sendEmailBtn};
     bool registering_ = false;

@@ -64,28 +64,29 @@ TEST(AccountForms, EachFormNamesItsFirstProblem)
 TEST(AccountForms, TheRouteAfterASignInFollowsTheOpener)
 {
     using R = SignInRoute;
+    using Then = Screens::SignInThen;
     const struct {
-        qint64 flag;
+        Then then;
         const char* pushView;
         R route;
         bool resumes;
     } cases[] = {
-        {0, "", R::Pop, false},
-        {1, "", R::Pop, true},
-        {2, "", R::PopToRoot, false},
-        {2, "more", R::PopToRoot, false},
-        {3, "", R::ReplaceWithAssistantList, false},
-        {3, "more", R::PopToRoot, false},
-        {4, "", R::Pop, true},
-        {4, "more", R::PopToRoot, true},
-        {5, "", R::Adviser, false},
-        {5, "more", R::PopToRoot, false},
-        {0, "chat", R::Pop, false},
-        {9, "", R::Pop, false},
+        {Then::BackToOpener, "", R::Pop, false},
+        {Then::ResumeDelegationForm, "", R::Pop, true},
+        {Then::BackToRoot, "", R::PopToRoot, false},
+        {Then::BackToRoot, "more", R::PopToRoot, false},
+        {Then::ReplaceWithAssistantThread, "", R::ReplaceWithAssistantList, false},
+        {Then::ReplaceWithAssistantThread, "more", R::PopToRoot, false},
+        {Then::ResumeOpener, "", R::Pop, true},
+        {Then::ResumeOpener, "more", R::PopToRoot, true},
+        {Then::OpenAssistantThread, "", R::Adviser, false},
+        {Then::OpenAssistantThread, "more", R::PopToRoot, false},
+        {Then::BackToOpener, "chat", R::Pop, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(routeAfterSignIn(c.flag, QString::fromLatin1(c.pushView)), c.route) << c.flag << " " << c.pushView;
-        EXPECT_EQ(resumesOpener(c.flag), c.resumes) << c.flag;
+        const auto flag = static_cast<qint64>(c.then);
+        EXPECT_EQ(routeAfterSignIn(c.then, QString::fromLatin1(c.pushView)), c.route) << flag << " " << c.pushView;
+        EXPECT_EQ(resumesOpener(c.then), c.resumes) << flag;
     }
 }
 

@@ -93,7 +93,7 @@ void signInThroughTheScreen(kit::NavigationController& navigation, kit::ViewCont
         login = dynamic_cast<LoginViewController*>(navigation.topViewController());
         return login != nullptr;
     }));
-    EXPECT_EQ(login->fromFlag(), 4) << "back to the page, which hears of the sign-in";
+    EXPECT_EQ(login->fromFlag(), Screens::SignInThen::ResumeOpener) << "back to the page, which hears of the sign-in";
     EXPECT_EQ(dynamic_cast<kit::ViewController*>(login->delegate().get()), page);
     ASSERT_TRUE(kt::statusOverlayGone());
     const int asked = requestsTo(detailPath);

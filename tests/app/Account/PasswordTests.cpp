@@ -149,7 +149,7 @@ TEST_F(Passwords, AChangedPasswordSignsOutAndInAgainWithTheNewOne)
 
     auto* again = opened<LoginViewController>();
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->fromFlag(), 2);
+    EXPECT_EQ(again->fromFlag(), Screens::SignInThen::BackToRoot);
     EXPECT_EQ(again->userNameField->text(), number) << "the user's own name waits in the field";
     EXPECT_FALSE(signedIn());
     EXPECT_EQ(requestCount("user/loginout"), 1);

@@ -229,7 +229,7 @@ TEST_F(Registration, ARegistrationEndsWhereTheSignInWasAskedFor)
         EXPECT_TRUE(login);
         if (!login)
             return opener.get();
-        EXPECT_EQ(login->fromFlag(), 4);
+        EXPECT_EQ(login->fromFlag(), Screens::SignInThen::ResumeOpener);
         EXPECT_TRUE(statusGone());
         EXPECT_TRUE(kt::tap(login->btn_register));
         return opener.get();

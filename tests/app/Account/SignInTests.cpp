@@ -27,7 +27,7 @@ namespace {
 class FavouriteOpener : public kit::ViewController, public loginViewDelegate {
 public:
     QString hid;
-    qint64 flag = 0;
+    Screens::SignInThen flag = Screens::SignInThen::BackToOpener;
     int resumed = 0;
     Value favouriteReply;
 
@@ -57,32 +57,36 @@ TEST_F(SignIn, ARegisteredAccountSignsInFromEveryOpenerAndGoesWhereItAsked)
 {
     const QString hid = findProject(1, [](const Value& d) { return d.isDictionary(); });
     ASSERT_FALSE(hid.isEmpty());
+    using Then = Screens::SignInThen;
     struct Case {
         const char* name;
-        qint64 flag;  // -1: the sign-in screen the registration opened
+        std::optional<Then> flag;  // none: the sign-in screen the registration opened
         std::function<bool(FavouriteOpener*)> arrived;  // the stack as the flag asks
         bool resumes;
     };
     auto stack = [this] { return navigation->viewControllers(); };
     const Case cases[] = {
-        {"no flag pops back", 0, [&](FavouriteOpener* o) { return navigation->topViewController() == o; }, false},
-        {"flag 1 pops back and resumes", 1, [&](FavouriteOpener* o) { return navigation->topViewController() == o; },
-         true},
-        {"flag 2 returns to the root", 2, [&](FavouriteOpener*) { return stack().size() == 1; }, false},
-        {"flag 3 becomes the assistant list", 3,
+        {"back to the opener pops back", Then::BackToOpener,
+         [&](FavouriteOpener* o) { return navigation->topViewController() == o; }, false},
+        {"the delegation form's resume pops back and resumes", Then::ResumeDelegationForm,
+         [&](FavouriteOpener* o) { return navigation->topViewController() == o; }, true},
+        {"back to the root returns to the root", Then::BackToRoot,
+         [&](FavouriteOpener*) { return stack().size() == 1; }, false},
+        {"the assistant thread takes the sign-in's place", Then::ReplaceWithAssistantThread,
          [&](FavouriteOpener* o) {
              return stack().size() == 3 && stack()[1].get() == o && top<BuyHouseAssistantListVC>(navigation);
          },
          false},
-        {"flag 4 pops back and resumes", 4, [&](FavouriteOpener* o) { return navigation->topViewController() == o; },
-         true},
-        {"flag 5 opens the assistant over the sign-in", 5,
+        {"resume pops back and resumes", Then::ResumeOpener,
+         [&](FavouriteOpener* o) { return navigation->topViewController() == o; }, true},
+        {"the assistant thread opens over the sign-in", Then::OpenAssistantThread,
          [&](FavouriteOpener*) {
              return stack().size() == 4 && dynamic_cast<LoginViewController*>(stack()[2].get()) &&
-                 top<BuyHouseAssistantListVC>(navigation) && top<BuyHouseAssistantListVC>(navigation)->fromFlag() == 1;
+                 top<BuyHouseAssistantListVC>(navigation) &&
+                 top<BuyHouseAssistantListVC>(navigation)->fromFlag() == Screens::ThreadFrom::SignIn;
          },
          false},
-        {"after registering: the root", -1, [&](FavouriteOpener*) { return stack().size() == 1; }, false},
+        {"after registering: the root", std::nullopt, [&](FavouriteOpener*) { return stack().size() == 1; }, false},
     };
 
     for (const Case& c : cases) {
@@ -94,19 +98,19 @@ TEST_F(SignIn, ARegisteredAccountSignsInFromEveryOpenerAndGoesWhereItAsked)
         kt::settle();
 
         const QString number = freshNumber();
-        const QString password = QStringLiteral("qv%1pass").arg(c.flag + 2);
+        const QString password = QStringLiteral("qv%1pass").arg(&c - cases + 1);
         LoginViewController* login = registerThroughScreen(number, password);
         ASSERT_TRUE(login);
         EXPECT_EQ(login->pushView(), "more");
         EXPECT_EQ(login->userNameField->text(), number) << "the new number waits in the name field";
 
         std::shared_ptr<FavouriteOpener> opener;
-        if (c.flag >= 0) {
+        if (c.flag) {
             navigation->popToRootViewControllerAnimated(false);
             kt::settle();
             opener = std::make_shared<FavouriteOpener>();
             opener->hid = hid;
-            opener->flag = c.flag;
+            opener->flag = *c.flag;
             navigation->pushViewController(opener, false);
             kt::settle();
             opener->begin();
@@ -157,7 +161,7 @@ TEST_F(SignIn, ARegisteredAccountSignsInFromEveryOpenerAndGoesWhereItAsked)
         if (!opener)
             continue;
         // The opener hears of it once the sign-in screen has gone (it stays under the assistant).
-        if (c.flag != 5) {
+        if (c.flag != Then::OpenAssistantThread) {
             EXPECT_TRUE(kt::pumpUntil([&] { return signInScreen.expired(); }));
         }
         kt::settle();

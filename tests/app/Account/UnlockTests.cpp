@@ -37,7 +37,7 @@ protected:
     }
 
     // The sign-in screen the tap opened, signed in there as buyer01, and back on `page`.
-    void signInFrom(kit::ViewController* page, qint64 expectedFlag)
+    void signInFrom(kit::ViewController* page, Screens::SignInThen expectedFlag)
     {
         auto* login = opened<LoginViewController>();
         ASSERT_TRUE(login);
@@ -97,7 +97,7 @@ TEST_F(Unlock, TheProjectPagesFavouriteRatingAndCommentWorkAfterSigningIn)
     // The favourite asks for an account first and sends nothing.
     const int shows = requestCount("newhouse/show");
     ASSERT_TRUE(kt::tap(page->attentionBtn()));
-    signInFrom(page.get(), 4);
+    signInFrom(page.get(), Screens::SignInThen::ResumeOpener);
     EXPECT_EQ(requestCount("collect/add"), 0);
     // Told by the sign-in screen, the page loads again as the buyer.
     ASSERT_TRUE(kt::pumpUntil([&] { return requestCount("newhouse/show") > shows; }));

@@ -1,6 +1,7 @@
 // The openers a lower area opens a higher screen through: the launch installs every one, each
 // makes the screen its caller asks for, set up as asked, a caller that asks what a screen is hears
-// it of that screen alone, and an opener nobody installed opens nothing and says so.
+// it of that screen alone, and an opener nobody installed opens nothing, says so, and stops a caller
+// that asks for the sign-in first.
 #include "AppShell/Shell/Screens.h"
 #include "Assistant/Keeper/BuyHouseKeeperVC.h"
 #include "Deal/Booking/HouseRoomsubscribeVC.h"
@@ -45,6 +46,16 @@ TEST(ScreenOpeners, TheLaunchInstallsEveryOpener)
     EXPECT_EQ(Screens::missing(), QStringList());
 }
 
+TEST(ScreenOpeners, AnOpenerTheCheckLeavesOutIsNamedMissing)
+{
+    Screens::Openers openers = Screens::opener();
+    // As an opener added to Openers and not to missing()'s list.
+    const Screens::Opener<void()> forgotten{openers.names, "forgotten"};
+    Screens::install(std::move(openers));
+    EXPECT_EQ(Screens::missing(), QStringList{QStringLiteral("forgotten")});
+    ScreenOpeners::install();
+}
+
 TEST(ScreenOpeners, AnOpenerNotInstalledOpensNothingAndSaysSo)
 {
     QStringList logged;
@@ -54,16 +65,20 @@ TEST(ScreenOpeners, AnOpenerNotInstalledOpensNothingAndSaysSo)
     EXPECT_EQ(o.signIn(Screens::SignInThen::ResumeOpener, {}), nullptr);
     EXPECT_EQ(o.offerInfo(Screens::OfferKind::Coupon, kit::Value()), nullptr);
     EXPECT_FALSE(o.isKeeperTab(nullptr));
+    // Signed out or not, the caller stops: no sign-in stands behind the answer.
+    const auto page = std::make_shared<kit::ViewController>();
+    EXPECT_EQ(o.signInFirst(*page, {}), Screens::SignInState::Needed);
     o.connectChat();
     ScreenOpeners::install();
     kit::removeLogSink(sink);
-    ASSERT_EQ(logged.size(), 4);
+    ASSERT_EQ(logged.size(), 5);
     EXPECT_TRUE(logged.at(0).contains(QStringLiteral("\"signIn\"")));
-    EXPECT_TRUE(logged.at(3).contains(QStringLiteral("\"connectChat\"")));
+    EXPECT_TRUE(logged.at(3).contains(QStringLiteral("\"signInFirst\"")));
+    EXPECT_TRUE(logged.at(4).contains(QStringLiteral("\"connectChat\"")));
 
     // Installed again, the sign-in leaves as it was asked to.
     auto login = std::dynamic_pointer_cast<LoginViewController>(
         Screens::opener().signIn(Screens::SignInThen::OpenAssistantThread, {}));
     ASSERT_TRUE(login);
-    EXPECT_EQ(login->fromFlag(), 5);
+    EXPECT_EQ(login->fromFlag(), Screens::SignInThen::OpenAssistantThread);
 }

@@ -464,7 +464,8 @@ TEST_F(HomeTab, TheAdviserEntryDependsOnTheSignIn)
         {"signed out", [] {},
          [](kit::ViewController* c) {
              auto* login = dynamic_cast<LoginViewController*>(c);
-             return login && login->fromFlag() == 5 && login->delegate() != nullptr;
+             return login && login->fromFlag() == Screens::SignInThen::OpenAssistantThread &&
+                 login->delegate() != nullptr;
          }},
         {"an adviser",
          [] {

@@ -1,7 +1,7 @@
 // The rules of a chat's text, without widgets: the split into segments, where faces and
 // characters go in a bubble, the rows' heights, the emoji board's delete key and the chat's
 // time texts; and what the chat screen takes of incoming and sent messages.
-#include "IMChat/ChatScreen/ChatBubbleLayout.h"
+#include "IMChat/ChatScreen/ChatBubbleText.h"
 #include "IMChat/ChatScreen/ChatFaces.h"
 #include "IMChat/ChatScreen/ChatViewControllerModel.h"
 #include "IMChat/Conversations/FirendsViewControllerModel.h"
@@ -10,7 +10,7 @@
 
 #include <map>
 
-namespace L = ChatBubbleLayout;
+namespace L = ChatBubbleText;
 
 namespace {
 

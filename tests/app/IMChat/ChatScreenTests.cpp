@@ -35,7 +35,7 @@ std::vector<Cell*> visible(kit::TableView* table)
 int facesDrawn(const ChatBubbleCell* cell)
 {
     int faces = 0;
-    for (const ChatBubbleLayout::Piece& piece : cell->messageView->shownLayout().pieces)
+    for (const ChatBubbleText::Piece& piece : cell->messageView->shownLayout().pieces)
         faces += piece.faceKey.isEmpty() ? 0 : 1;
     return faces;
 }
@@ -131,7 +131,7 @@ TEST_F(ChatScreenTest, FacesReachTheServersConsultantAndTheAnswerAndTheHistoryCo
     const auto mine = visible<ChatMeCell>(chat->mainTable);
     ASSERT_EQ(mine.size(), 1u);
     EXPECT_EQ(facesDrawn(mine.front()), 2);
-    EXPECT_LE(mine.front()->textBgView->frame().right(), 320 - ChatBubbleLayout::kBubbleEdge);
+    EXPECT_LE(mine.front()->textBgView->frame().right(), 320 - ChatBubbleText::kBubbleEdge);
     EXPECT_FALSE(mine.front()->notSentLab->isVisible());
     // Each side shows its own sender's photo, the consultant's and the buyer's, from their vCards.
     ASSERT_TRUE(pumpUntil([&] {
@@ -145,7 +145,7 @@ TEST_F(ChatScreenTest, FacesReachTheServersConsultantAndTheAnswerAndTheHistoryCo
     EXPECT_EQ(facesDrawn(theirs.front()), 2);
     // The answer's lines break as Chinese text does: none starts with closing punctuation.
     std::map<double, QString> lines;
-    for (const ChatBubbleLayout::Piece& piece : theirs.front()->messageView->shownLayout().pieces)
+    for (const ChatBubbleText::Piece& piece : theirs.front()->messageView->shownLayout().pieces)
         lines[piece.rect.y()] += piece.faceKey.isEmpty() ? piece.text : QStringLiteral("@");
     ASSERT_GT(lines.size(), 2u);
     for (const auto& [y, line] : lines)
@@ -153,7 +153,7 @@ TEST_F(ChatScreenTest, FacesReachTheServersConsultantAndTheAnswerAndTheHistoryCo
     const kit::Image own = visible<ChatMeCell>(chat->mainTable).front()->headImg->image();
     EXPECT_EQ(own.pixels().convertToFormat(QImage::Format_ARGB32),
               QImage::fromData(vcards.store().photo(me)).convertToFormat(QImage::Format_ARGB32));
-    EXPECT_EQ(theirs.front()->timeLab->text(), ChatBubbleLayout::bubbleTime(answer.msg_time));
+    EXPECT_EQ(theirs.front()->timeLab->text(), ChatBubbleText::bubbleTime(answer.msg_time));
     ASSERT_TRUE(pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
     kt::screenshot(window.get(), "chat_faces_both_sides");
 
@@ -208,7 +208,7 @@ TEST_F(ChatScreenTest, ASecondConsultantsMessageStaysOutOfTheOpenChatWithABanner
     ASSERT_EQ(theirs.size(), 1u);
     const MessageView* text = theirs.front()->messageView;
     EXPECT_EQ(facesDrawn(theirs.front()), 1);
-    for (const ChatBubbleLayout::Piece& piece : text->shownLayout().pieces)
+    for (const ChatBubbleText::Piece& piece : text->shownLayout().pieces)
         EXPECT_TRUE(text->bounds().contains(piece.rect)) << piece.text.toStdString();
     EXPECT_TRUE(theirs.front()->textBgView->frame().contains(text->frame()));
     // Li's message waits in the history, unread: it is what the badge counts once wang's is read.
@@ -278,7 +278,7 @@ TEST_F(ChatScreenTest, AMessageTheChatServerNeverGotIsShownAndKeptAsNotSent)
         [&] { return chat->model().count() == 1 && ChatViewControllerModel::isNotSent(chat->model().at(0)); }));
 
     // The screen says why: the chat lost its connection.
-    const QString unreachable = ChatViewControllerModel::notSentReason(QVXMPPManager::Unavailable::Unreachable);
+    const QString unreachable = ChatViewControllerModel::notSentReason(ChatUnavailable::Unreachable);
     ASSERT_TRUE(pumpUntil([&] { return chat->notSentReasonLab->isVisible(); }));
     EXPECT_TRUE(chat->notSentReasonLab->text().contains(QStringLiteral("聊天未连接")))
         << chat->notSentReasonLab->text().toStdString();
@@ -317,7 +317,7 @@ TEST_F(ChatScreenTest, AMessageFromAnAccountTheChatRefusesSaysWhyItDidNotGo)
     UserDefaults::writeUserDefaultObjectValue(QStringLiteral("not-the-chat-password"), UserDefaultKey::password);
     app->chatDidSignIn();
     QVXMPPManager& engine = QVXMPPManager::sharedInstance();
-    ASSERT_TRUE(pumpUntil([&] { return engine.unavailable() == QVXMPPManager::Unavailable::NoChatAccount; }));
+    ASSERT_TRUE(pumpUntil([&] { return engine.unavailable() == ChatUnavailable::NoChatAccount; }));
     auto chat = openChat(QStringLiteral("wang"));
     EXPECT_FALSE(chat->notSentReasonLab->isVisible());
 
@@ -333,7 +333,7 @@ TEST_F(ChatScreenTest, AMessageFromAnAccountTheChatRefusesSaysWhyItDidNotGo)
     UserDefaults::writeUserDefaultObjectValue(QString::fromLatin1(kPassword), UserDefaultKey::password);
     app->chatDidSignIn();
     ASSERT_TRUE(pumpUntil([&] { return engine.xmppStream().isOnline(); }));
-    EXPECT_EQ(engine.unavailable(), QVXMPPManager::Unavailable::None);
+    EXPECT_EQ(engine.unavailable(), ChatUnavailable::None);
     chat->txtField->setText(QStringLiteral("在吗"));
     ASSERT_TRUE(kt::tap(chat->sendBtn));
     ASSERT_TRUE(pumpUntil([&] { return !chat->notSentReasonLab->isVisible(); }));
@@ -393,12 +393,12 @@ TEST_F(ChatScreenTest, AMessageOfAQuarterMillionBracketsOpensCutAndTheHistoryKee
     chat->mainTable->layoutIfNeeded();
     const auto theirs = visible<ChatToCell>(chat->mainTable);
     ASSERT_EQ(theirs.size(), 1u);
-    const ChatBubbleLayout::Layout& shown = theirs.front()->messageView->shownLayout();
+    const ChatBubbleText::Layout& shown = theirs.front()->messageView->shownLayout();
     EXPECT_TRUE(shown.cut);
     EXPECT_EQ(shown.pieces.back().text, QString(QChar(0x2026)));
     EXPECT_LE(theirs.front()->textBgView->frame().height(),
-              ChatBubbleLayout::kTopInset + ChatBubbleLayout::kMaxShownLines * ChatBubbleLayout::kLineHeight +
-                  ChatBubbleLayout::kBottomInset);
+              ChatBubbleText::kTopInset + ChatBubbleText::kMaxShownLines * ChatBubbleText::kLineHeight +
+                  ChatBubbleText::kBottomInset);
     // The bubble's end, where the cut shows.
     chat->mainTable->setContentOffset(QPointF(0, chat->mainTable->maximumContentOffset().y()));
     chat->mainTable->layoutIfNeeded();
@@ -427,7 +427,7 @@ TEST(ChatBubbleCells, TheSeparatorLiesUnderTheBubbleInsideItsRow)
         const QRectF line = cell.lineImage->frame();
         EXPECT_DOUBLE_EQ(line.top(), c.top) << c.text.toStdString();
         EXPECT_GT(line.top(), cell.textBgView->frame().bottom()) << c.text.toStdString();
-        EXPECT_LE(line.bottom(), ChatBubbleLayout::rowHeightForText(c.text, table)) << c.text.toStdString();
+        EXPECT_LE(line.bottom(), ChatBubbleText::rowHeightForText(c.text, table)) << c.text.toStdString();
         EXPECT_EQ(line.left(), 0);
         EXPECT_EQ(line.width(), cell.frame().width());
     }

@@ -3,7 +3,7 @@
 #include "ChatScreenSupport.h"
 #include "ChatTestSupport.h"
 
-#include "IMChat/ChatScreen/ChatBubbleLayout.h"
+#include "IMChat/ChatScreen/ChatBubbleText.h"
 #include "IMChat/Conversations/ChatMessageCell.h"
 #include "IMChat/Conversations/FirendsViewController.h"
 #include "kit/foundation/Dates.h"
@@ -84,7 +84,7 @@ TEST_F(ConversationList, RecentAndHistoryListEachSenderOnceWithTheNewestMessage)
         list->cTable->cellForRowAtIndexPath(kit::IndexPath::forRow(rowOf(list, "wang"), 0)));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->nameLab->text(), "wang");
-    EXPECT_EQ(cell->timeLab->text(), ChatBubbleLayout::listTime(wang.msg_time));
+    EXPECT_EQ(cell->timeLab->text(), ChatBubbleText::listTime(wang.msg_time));
     EXPECT_EQ(cell->headImageView->image().name(), "userhead");
     ASSERT_TRUE(pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
     kt::screenshot(window.get(), "conversations_recent");

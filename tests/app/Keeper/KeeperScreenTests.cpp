@@ -116,13 +116,13 @@ TEST_F(KeeperScreen, SignedOutShowsThePromptsAndTheRecommendedProjects)
     kt::settle();
     kt::screenshot(window.get(), "keeper_feed_signed_out_prompts");
 
-    // The entries open their screens; the sign-in with flag 3 for the assistant.
+    // The entries open their screens; the sign-in with ReplaceWithAssistantThread for the assistant.
     ASSERT_TRUE(kt::tap(cellIn<BuyHouseLoginTableViewCell>(0)->btn_nowLogin));
     EXPECT_TRUE(topIs("LoginViewController"));
     backToKeeper();
     ASSERT_TRUE(kt::tap(cellIn<BuyHouseLoginTableViewCell>(0)->btn_buyHouseAssisant));
     ASSERT_TRUE(topIs("LoginViewController"));
-    EXPECT_EQ(top<LoginViewController>()->fromFlag(), 3);
+    EXPECT_EQ(top<LoginViewController>()->fromFlag(), Screens::SignInThen::ReplaceWithAssistantThread);
     backToKeeper();
     ASSERT_TRUE(kt::tap(cellIn<BuyHouseLoginTableViewCell>(0)->btn_searchHouseDelegation));
     EXPECT_TRUE(topIs("CommitDelegationViewController"));
@@ -427,7 +427,7 @@ TEST_F(KeeperScreen, TheAdviserButtonOpensTheThreadForTheAccount)
     showKeeper();
     ASSERT_TRUE(kt::tap(keeper->btn_myHuntAdviser));
     ASSERT_TRUE(topIs("LoginViewController"));
-    EXPECT_EQ(top<LoginViewController>()->fromFlag(), 5);
+    EXPECT_EQ(top<LoginViewController>()->fromFlag(), Screens::SignInThen::OpenAssistantThread);
     backToKeeper();
 
     const struct {

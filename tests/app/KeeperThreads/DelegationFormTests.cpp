@@ -24,10 +24,11 @@ namespace {
 
 class DelegationForm : public KeeperScreenTest {
 protected:
-    std::shared_ptr<CommitDelegationViewController> open(int fromFlag = 0)
+    std::shared_ptr<CommitDelegationViewController> open(
+        Screens::DelegationThen then = Screens::DelegationThen::ShowDelegations)
     {
         auto form = std::make_shared<CommitDelegationViewController>();
-        form->setFromFlag(fromFlag);
+        form->setFromFlag(then);
         push(form);
         // Tags, or the error of a refusal.
         kt::pumpUntil([&] {
@@ -144,7 +145,7 @@ TEST_F(DelegationForm, SignedInBuyerSendsTheChosenTagsAndSeesTheList)
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, CommitDelegationViewController::kSuccessText));
     auto* list = waitForTop<SearchHouseDelegationVC>();
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->fromFlag(), 1);
+    EXPECT_EQ(list->fromFlag(), DelegationListFrom::DelegationForm);
     // The form stays beneath, as filled in.
     const auto stack = navigation->viewControllers();
     EXPECT_EQ(stack[stack.size() - 2].get(), form.get());
@@ -183,7 +184,7 @@ TEST_F(DelegationForm, SignedOutSubmissionWaitsForTheSignInAndThenSendsItself)
     ASSERT_TRUE(submit(*form));
     auto* login = waitForTop<LoginViewController>();
     ASSERT_TRUE(login);
-    EXPECT_EQ(login->fromFlag(), 1);
+    EXPECT_EQ(login->fromFlag(), Screens::SignInThen::ResumeDelegationForm);
     EXPECT_EQ(requestCount(QStringLiteral("findhouse/submit")), 0);
 
     // Signing in on the sign-in screen brings the form back, signed in, and it sends itself.
@@ -224,7 +225,7 @@ TEST_F(DelegationForm, AnOpenerThatAskedIsToldAndTheFormCloses)
     signIn();
     auto recorder = std::make_shared<Recorder>();
     auto form = std::make_shared<CommitDelegationViewController>();
-    form->setFromFlag(1);
+    form->setFromFlag(Screens::DelegationThen::TellOpener);
     form->setDelegate(recorder);
     push(form);
     ASSERT_TRUE(kt::pumpUntil([&] { return !form->tagButtons().empty(); }));

@@ -217,7 +217,7 @@ TEST_F(InfoPage, TheHeadButtonsLeadToTheAccountsScreens)
     auto* login = waitForTop<LoginViewController>();
     ASSERT_TRUE(login);
     EXPECT_TRUE(login->hidesBottomBarWhenPushed);
-    EXPECT_EQ(login->fromFlag(), 0);
+    EXPECT_EQ(login->fromFlag(), Screens::SignInThen::BackToOpener);
     EXPECT_TRUE(login->pushView().isEmpty());
     popTo(page.get());
     ASSERT_TRUE(kt::tap(page->btn_online));

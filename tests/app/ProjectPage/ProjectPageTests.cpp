@@ -304,7 +304,7 @@ TEST_F(ProjectPage, FavouriteSignedOutSignsInThenAddsAndCancels)
     kt::settle();
     auto* login = top<LoginViewController>(navigation);
     ASSERT_TRUE(login) << "signing in comes first";
-    EXPECT_EQ(login->fromFlag(), 4);
+    EXPECT_EQ(login->fromFlag(), Screens::SignInThen::ResumeOpener);
     EXPECT_EQ(login->delegate().get(), static_cast<loginViewDelegate*>(page.get()));
 
     // Signed in on that screen, which closes: the page loads again, as the signed-in user.

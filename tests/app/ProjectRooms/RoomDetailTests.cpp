@@ -197,7 +197,7 @@ TEST_F(RoomDetail, ActionsThatNeedAnAccountAskForSignInFirst)
     ASSERT_TRUE(kt::tap(page->immediatelySubscribeBtn));
     ASSERT_TRUE(kt::pumpUntil([&] { return top<LoginViewController>() != nullptr; }));
     // Back from the sign-in, the page hears of it and asks for the room again.
-    EXPECT_EQ(top<LoginViewController>()->fromFlag(), 4);
+    EXPECT_EQ(top<LoginViewController>()->fromFlag(), Screens::SignInThen::ResumeOpener);
     EXPECT_EQ(dynamic_cast<HousingDetailsVC*>(top<LoginViewController>()->delegate().get()), page.get());
     EXPECT_EQ(requestCount("collect/add"), 0);
     navigation->popViewControllerAnimated(false);

@@ -1,4 +1,4 @@
-#include "IMChat/ChatScreen/ChatBubbleLayout.h"
+#include "IMChat/ChatScreen/ChatBubbleText.h"
 
 #include "AppShell/Helpers/DataTypeManipulation.h"
 #include "AppShell/Style/AppStyle.h"
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace ChatBubbleLayout {
+namespace ChatBubbleText {
 
 QFont font()
 {
@@ -294,4 +294,4 @@ QString listTime(const QString& msgTime)
     return timeText(msgTime, QStringLiteral("MM月dd日"));
 }
 
-}  // namespace ChatBubbleLayout
+}  // namespace ChatBubbleText

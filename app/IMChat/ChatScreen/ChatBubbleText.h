@@ -22,7 +22,7 @@
 // characters (shownText), and of those at most kMaxShownLines lines, the last ending in "…". The
 // history keeps the whole text. Every step is linear in what is shown, so a message of any length
 // from a peer lays out as fast as a screenful.
-namespace ChatBubbleLayout {
+namespace ChatBubbleText {
 
 inline constexpr double kMaxWidth = 140;  // where the text breaks its lines
 inline constexpr double kTextBreak = kMaxWidth - 8;  // a character starts a new line past this
@@ -85,4 +85,4 @@ QString bubbleTime(const QString& msgTime);
 // "MM月dd日", as the conversation list shows it.
 QString listTime(const QString& msgTime);
 
-}  // namespace ChatBubbleLayout
+}  // namespace ChatBubbleText
