@@ -7,7 +7,7 @@
 #include <functional>
 
 // The countdown of a button that texts or mails a verification code, without widgets: a send
-// starts it at 60, each second of the countdowns' clock (CountdownClock) takes one off, and the
+// starts it at 60, each second of its own CountdownClock takes one off, and the
 // 60th second ends it; a refused or failed request may stop it at once. It says what the code button shows
 // meanwhile: its title and whether it can be tapped, and the seconds left as a label beside it
 // shows them. Each form words its button its own way (`Texts`).

@@ -10,7 +10,7 @@
 // A countdown to a moment some seconds ahead, fixed at its first tick: each tick hands the hours
 // (within the day: days are not shown), minutes and seconds left to the callback, each with at
 // least two digits. At the moment itself it hands "00", "00", "00"; at the first tick past it,
-// the same, and it stops. It runs on the countdowns' clock and stops when it goes.
+// the same, and it stops. It ticks on a CountdownClock of its own and stops when it goes.
 class CustomizeTimer {
 public:
     using FireBlock = std::function<void(const QString& hours, const QString& minutes, const QString& seconds)>;

@@ -18,7 +18,8 @@
 // types), a building and a unit; the table below shows the unit's floors, each room a square
 // coloured by whether it is sold. A room opens its room page; two buttons call the sales office
 // and the consultant. A type without buildings, or a building without units, empties the rows
-// below it, says so, and asks for no floors.
+// below it, says so, and asks for no floors. What it shows and what a choice asks is
+// HouseRoomVCModel's; the screen fills its rows and table from the model and binds taps and replies.
 class HouseRoomVC : public kit::ViewController,
                     public kit::TableViewDataSource,
                     public kit::TableViewDelegate,
@@ -34,17 +35,15 @@ public:
     // type's summary "A户型 三室两厅两卫 118.5㎡" would be cut in 82).
     static double toggleWidth(const QString& title);
     static QFont toggleFont();
-    static const QString kNoPhoneText;  // "暂无电话"
-    static const QString kConsultantOfflineText;  // "当前置业顾问不在线！"
 
     HouseRoomVC();
 
-    void setHtype(int value) { htype_ = value; }
-    int htype() const { return htype_; }
-    void setHouseDic(const kit::Value& value) { houseDic_ = value; }
-    kit::Value houseDic() const { return houseDic_; }
-    void setPhoneNum(const kit::Value& value) { phoneNum_ = value; }
-    kit::Value phoneNum() const { return phoneNum_; }
+    void setHtype(int value) { model_.setHtype(value); }
+    int htype() const { return model_.htype(); }
+    void setHouseDic(const kit::Value& value) { model_.setHouseDic(value); }
+    kit::Value houseDic() const { return model_.houseDic(); }
+    void setPhoneNum(const kit::Value& value) { model_.setPhoneNum(value); }
+    kit::Value phoneNum() const { return model_.phoneNum(); }
     void setBid(const QString& value) { model_.setBid(value); }
     QString bid() const { return model_.bid(); }
 
@@ -66,19 +65,8 @@ public:
     kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
     double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
-    // The screen's title: the first present of `title`, `name`, `hname`; the project name handed
-    // to the room page: the first present of `name`, `title`, `hname`.
-    QString screenTitle() const;
-    QString projectName() const;
-
-    // State, for tests.
+    // What the grid shows and has chosen, for tests.
     const HouseRoomVCModel& model() const { return model_; }
-    const kit::Value& houseCurrBuildArr() const { return houseCurrBuildArr_; }
-    const kit::Value& houseUnitArr() const { return houseUnitArr_; }
-    const kit::Value& houseFloorArr() const { return houseFloorArr_; }
-    int houseTypeIndex() const { return houseTypeIndex_; }
-    int houseBuildingIndex() const { return houseBuildingIndex_; }
-    int houseUnitIndex() const { return houseUnitIndex_; }
     // The toggle buttons of a row, in order.
     static std::vector<kit::Button*> toggles(kit::ScrollView* row);
 
@@ -97,32 +85,23 @@ public:
     QPointer<kit::Label> label_empty;
 
 private:
-    void buildNavigationBar();
     void requestBuildings();
-    void buildTypeRow();
-    void buildBuildingRow();
-    void buildUnitRow();
-    void requestFloors();
-    void fillRow(kit::ScrollView* row, const QStringList& titles, void (HouseRoomVC::*action)(kit::Button*));
-    void select(kit::ScrollView* row, int& index, kit::Button* tapped);
-    void showEmpty(const QString& text);
-
-    int htype_{};
-    kit::Value houseDic_{};
-    kit::Value phoneNum_{};
+    void showBuildings();
+    void showUnits();
+    void showChoice();
+    bool requestFloors();
+    void showFloors();
+    void fillRow(kit::ScrollView* row, const QStringList& titles, int chosen,
+                 void (HouseRoomVC::*action)(kit::Button*));
+    static void markChosen(kit::ScrollView* row, int index);
+    static void call(const QString& number, const QString& noNumberText);
 
     HouseRoomVCModel model_;
-    kit::Value dataDic_ = kit::Value::dictionary();
-    kit::Value houseCurrBuildArr_ = kit::Value::array();
-    kit::Value houseUnitArr_ = kit::Value::array();
-    kit::Value houseFloorArr_ = kit::Value::array();
-    int houseTypeIndex_ = 0;
-    int houseBuildingIndex_ = 0;
-    int houseUnitIndex_ = 0;
-    bool typeRowBuilt_ = false;
-    quint64 floorTicket_ = 0;
 };
 
 // The layout "HouseRoomVC": the three toggle rows, the legend, the floor table and the two call
 // buttons, all but the spinner inside `view_show`.
 void buildHouseRoomVC(HouseRoomVC* controller);
+// Puts a toggle for each title in `row` in place of those it had, side by side, the one at
+// `chosen` selected; answers them in order.
+std::vector<kit::Button*> fillHouseRoomToggles(kit::ScrollView* row, const QStringList& titles, int chosen);

@@ -3,9 +3,14 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
+#include "kit/ui/TextMeasurer.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
+constexpr int kToggleCap = 8;  // the toggle pictures' rounded ends, kept as they are
 constexpr double kRowGap = 5;
 constexpr double kLegendHeight = 30;
 constexpr double kBottomBarHeight = 45;
@@ -96,4 +101,66 @@ void buildHouseRoomVC(HouseRoomVC* controller)
     controller->activityIndicator = spinner;
 
     controller->setView(root);
+}
+
+// Toggles.
+
+QFont HouseRoomVC::toggleFont()
+{
+    return ProjectRoomsStyle::gridButton().font;
+}
+
+double HouseRoomVC::toggleWidth(const QString& title)
+{
+    return std::max(kToggleWidth, std::ceil(kit::TextMeasurer::width(title, toggleFont())) + 2 * kTogglePadding);
+}
+
+std::vector<kit::Button*> HouseRoomVC::toggles(kit::ScrollView* row)
+{
+    std::vector<kit::Button*> buttons;
+    if (!row)
+        return buttons;
+    for (kit::View* view : row->subviews()) {
+        if (view->tag() >= kFirstTag)
+            if (auto* button = dynamic_cast<kit::Button*>(view))
+                buttons.push_back(button);
+    }
+    std::sort(buttons.begin(), buttons.end(), [](kit::Button* a, kit::Button* b) { return a->tag() < b->tag(); });
+    return buttons;
+}
+
+std::vector<kit::Button*> fillHouseRoomToggles(kit::ScrollView* row, const QStringList& titles, int chosen)
+{
+    std::vector<kit::Button*> buttons;
+    if (!row)
+        return buttons;
+    for (kit::Button* old : HouseRoomVC::toggles(row)) {
+        old->removeFromSuperview();
+        old->deleteLater();
+    }
+    // The pictures keep their rounded ends on a toggle wider than they are.
+    const kit::Image check = kit::Image::named(QStringLiteral("house_type_choose_check"))
+                                 .stretchableImageWithLeftCapWidth(kToggleCap, kToggleCap);
+    const kit::Image checked = kit::Image::named(QStringLiteral("house_type_choose_checked"))
+                                   .stretchableImageWithLeftCapWidth(kToggleCap, kToggleCap);
+    double x = 0;
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const double width = HouseRoomVC::toggleWidth(titles[i]);
+        auto* button = new kit::Button(QRectF(x, 0, width, HouseRoomVC::kToggleHeight));
+        x += width;
+        button->setTag(HouseRoomVC::kFirstTag + static_cast<int>(i));
+        AppStyle::buttonTitle(button, HouseRoomVC::toggleFont(), AppStyle::Colour::detail);
+        button->setTitle(titles[i]);
+        button->setTitleColor(AppStyle::Colour::white, kit::Control::Selected);
+        button->setTitleColor(AppStyle::Colour::white, kit::Control::Selected | kit::Control::Highlighted);
+        button->setBackgroundImage(check);
+        button->setBackgroundImage(checked, kit::Control::Highlighted);
+        button->setBackgroundImage(checked, kit::Control::Selected);
+        button->setBackgroundImage(checked, kit::Control::Selected | kit::Control::Highlighted);
+        button->setSelected(i == chosen);
+        row->addSubview(button);
+        buttons.push_back(button);
+    }
+    row->setContentSize(QSizeF(x, HouseRoomVC::kToggleHeight));
+    return buttons;
 }

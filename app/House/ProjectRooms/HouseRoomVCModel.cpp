@@ -1,6 +1,7 @@
 #include "House/ProjectRooms/HouseRoomVCModel.h"
 
 #include "AppShell/Helpers/CellText.h"
+#include "AppShell/Helpers/GlobalMethods.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,11 @@
 using kit::Value;
 
 const QString HouseRoomVCModel::kAllTypesTitle = QStringLiteral("全部户型");
+const QString HouseRoomVCModel::kNoRoomsText = QStringLiteral("暂无可选房源");
+const QString HouseRoomVCModel::kNoBuildingsText = QStringLiteral("该户型暂无楼栋");
+const QString HouseRoomVCModel::kNoUnitsText = QStringLiteral("该楼栋暂无单元");
+const QString HouseRoomVCModel::kNoPhoneText = QStringLiteral("暂无电话");
+const QString HouseRoomVCModel::kConsultantOfflineText = QStringLiteral("当前置业顾问不在线！");
 
 namespace {
 
@@ -35,17 +41,52 @@ Value listOrEmpty(const Value& value)
     return value.isArray() ? value : Value::array();
 }
 
+bool holds(const Value& list, int index)
+{
+    return index >= 0 && index < list.count();
+}
+
+QString firstPresent(const Value& dictionary, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys) {
+        const Value value = dictionary[QString::fromLatin1(key)];
+        if (!value.isAbsent())
+            return CellText::changeString(value);
+    }
+    return QString();
+}
+
 }  // namespace
+
+QString HouseRoomVCModel::screenTitle() const
+{
+    return firstPresent(houseDic_, {"title", "name", "hname"});
+}
+
+QString HouseRoomVCModel::projectName() const
+{
+    return firstPresent(houseDic_, {"name", "title", "hname"});
+}
+
+QString HouseRoomVCModel::salesPhone() const
+{
+    const QString phone = phoneNum_.isString() ? phoneNum_.toString()
+        : phoneNum_.isNothing()                ? QString()
+                                               : phoneNum_.description();
+    return phone.trimmed().isEmpty() || phone == u"<null>" ? QString() : phone;
+}
+
+QString HouseRoomVCModel::consultantPhone(const Value& stored)
+{
+    return GlobalMethods::changgeStr(stored).description();
+}
 
 void HouseRoomVCModel::setTypes(const Value& types)
 {
     houseTypeArr_ = listOrEmpty(types);
-    houseTypeBuildingDic_ = Value::dictionary();
     std::vector<Value> buildings;
     for (qsizetype t = 0; t < houseTypeArr_.count(); ++t) {
-        const Value type = houseTypeArr_.at(t);
-        const Value list = listOrEmpty(type[kBuildingsList]);
-        houseTypeBuildingDic_.set(type[QStringLiteral("ApartmentId")].description(), list);
+        const Value list = listOrEmpty(houseTypeArr_.at(t)[kBuildingsList]);
         for (qsizetype b = 0; b < list.count(); ++b) {
             const Value building = list.at(b);
             const Value pair =
@@ -55,6 +96,7 @@ void HouseRoomVCModel::setTypes(const Value& types)
         }
     }
     houseBuildingArr_ = sortedByNumber(std::move(buildings), kBuildingName);
+    chooseType(0);
 }
 
 int HouseRoomVCModel::typeCount() const
@@ -74,7 +116,7 @@ Value HouseRoomVCModel::buildingsFor(int typeIndex) const
 Value HouseRoomVCModel::unitsFor(int typeIndex, int buildingIndex) const
 {
     const Value buildings = buildingsFor(typeIndex);
-    if (buildingIndex < 0 || buildingIndex >= buildings.count())
+    if (!holds(buildings, buildingIndex))
         return Value::array();
     const Value building = buildings.at(buildingIndex);
     if (typeIndex > 0)
@@ -162,4 +204,75 @@ int HouseRoomVCModel::takeOpeningBuilding(const Value& buildings)
             return static_cast<int>(b);
     }
     return 0;
+}
+
+// The choice.
+
+void HouseRoomVCModel::chooseType(int index)
+{
+    houseTypeIndex_ = index;
+    houseCurrBuildArr_ = buildingsFor(index);
+    chooseBuilding(takeOpeningBuilding(houseCurrBuildArr_));
+}
+
+void HouseRoomVCModel::chooseBuilding(int index)
+{
+    houseBuildingIndex_ = index;
+    houseUnitArr_ = unitsFor(houseTypeIndex_, index);
+    chooseUnit(0);
+}
+
+void HouseRoomVCModel::chooseUnit(int index)
+{
+    houseUnitIndex_ = index;
+    if (holds(houseUnitArr_, index))
+        return;
+    // Floors of an earlier choice would be taken for this one's, and a late reply to that choice
+    // must not bring them back.
+    ++floorTicket_;
+    houseFloorArr_ = Value::array();
+    floorsAnswered_ = false;
+}
+
+// Floors.
+
+std::optional<HouseRoomVCModel::FloorRequest> HouseRoomVCModel::askFloors()
+{
+    if (!holds(houseCurrBuildArr_, houseBuildingIndex_) || !holds(houseUnitArr_, houseUnitIndex_))
+        return std::nullopt;
+    floorsAnswered_ = false;
+    return FloorRequest{.ticket = ++floorTicket_,
+                        .apartmentId = Value(apartmentIdFor(houseTypeIndex_)),
+                        .buildingId = houseCurrBuildArr_.at(houseBuildingIndex_)[kBuildingsId],
+                        .unitId = houseUnitArr_.at(houseUnitIndex_)[QStringLiteral("UnitId")]};
+}
+
+void HouseRoomVCModel::floorsArrived(const Value& data)
+{
+    houseFloorArr_ = listOrEmpty(data);
+    floorsAnswered_ = true;
+}
+
+QString HouseRoomVCModel::emptyText() const
+{
+    if (typeCount() == 0)
+        return kNoRoomsText;
+    if (houseCurrBuildArr_.isEmpty())
+        return kNoBuildingsText;
+    if (houseUnitArr_.isEmpty())
+        return kNoUnitsText;
+    return floorsAnswered_ && houseFloorArr_.isEmpty() ? kNoRoomsText : QString();
+}
+
+double HouseRoomVCModel::floorHeight(int row, double screenWidth) const
+{
+    const Value rooms = houseFloorArr_.at(row)[QStringLiteral("RoomsList")];
+    return floorRowHeight(rooms.isArray() ? static_cast<int>(rooms.count()) : 0, screenWidth);
+}
+
+Value HouseRoomVCModel::roomLocation() const
+{
+    return Value::dictionary({{kBuildingName, houseCurrBuildArr_.at(houseBuildingIndex_)[kBuildingName]},
+                              {kUnitName, houseUnitArr_.at(houseUnitIndex_)[kUnitName]},
+                              {QStringLiteral("HouseName"), projectName()}});
 }

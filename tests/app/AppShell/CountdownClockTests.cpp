@@ -1,5 +1,5 @@
-// The countdowns' one clock on the virtual clock: a tick a second until stopped, one timer however
-// often it is started, a tick that stops or restarts it, and an owner that goes with it running.
+// A countdown's clock on the virtual clock: a tick a second until stopped, one timer however often
+// it is started, a tick that stops or restarts it, and an owner that goes with it running.
 #include "AppShell/Helpers/CountdownClock.h"
 #include "kit/testing/Pump.h"
 

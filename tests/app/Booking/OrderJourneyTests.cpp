@@ -450,12 +450,12 @@ TEST_F(OrderJourney, RoomSubscribedFromTheProjectPageReturnsToTheRoomPage)
     // The grid: the first room for sale on screen.
     ASSERT_TRUE(topBecomes<HouseRoomVC>());
     auto* grid = top<HouseRoomVC>();
-    ASSERT_TRUE(kt::pumpUntil([&] { return grid->houseFloorArr().count() > 0; }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return grid->model().houseFloorArr().count() > 0; }));
     kt::settle();
     kit::Button* room = nullptr;
     for (const kit::IndexPath& path : grid->itemTableView->indexPathsForVisibleRows()) {
         auto* cell = dynamic_cast<HouseRoomTableViewCell*>(grid->itemTableView->cellForRowAtIndexPath(path));
-        const Value rooms = grid->houseFloorArr().at(path.row)["RoomsList"];
+        const Value rooms = grid->model().houseFloorArr().at(path.row)["RoomsList"];
         for (qsizetype i = 0; cell && i < rooms.count() && !room; ++i)
             if (!rooms.at(i)["RentalStatus"].boolValue() &&
                 grid->itemTableView->bounds().contains(

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace roomtest;
 using Fault = kit::testing::SampleServer::Fault;
 
@@ -80,7 +83,7 @@ protected:
     static bool floorsFor(const std::shared_ptr<HouseRoomVC>& grid, int requestsBefore)
     {
         return kt::pumpUntil([&] {
-            return requestCount("housesforsource") > requestsBefore && grid->houseFloorArr().count() > 0 &&
+            return requestCount("housesforsource") > requestsBefore && grid->model().houseFloorArr().count() > 0 &&
                 kit::StatusHUD::kind() != kit::StatusHUD::Kind::Busy;
         });
     }
@@ -145,6 +148,7 @@ TEST(RoomGridModel, TogglesAreNamedAndTheSitePlansBuildingOpensFirst)
     EXPECT_EQ(HouseRoomVCModel::unitTitles(model.unitsFor(0, 1)), QStringList({"1单元"}));
     EXPECT_TRUE(HouseRoomVCModel::unitTitles(Value::null()).isEmpty());
 
+    // The row opens on the site plan's building once; a type chosen after starts at its first.
     struct Case {
         QString bid;
         int opening;
@@ -152,9 +156,137 @@ TEST(RoomGridModel, TogglesAreNamedAndTheSitePlansBuildingOpensFirst)
     for (const Case& c : {Case{"b7", 1}, Case{"b3", 0}, Case{"b9", 0}, Case{"", 0}}) {
         HouseRoomVCModel opened;
         opened.setBid(c.bid);
-        EXPECT_EQ(opened.takeOpeningBuilding(model.buildingsFor(0)), c.opening) << c.bid.toStdString();
-        EXPECT_EQ(opened.takeOpeningBuilding(model.buildingsFor(0)), 0) << "only the first row opens on it";
+        opened.setTypes(model.houseTypeArr());
+        EXPECT_EQ(opened.houseBuildingIndex(), c.opening) << c.bid.toStdString();
+        opened.chooseType(0);
+        EXPECT_EQ(opened.houseBuildingIndex(), 0) << "only the first row opens on it";
     }
+}
+
+// What a choice of type, building and unit asks for, or says instead of asking.
+TEST(RoomGridModel, AChoiceAsksForItsUnitsFloorsOrSaysWhyNot)
+{
+    const Value types =
+        Value::array({typeRow("a",
+                              Value::array({building("b1", "1", Value::array({unit("u1", "1"), unit("u2", "2")})),
+                                            building("b2", "2", Value::array())})),
+                      typeRow("c", Value::array())});
+    using Choose = std::function<void(HouseRoomVCModel&)>;
+    const auto type = [](int i) -> Choose { return [i](HouseRoomVCModel& m) { m.chooseType(i); }; };
+    const auto buildingAt = [](int i) -> Choose { return [i](HouseRoomVCModel& m) { m.chooseBuilding(i); }; };
+    const auto unitAt = [](int i) -> Choose { return [i](HouseRoomVCModel& m) { m.chooseUnit(i); }; };
+    struct Case {
+        const char* name;
+        Value types;
+        std::vector<Choose> taps;
+        QStringList asked;  // apartment, building, unit; empty: no request
+        QString empty;
+    };
+    const Case cases[] = {
+        {"the opening choice", types, {}, {"0", "b1", "u1"}, ""},
+        {"a type", types, {type(1)}, {"a", "b1", "u1"}, ""},
+        {"a unit", types, {unitAt(1)}, {"0", "b1", "u2"}, ""},
+        {"a new building starts at its first unit", types, {unitAt(1), buildingAt(0)}, {"0", "b1", "u1"}, ""},
+        {"a building without units", types, {buildingAt(1)}, {}, HouseRoomVCModel::kNoUnitsText},
+        {"a type without buildings", types, {type(2)}, {}, HouseRoomVCModel::kNoBuildingsText},
+        {"no types", Value::array(), {}, {}, HouseRoomVCModel::kNoRoomsText},
+        {"no types, all types tapped", Value::null(), {type(0)}, {}, HouseRoomVCModel::kNoRoomsText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HouseRoomVCModel model;
+        model.setTypes(c.types);
+        for (const Choose& tap : c.taps)
+            tap(model);
+        const auto request = model.askFloors();
+        ASSERT_EQ(request.has_value(), !c.asked.isEmpty());
+        if (request) {
+            EXPECT_EQ(QStringList({request->apartmentId.toString(), request->buildingId.toString(),
+                                   request->unitId.toString()}),
+                      c.asked);
+            EXPECT_TRUE(model.isNewestFloors(request->ticket));
+        }
+        EXPECT_EQ(model.emptyText(), c.empty);
+    }
+}
+
+TEST(RoomGridModel, FloorsComeFromTheNewestRequestAndGoWithAChoiceWithoutAUnit)
+{
+    HouseRoomVCModel model;
+    model.setHouseDic(Value::dictionary({{"title", "锦城湖岸"}, {"name", "锦城湖岸·二期"}}));
+    model.setTypes(
+        Value::array({typeRow("a",
+                              Value::array({building("b1", "1", Value::array({unit("u1", "1"), unit("u2", "2")})),
+                                            building("b2", "2", Value::array())}))}));
+    const Value floors = Value::array({Value::dictionary({{"FloorName", "2"}, {"RoomsList", Value::array({1, 2, 3})}}),
+                                       Value::dictionary({{"FloorName", "1"}, {"RoomsList", Value::null()}})});
+
+    const quint64 first = model.askFloors()->ticket;
+    model.chooseUnit(1);
+    const quint64 second = model.askFloors()->ticket;
+    EXPECT_FALSE(model.isNewestFloors(first)) << "a reply to the earlier unit is dropped";
+    EXPECT_TRUE(model.isNewestFloors(second));
+    EXPECT_EQ(model.emptyText(), "") << "nothing said while the floors are asked for";
+    model.floorsArrived(floors);
+    EXPECT_EQ(model.houseFloorArr(), floors);
+    EXPECT_DOUBLE_EQ(model.floorHeight(0, 320), 55);
+    EXPECT_DOUBLE_EQ(model.floorHeight(1, 320), 5) << "a floor without a room list has no line";
+    EXPECT_EQ(model.roomLocation(),
+              Value::dictionary({{"BuildingName", "1"}, {"UnitName", "2"}, {"HouseName", "锦城湖岸·二期"}}));
+
+    // Another unit: the floors shown stay until its own arrive, empty ones saying so.
+    model.chooseUnit(0);
+    const quint64 third = model.askFloors()->ticket;
+    EXPECT_EQ(model.houseFloorArr(), floors);
+    model.floorsArrived(Value::null());
+    EXPECT_TRUE(model.houseFloorArr().isEmpty());
+    EXPECT_EQ(model.emptyText(), HouseRoomVCModel::kNoRoomsText);
+    EXPECT_EQ(model.askFloors()->ticket, third + 1) << "asked again, as after a booking";
+    EXPECT_EQ(model.emptyText(), "");
+
+    // A building without units empties the table and drops the reply still awaited.
+    model.floorsArrived(floors);
+    const quint64 awaited = model.askFloors()->ticket;
+    model.chooseBuilding(1);
+    EXPECT_TRUE(model.houseFloorArr().isEmpty());
+    EXPECT_FALSE(model.isNewestFloors(awaited));
+    EXPECT_FALSE(model.askFloors().has_value());
+    EXPECT_EQ(model.roomLocation()["UnitName"], Value()) << "no unit to name";
+}
+
+TEST(RoomGridModel, TitlesAndNumbersToCall)
+{
+    struct Title {
+        Value houseDic;
+        QString screen;
+        QString project;
+    };
+    for (const Title& c :
+         {Title{Value::dictionary({{"title", "T"}, {"name", "N"}, {"hname", "H"}}), "T", "N"},
+          Title{Value::dictionary({{"title", "T"}, {"hname", "H"}}), "T", "T"},
+          Title{Value::dictionary({{"hname", "H"}}), "H", "H"},
+          Title{Value::dictionary({{"title", Value::null()}, {"name", "N"}}), "", "N"}, Title{Value(), "", ""}}) {
+        HouseRoomVCModel model;
+        model.setHouseDic(c.houseDic);
+        EXPECT_EQ(model.screenTitle(), c.screen) << c.houseDic.toJson().constData();
+        EXPECT_EQ(model.projectName(), c.project) << c.houseDic.toJson().constData();
+    }
+
+    // The sales office's number as given, or none: nothing to dial says so instead.
+    struct Phone {
+        Value given;
+        QString dialled;
+    };
+    for (const Phone& c : {Phone{Value("028-86668888,2"), "028-86668888,2"}, Phone{Value(86668888), "86668888"},
+                           Phone{Value("<null>"), ""}, Phone{Value::null(), ""}, Phone{Value(""), ""},
+                           Phone{Value("  "), ""}, Phone{Value(), ""}}) {
+        HouseRoomVCModel model;
+        model.setPhoneNum(c.given);
+        EXPECT_EQ(model.salesPhone(), c.dialled) << c.given.description().toStdString();
+    }
+    for (const Phone& c : {Phone{Value("13800000000"), "13800000000"}, Phone{Value(""), ""}, Phone{Value::null(), ""},
+                           Phone{Value(), ""}})
+        EXPECT_EQ(HouseRoomVCModel::consultantPhone(c.given), c.dialled) << c.given.description().toStdString();
 }
 
 TEST_F(RoomGrid, ShowsTypesBuildingsUnitsAndFloorsInBothStates)
@@ -198,8 +330,8 @@ TEST_F(RoomGrid, ShowsTypesBuildingsUnitsAndFloorsInBothStates)
     // All types: the unit type is left out of the floor request.
     const Value p = lastFloorParams();
     EXPECT_FALSE(p.contains("apartmentid"));
-    EXPECT_EQ(p["floorbuildingsid"].toString(), grid->houseCurrBuildArr().at(0)["BuildingsId"].toString());
-    EXPECT_EQ(p["floorunitid"].toString(), grid->houseUnitArr().at(0)["UnitId"].toString());
+    EXPECT_EQ(p["floorbuildingsid"].toString(), grid->model().houseCurrBuildArr().at(0)["BuildingsId"].toString());
+    EXPECT_EQ(p["floorunitid"].toString(), grid->model().houseUnitArr().at(0)["UnitId"].toString());
 
     // Every row shows its own floor's rooms, each coloured by its state.
     kt::settle();
@@ -208,7 +340,7 @@ TEST_F(RoomGrid, ShowsTypesBuildingsUnitsAndFloorsInBothStates)
     for (const kit::IndexPath& path : grid->itemTableView->indexPathsForVisibleRows()) {
         auto* cell = dynamic_cast<HouseRoomTableViewCell*>(grid->itemTableView->cellForRowAtIndexPath(path));
         ASSERT_TRUE(cell);
-        const Value floor = grid->houseFloorArr().at(path.row);
+        const Value floor = grid->model().houseFloorArr().at(path.row);
         EXPECT_EQ(cell->label_floor->text(), floor["FloorName"].toString() + "层");
         const auto buttons = cell->roomButtons();
         ASSERT_EQ(static_cast<qsizetype>(buttons.size()), floor["RoomsList"].count());
@@ -231,12 +363,12 @@ TEST_F(RoomGrid, ShowsTypesBuildingsUnitsAndFloorsInBothStates)
     const int before = requestCount("housesforsource");
     ASSERT_TRUE(tapToggle(grid->scrollView_houseType, 1));
     ASSERT_TRUE(floorsFor(grid, before));
-    EXPECT_EQ(grid->houseTypeIndex(), 1);
+    EXPECT_EQ(grid->model().houseTypeIndex(), 1);
     EXPECT_EQ(selectedIndex(grid->scrollView_houseType), 1);
     EXPECT_EQ(selectedIndex(grid->scrollView_houseNum), 0);
     EXPECT_EQ(selectedIndex(grid->scrollView_houseUnit), 0);
     EXPECT_EQ(lastFloorParams()["apartmentid"].toString(), types.at(0)["ApartmentId"].toString());
-    EXPECT_EQ(grid->houseCurrBuildArr().count(), types.at(0)["BuildingsList"].count());
+    EXPECT_EQ(grid->model().houseCurrBuildArr().count(), types.at(0)["BuildingsList"].count());
     kt::screenshot(window.get(), "room_grid_type_chosen");
 }
 
@@ -251,9 +383,10 @@ TEST_F(RoomGrid, ATypeWithoutBuildingsOrABuildingWithoutUnitsAsksForNoFloors)
     int before = requestCount("housesforsource");
     ASSERT_TRUE(tapToggle(grid->scrollView_houseNum, -1));
     kt::settle();
-    EXPECT_EQ(grid->houseCurrBuildArr().at(grid->houseBuildingIndex())["BuildingsId"].toString(), kPlannedBuilding);
+    EXPECT_EQ(grid->model().houseCurrBuildArr().at(grid->model().houseBuildingIndex())["BuildingsId"].toString(),
+              kPlannedBuilding);
     EXPECT_TRUE(titles(grid->scrollView_houseUnit).isEmpty());
-    EXPECT_EQ(grid->houseFloorArr().count(), 0);
+    EXPECT_EQ(grid->model().houseFloorArr().count(), 0);
     EXPECT_FALSE(grid->label_empty->isHidden());
     EXPECT_EQ(grid->label_empty->text(), "该楼栋暂无单元");
     EXPECT_EQ(requestCount("housesforsource"), before);
@@ -286,13 +419,13 @@ TEST_F(RoomGrid, ARoomInEitherStateOpensItsRoomPage)
         int index = -1;
         for (const kit::IndexPath& path : grid->itemTableView->indexPathsForVisibleRows()) {
             auto* cell = dynamic_cast<HouseRoomTableViewCell*>(grid->itemTableView->cellForRowAtIndexPath(path));
-            const Value rooms = grid->houseFloorArr().at(path.row)["RoomsList"];
+            const Value rooms = grid->model().houseFloorArr().at(path.row)["RoomsList"];
             for (qsizetype i = 0; i < rooms.count() && !target; ++i)
                 if (rooms.at(i)["RentalStatus"].boolValue() == sold &&
                     grid->itemTableView->bounds().contains(
                         cell->roomButtons()[static_cast<size_t>(i)]->mapTo(grid->itemTableView, QPoint(20, 20)))) {
                     target = cell->roomButtons()[static_cast<size_t>(i)];
-                    floor = grid->houseFloorArr().at(path.row);
+                    floor = grid->model().houseFloorArr().at(path.row);
                     index = static_cast<int>(i);
                 }
             if (target)
@@ -308,9 +441,9 @@ TEST_F(RoomGrid, ARoomInEitherStateOpensItsRoomPage)
         EXPECT_EQ(page->roomId().toString(), floor["RoomsList"].at(index)["HouseSourceId"].toString());
         EXPECT_EQ(page->roomLocationDic()["HouseName"].toString(), "锦城湖岸") << "name, else title, else hname";
         EXPECT_EQ(page->roomLocationDic()["BuildingName"].toString(),
-                  grid->houseCurrBuildArr().at(grid->houseBuildingIndex())["BuildingName"].toString());
+                  grid->model().houseCurrBuildArr().at(grid->model().houseBuildingIndex())["BuildingName"].toString());
         EXPECT_EQ(page->roomLocationDic()["UnitName"].toString(),
-                  grid->houseUnitArr().at(grid->houseUnitIndex())["UnitName"].toString());
+                  grid->model().houseUnitArr().at(grid->model().houseUnitIndex())["UnitName"].toString());
         // The page is titled with the project's name the grid hands on, before and after the room
         // has loaded (never with the room's building and number).
         EXPECT_EQ(page->title(), "锦城湖岸");
@@ -330,7 +463,7 @@ TEST_F(RoomGrid, ARoomBookedFurtherOnIsSoldThereOnReturn)
     ASSERT_TRUE(shown(grid));
     ASSERT_TRUE(floorsFor(grid, 0));
     const auto soldNow = [&grid](const QString& rid) -> std::optional<bool> {
-        const Value floors = grid->houseFloorArr();
+        const Value floors = grid->model().houseFloorArr();
         for (qsizetype f = 0; f < floors.count(); ++f) {
             const Value rooms = floors.at(f)["RoomsList"];
             for (qsizetype r = 0; r < rooms.count(); ++r)
@@ -340,7 +473,7 @@ TEST_F(RoomGrid, ARoomBookedFurtherOnIsSoldThereOnReturn)
         return std::nullopt;
     };
     QString rid;
-    const Value floors = grid->houseFloorArr();
+    const Value floors = grid->model().houseFloorArr();
     for (qsizetype f = 0; f < floors.count() && rid.isEmpty(); ++f) {
         const Value rooms = floors.at(f)["RoomsList"];
         for (qsizetype r = 0; r < rooms.count() && rid.isEmpty(); ++r)
@@ -362,7 +495,7 @@ TEST_F(RoomGrid, ARoomBookedFurtherOnIsSoldThereOnReturn)
     EXPECT_EQ(soldNow(rid), std::optional<bool>(false)) << "the grid has not been told yet";
     OfferTaken::tell();
     ASSERT_TRUE(kt::pumpUntil([&] { return soldNow(rid) == std::optional<bool>(true); }));
-    EXPECT_GT(grid->houseFloorArr().count(), 0);
+    EXPECT_GT(grid->model().houseFloorArr().count(), 0);
     kt::settle();
     kt::screenshot(window.get(), "room_grid_after_booking");
 }
@@ -458,12 +591,12 @@ TEST_F(RoomGrid, FailuresLeaveTheGridWaitingOrKeepTheFloors)
     auto grid = open();
     ASSERT_TRUE(shown(grid));
     ASSERT_TRUE(floorsFor(grid, 0));
-    const Value shownFloors = grid->houseFloorArr();
+    const Value shownFloors = grid->model().houseFloorArr();
     kit::StatusHUD::clearHistory();
     server().injectFault("newhouse/dynamic/housesforsource", Fault::ResultFalse, 1, 0, "单元不存在");
     ASSERT_TRUE(tapToggle(grid->scrollView_houseType, 1));
     ASSERT_TRUE(kt::pumpUntil([] { return errorShown("单元不存在"); }));
-    EXPECT_EQ(grid->houseFloorArr(), shownFloors);
+    EXPECT_EQ(grid->model().houseFloorArr(), shownFloors);
 }
 
 TEST_F(RoomGrid, OnlyTheNewestChoiceFillsTheTable)
@@ -484,13 +617,14 @@ TEST_F(RoomGrid, OnlyTheNewestChoiceFillsTheTable)
     ASSERT_TRUE(
         kt::pumpUntil([&] { return lastFloorParams()["apartmentid"].toString() == grid->model().apartmentIdFor(2); }));
     ASSERT_TRUE(kt::pumpUntil([&] {
-        return grid->houseFloorArr().count() > 0 &&
-            grid->houseFloorArr().at(0)["RoomsList"].at(0)["ApartmentId"].toString() == grid->model().apartmentIdFor(2);
+        return grid->model().houseFloorArr().count() > 0 &&
+            grid->model().houseFloorArr().at(0)["RoomsList"].at(0)["ApartmentId"].toString() ==
+            grid->model().apartmentIdFor(2);
     }));
     EXPECT_GT(requestCount("housesforsource"), before - 1);
     server().advanceClock(kt::SampleServer::kHeldSeconds);
     kt::settle();
-    for (const Value& floor : grid->houseFloorArr().elements())
+    for (const Value& floor : grid->model().houseFloorArr().elements())
         for (const Value& room : floor["RoomsList"].elements())
             EXPECT_EQ(room["ApartmentId"].toString(), grid->model().apartmentIdFor(2));
 }

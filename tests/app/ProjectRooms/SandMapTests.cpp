@@ -117,8 +117,8 @@ TEST_F(SandMap, ABuildingOnThePageOpensItsRooms)
     EXPECT_EQ(page->floorWebView->requestURL(), page->pageAddress()) << "the page stays where it was";
 
     // The grid opens on the building chosen on the map.
-    ASSERT_TRUE(kt::pumpUntil([&] { return grid->houseFloorArr().count() > 0; }));
-    EXPECT_EQ(grid->houseCurrBuildArr().at(grid->houseBuildingIndex())["BuildingsId"].toString(), bid);
+    ASSERT_TRUE(kt::pumpUntil([&] { return grid->model().houseFloorArr().count() > 0; }));
+    EXPECT_EQ(grid->model().houseCurrBuildArr().at(grid->model().houseBuildingIndex())["BuildingsId"].toString(), bid);
     EXPECT_EQ(server().lastRequest("housesforsource")["params"]["floorbuildingsid"].toString(), bid);
     kt::settle();
     kt::screenshot(window.get(), "sand_map_grid");
