@@ -7,11 +7,12 @@
 // into the same 300x150-point frame, and three texts that differ on every row in the row's fonts,
 // scrolled through the same offsets, its scroll indicator shown as the list's is. The step is
 // table_scroll's 40 points, a list read while its seconds run; then 60 ticks each a whole screen
-// further (a fling through all 200 rows, every row new at every tick). Both are run five times in
-// turn, so a percentile is taken over 300 ticks and one page fault does not decide it. Then the
-// list is pushed, shown on its flash-sale tab and popped 20 times, and the countdown timers still
-// alive afterwards are counted. Prints the median and 99th percentile of a tick for both, the
-// ratios, and the timer count.
+// further (a fling through all 200 rows, every row new at every tick). After one untimed pass of
+// each, where the list meets its rows for the first time, both are run 50 times in turn, so
+// each row's percentiles are taken over 3,000 ticks: its p99 is the 31st slowest tick, which one
+// slow frame or page fault does not decide. Then the list is pushed, shown on its flash-sale tab
+// and popped 20 times, and the countdown timers still alive afterwards are counted. Prints the
+// median and 99th percentile of a tick for both, the ratios, and the timer count.
 #include "BenchStats.h"
 #include "ReferenceRows.h"
 #include "AppShell/Style/AppStyle.h"
@@ -48,7 +49,8 @@ namespace {
 
 constexpr int kSales = 200;
 constexpr int kTicks = 60;
-constexpr int kPasses = 5;
+constexpr int kPasses = 50;  // 3,000 ticks a row: fewer, and a handful of slow frames decide the p99
+constexpr int kTicksPerRow = kTicks * kPasses;
 constexpr double kStep = 40;  // table_scroll's step
 constexpr int kPops = 20;
 constexpr int kWidth = 320;
@@ -252,6 +254,12 @@ int main(int argc, char** argv)
         std::vector<double> list;
         std::vector<double> update;
         std::vector<double> reference[2];
+        // Room for every tick up front, so that no vector grows inside a timed tick.
+        Pass()
+        {
+            for (auto* ms : {&list, &update, &reference[0], &reference[1]})
+                ms->reserve(kTicksPerRow);
+        }
     };
     Pass steady;
     Pass fling;
@@ -290,9 +298,19 @@ int main(int argc, char** argv)
                 QCoreApplication::sendPostedEvents();
             }
         };
+        const auto steadily = [](int tick) { return kStep * tick; };
+        const auto flinging = [&](int tick) { return std::round(maxOffset * tick / (kTicks - 1)); };
+        // One untimed pass of each first, as list_scroll's first scroll and map_pan's first round:
+        // the first fling shows most rows for the first time, and in some runs a few dozen of its
+        // ticks take several times as long on the list's side alone, a first meeting the
+        // reference, its photos in memory from the start, does not have. Counted, they would sit
+        // at the p99 itself. The timed passes measure the countdown and the scroll over rows met.
+        Pass untimed;
+        run(untimed, steadily);
+        run(untimed, flinging);
         for (int pass = 0; pass < kPasses; ++pass) {
-            run(steady, [](int tick) { return kStep * tick; });
-            run(fling, [&](int tick) { return std::round(maxOffset * tick / (kTicks - 1)); });
+            run(steady, steadily);
+            run(fling, flinging);
         }
     }
 
@@ -320,9 +338,10 @@ int main(int argc, char** argv)
     }
 
     std::printf(
-        "offer_countdowns: %d running flash-sale rows of %.0f points, %d passes of %d ticks of 1 virtual second, %dx%d "
-        "at 2x; the reference's photos %dx%d pixels as the rows'\n",
-        rows, SecondKillCell::kRowHeight, kPasses, kTicks, kWidth, kHeight, photoPixels.width(), photoPixels.height());
+        "offer_countdowns: %d running flash-sale rows of %.0f points, %d passes of %d ticks of 1 virtual second (%d "
+        "ticks a row), %dx%d at 2x; the reference's photos %dx%d pixels as the rows'\n",
+        rows, SecondKillCell::kRowHeight, kPasses, kTicks, kTicksPerRow, kWidth, kHeight, photoPixels.width(),
+        photoPixels.height());
     const auto print = [](const char* title, const Pass& pass) {
         const Stats l = summarise(pass.list);
         const Stats u = summarise(pass.update);
