@@ -17,9 +17,6 @@ void buildCommercialHouse(CommercialHouse* controller)
     business->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(business);
     controller->businessView = business;
-    controller->officebuildingsBtn = business->tab(0);
-    controller->shopsBtn = business->tab(1);
-    controller->line = business->underline();
 
     // The filter buttons; the panel opens under them, at 155.
     auto* filters = new kit::View(QRectF(0, 105.5, page.width(), 49));

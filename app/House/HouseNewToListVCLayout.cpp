@@ -25,5 +25,4 @@ void buildHouseNewToListVC(HouseNewToListVC* controller)
         tabs->choose(*opening - 1);
     switcher->addSubview(tabs);
     controller->tabs_ = tabs;
-    controller->lineLabel = tabs->underline();
 }

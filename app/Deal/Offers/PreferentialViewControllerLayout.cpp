@@ -36,12 +36,6 @@ void buildPreferentialViewController(PreferentialViewController* screen)
     root->addSubview(tabs);
     tabs->choose(PreferentialViewControllerModel::placeOf(PreferentialViewController::Coupons));
     screen->tabs = tabs;
-    screen->preferentialButton =
-        tabs->tab(PreferentialViewControllerModel::placeOf(PreferentialViewController::Coupons));
-    screen->groupbuyingButton =
-        tabs->tab(PreferentialViewControllerModel::placeOf(PreferentialViewController::GroupPurchases));
-    screen->seckillButton = tabs->tab(PreferentialViewControllerModel::placeOf(PreferentialViewController::FlashSales));
-    screen->label_show = tabs->underline();
 
     const double tabsBottom = top + kSearchHeight + kOfferTabHeight;
 

@@ -17,10 +17,6 @@ void buildMyOrdersViewController(MyOrdersViewController* page)
     tabs->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(tabs);
     page->tabs = tabs;
-    page->_allButton = tabs->tab(0);
-    page->_noPaidButton = tabs->tab(1);
-    page->_historicalButton = tabs->tab(2);
-    page->lineImage = tabs->underline();
     for (size_t i = 0; i < page->tables.size(); ++i) {
         auto* table = new kit::TableView(area.adjusted(0, kTabHeight, 0, 0));
         table->setBackgroundColor(AppStyle::Colour::page);

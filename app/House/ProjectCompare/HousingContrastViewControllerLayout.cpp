@@ -72,10 +72,6 @@ void buildTabs(HousingContrastViewController* controller, kit::View* header, dou
                               ProjectCompareStyle::compareTabs());
     header->addSubview(tabs);
     controller->_tabs = tabs;
-    controller->_buildingContrasBtn = tabs->tab(0);
-    controller->_houseMouldContrasBtn = tabs->tab(1);
-    controller->_mouthContrasBtn = tabs->tab(2);
-    controller->_line = tabs->underline();
     const double quarter = (width - 20) / 4;
     const QFont subFont = AppStyle::Font::filterTab();
     auto sub = [&](int i, const QString& title) {

@@ -21,9 +21,6 @@ void buildMyCommentsViewController(MyCommentsViewController* controller)
                                 {QStringLiteral("楼盘点评"), QStringLiteral("户型点评")}, MyListsStyle::commentsTabs());
     header->setBackgroundColor(AppStyle::Colour::white);
     header->choose(0);
-    controller->houseBtn = header->tab(0);
-    controller->houseTypeBtn = header->tab(1);
-    controller->clickLine = header->underline();
     controller->heardView = header;
     table->setTableHeaderView(header);
 }

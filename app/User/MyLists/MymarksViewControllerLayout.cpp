@@ -21,10 +21,6 @@ void buildMymarksViewController(MymarksViewController* controller)
     menu->setBackgroundColor(AppStyle::Colour::white);
     menu->choose(0);
     root->addSubview(menu);
-    controller->button1 = menu->tab(0);
-    controller->button2 = menu->tab(1);
-    controller->button3 = menu->tab(2);
-    controller->lineImage = menu->underline();
     controller->menuView = menu;
 
     auto* table = new kit::TableView(page.adjusted(0, kMarksTabHeight + AppStyle::Metric::hairline, 0, 0));

@@ -26,9 +26,6 @@ void buildShareRewardsViewController(ShareRewardsViewController* controller)
                                {QStringLiteral("已领取"), QStringLiteral("未领取")}, WalletStyle::rewardTabs());
     tabs->addSubview(strip);
     controller->tabStrip = strip;
-    controller->receiveBtn = strip->tab(0);
-    controller->noReceive = strip->tab(1);
-    controller->selectState = strip->underline();
     controller->heardView = header;
     controller->setView(root);
 }
