@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QObject;
 
@@ -328,6 +329,9 @@ struct TabLook {
     double underlineHeight = 2;
     // Room between the tabs and the underline; negative lays the underline over the tabs' foot.
     double underlineGap = 0;
+    // The underline's width under each tab in turn, centred under it; past the list, or at 0, as
+    // wide as the tab.
+    std::vector<double> underlineWidths;
     // A line across the whole row, where the underline runs (none by default).
     QColor baseLine;
 };

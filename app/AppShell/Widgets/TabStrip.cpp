@@ -14,7 +14,7 @@ constexpr double kSlideSeconds = 0.2;
 // The underline along the foot of a strip `height` high.
 TabStripModel::Underline underlineAt(double height, const AppStyle::TabLook& look)
 {
-    return {.top = height - look.underlineHeight, .height = look.underlineHeight};
+    return {.top = height - look.underlineHeight, .height = look.underlineHeight, .widths = look.underlineWidths};
 }
 
 }  // namespace
@@ -46,6 +46,8 @@ TabStrip::TabStrip(const QRectF& frame, const QStringList& titles, const AppStyl
     }
     underline_ = new kit::View(QRectF());
     underline_->setBackgroundColor(look.underline);
+    // Where it lies over a tab's foot, a tap there is the tab's.
+    underline_->setUserInteractionEnabled(false);
     addSubview(underline_);
 }
 

@@ -42,6 +42,25 @@ TEST(TabStripModel, ChoosesOnlyATabThatIsThereAndPutsTheUnderlineUnderIt)
     EXPECT_EQ(none.tabWidth(), 0);
 }
 
+// An underline given its own width under a tab is centred under it; a tab the widths leave out, or
+// give none, has one as wide as itself, and none is wider than its tab.
+TEST(TabStripModel, AnUnderlineOfItsOwnWidthIsCentredUnderItsTab)
+{
+    TabStripModel model(3, 360, {.top = 46, .height = 1, .widths = {80, 0}});
+    const struct {
+        int index;
+        QRectF underline;
+    } steps[] = {{0, QRectF(20, 46, 80, 1)}, {1, QRectF(120, 46, 120, 1)}, {2, QRectF(240, 46, 120, 1)}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.index);
+        model.choose(step.index);
+        EXPECT_EQ(model.underlineFrame(), step.underline);
+    }
+    TabStripModel wide(2, 100, {.top = 0, .height = 1, .widths = {80, 80}});
+    wide.choose(1);
+    EXPECT_EQ(wide.underlineFrame(), QRectF(50, 0, 50, 1));
+}
+
 TEST(TabStrip, ATapChoosesTheTabMovesTheUnderlineAndTellsTheOwnerEachTime)
 {
     kit::Window window;
