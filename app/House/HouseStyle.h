@@ -145,4 +145,10 @@ inline AppStyle::TabLook commercialTabs()
             .underlineHeight = 1};
 }
 
+// The filter panel's indicator: a thin accent line under the filter tab whose column is open.
+inline AppStyle::TabLook filterPanelIndicator()
+{
+    return {.underline = AppStyle::Colour::accent, .underlineHeight = 1};
+}
+
 }  // namespace HouseStyle
