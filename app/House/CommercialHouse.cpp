@@ -64,7 +64,7 @@ void CommercialHouse::viewDidLoad()
     if (businessView) {
         businessView->choose(0);
         businessView->onChoose(this, [this](int tab) {
-            tab == 0 ? officebuildingsBtnTouch(officebuildingsBtn) : shopsBtnTouch(shopsBtn);
+            tab == 0 ? officebuildingsBtnTouch(businessView->tab(0)) : shopsBtnTouch(businessView->tab(1));
         });
     }
     buildNavigationBar();

@@ -84,9 +84,6 @@ public:
     // Outlets of the layout.
     QPointer<kit::TableView> mainTable;
     QPointer<TabStrip> businessView;  // offices, then shops
-    QPointer<kit::Button> officebuildingsBtn;
-    QPointer<kit::Button> shopsBtn;
-    QPointer<kit::View> line;
     QPointer<kit::Button> regionBtn;
     QPointer<kit::Button> priceBtn;
     QPointer<kit::Button> featuresBtn;

@@ -4,6 +4,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/Tap.h"
+#include "House/HouseStyle.h"
 
 void buildCommercialHouse(CommercialHouse* controller)
 {
@@ -11,21 +12,11 @@ void buildCommercialHouse(CommercialHouse* controller)
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     // Offices on the left half, shops on the right, the indicator under the shown one.
-    TabStrip::Look look;
-    look.font = AppStyle::Font::button();
-    look.title = AppStyle::Colour::listText;
-    look.chosenTitle = AppStyle::Colour::accent;
-    look.tabHeight = 40;
-    look.underline = AppStyle::Colour::accent;
-    look.underlineAt = {.top = 40, .height = 1};
-    auto* business =
-        new TabStrip(QRectF(0, page.top(), page.width(), 41), {QStringLiteral("写字楼"), QStringLiteral("商铺")}, look);
+    auto* business = new TabStrip(QRectF(0, page.top(), page.width(), 41),
+                                  {QStringLiteral("写字楼"), QStringLiteral("商铺")}, HouseStyle::commercialTabs());
     business->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(business);
     controller->businessView = business;
-    controller->officebuildingsBtn = business->tab(0);
-    controller->shopsBtn = business->tab(1);
-    controller->line = business->underline();
 
     // The filter buttons; the panel opens under them, at 155.
     auto* filters = new kit::View(QRectF(0, 105.5, page.width(), 49));

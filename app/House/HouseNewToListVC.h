@@ -31,10 +31,9 @@ public:
     kit::Ref<kit::ViewController> switchView(XLSwitchView* view, int withViewOfItem) override;
     void isScroll(int tag) override;
 
-    // Outlets of the layout: the pager, the tabs over its own title strip and their underline.
+    // Outlets of the layout: the pager and the tabs over its own title strip.
     QPointer<XLSwitchView> switchView_;
     QPointer<TabStrip> tabs_;
-    QPointer<kit::View> lineLabel;
     // The tab buttons, by tag 1 to 4.
     kit::Button* tabButton(int tag) const;
 

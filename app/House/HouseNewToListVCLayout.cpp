@@ -17,21 +17,12 @@ void buildHouseNewToListVC(HouseNewToListVC* controller)
     controller->switchView_ = switcher;
 
     // A grey line across under the tabs, the red underline over it.
-    TabStrip::Look look;
-    look.font = HouseStyle::newsTab().font;
-    look.title = HouseStyle::newsTab().colour;
-    look.chosenTitle = AppStyle::Colour::price;
-    look.tabGround = AppStyle::Colour::white;
-    look.tabHeight = kTabHeight;
-    look.underline = AppStyle::Colour::red;
-    look.underlineAt = {.top = kTabHeight, .height = 2};
-    look.baseLine = AppStyle::Colour::hairline;
-    auto* tabs = new TabStrip(QRectF(0, 0, width, kTabHeight + 2), HouseNewToListVCModel::titles(), look);
+    auto* tabs =
+        new TabStrip(QRectF(0, 0, width, kTabHeight + 2), HouseNewToListVCModel::titles(), HouseStyle::newsTabs());
     for (int i = 0; i < tabs->count(); ++i)
         tabs->tab(i)->setTag(i + 1);
     if (const std::optional<int> opening = HouseNewToListVCModel::openingTab(controller->informationType()))
         tabs->choose(*opening - 1);
     switcher->addSubview(tabs);
     controller->tabs_ = tabs;
-    controller->lineLabel = tabs->underline();
 }

@@ -125,4 +125,30 @@ inline AppStyle::TextStyle newsTab()
     return {AppStyle::Font::button(16), AppStyle::Colour::faint};
 }
 
+// The market news' tabs: the news tab's titles on white tabs, the chosen one in the price red, a
+// red underline over a hairline across.
+inline AppStyle::TabLook newsTabs()
+{
+    return {.font = newsTab().font,
+            .title = newsTab().colour,
+            .chosenTitle = AppStyle::Colour::price,
+            .tabGround = AppStyle::Colour::white,
+            .underline = AppStyle::Colour::red,
+            .baseLine = AppStyle::Colour::hairline};
+}
+// The commercial list's kinds (offices, shops): the chosen one and its thin underline in the accent.
+inline AppStyle::TabLook commercialTabs()
+{
+    return {.title = AppStyle::Colour::listText,
+            .chosenTitle = AppStyle::Colour::accent,
+            .underline = AppStyle::Colour::accent,
+            .underlineHeight = 1};
+}
+
+// The filter panel's indicator: a thin accent line under the filter tab whose column is open.
+inline AppStyle::TabLook filterPanelIndicator()
+{
+    return {.underline = AppStyle::Colour::accent, .underlineHeight = 1};
+}
+
 }  // namespace HouseStyle

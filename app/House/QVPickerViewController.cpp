@@ -4,7 +4,6 @@
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/ui/Animation.h"
 #include "kit/ui/Window.h"
 
 #include <algorithm>
@@ -62,18 +61,18 @@ void QVPickerViewController::clearMainView()
 
 void QVPickerViewController::showColumn(Model::Column column, FilterColumnTable* list, bool made)
 {
-    const double width = screenWidth();
-    const Model::Indicator at = Model::indicator(column, width);
     coverToBottom();
     if (made) {
-        list->view()->setFrame(QRectF(0, 0, width, columnHeight(column, list->entryCount())));
+        list->view()->setFrame(QRectF(0, 0, screenWidth(), columnHeight(column, list->entryCount())));
         // Its rows laid out at its height now, so that how far it scrolls is known at once.
         list->tableView()->reloadData();
-        if (selectImage)
-            selectImage->setFrame(QRectF(at.x, 0, at.width, 1));
-    } else if (kit::Label* indicator = selectImage) {
-        kit::animate(0.1, [indicator, at] { indicator->setFrame(QRectF(at.x, indicator->frame().y(), at.width, 1)); });
     }
+    const Model::TabPlace tab = Model::tabPlace(column);
+    if (indicator && indicator->count() != tab.count)
+        delete indicator.data();
+    if (!indicator)
+        buildQVPickerIndicator(this, tab.count);
+    indicator->choose(tab.index);
     clearMainView();
     if (mainView)
         mainView->addSubview(list->view());

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "AppShell/Widgets/TabStrip.h"
 #include "House/QVPickerColumnTables.h"
 #include "House/QVPickerViewControllerModel.h"
 #include "kit/foundation/Value.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/WeakDelegate.h"
@@ -92,9 +92,10 @@ public:
     QString areaTitle() const { return model_.areaTitle(); }
     const QVPickerViewControllerModel& model() const { return model_; }
 
-    // Outlets of the layout.
+    // Outlets of the layout. The indicator is made with the first column shown, for the filter
+    // tabs it opens from.
     QPointer<kit::View> mainView;
-    QPointer<kit::Label> selectImage;
+    QPointer<TabStrip> indicator;
 
     kit::Ref<DistrictsTable> districtsTable;
     kit::Ref<StreetsTable> streetsTable;
@@ -106,8 +107,8 @@ private:
     static double screenHeight();
     void removeListViews(std::initializer_list<FilterColumnTable*> lists);
     void clearMainView();
-    // Shows `list` as the panel's column: a column made just now (`made`) takes its height and
-    // the indicator jumps over it; one shown before comes back as it was and the indicator glides.
+    // Shows `list` as the panel's column, the indicator under its filter tab: a column made just
+    // now (`made`) takes its height; one shown before comes back as it was.
     void showColumn(Model::Column column, FilterColumnTable* list, bool made);
     // The veil reaches the bottom of the screen the panel lies on, whatever height its owner gave
     // it, so no part of the list below stays bright and touchable while the panel is open.
@@ -124,5 +125,8 @@ private:
     bool addressRequested_ = false;
 };
 
-// The layout "QVPickerViewController": a clear view with the indicator line and `mainView`.
+// The layout "QVPickerViewController": a clear view with `mainView`.
 void buildQVPickerViewController(QVPickerViewController* controller);
+// The indicator line along the panel's top edge: a strip of `count` blank tabs, one for each filter
+// tab over the panel (the tabs themselves are the list's).
+void buildQVPickerIndicator(QVPickerViewController* controller, int count);

@@ -1,6 +1,7 @@
 #include "House/QVPickerViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "House/HouseStyle.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Window.h"
@@ -20,10 +21,6 @@ void buildQVPickerViewController(QVPickerViewController* controller)
     main->setBackgroundColor(AppStyle::Colour::dim);
     root->addSubview(main);
 
-    auto* indicator = new kit::Label(QRectF(0, 0, screen.width() / 3, 1));
-    indicator->setBackgroundColor(AppStyle::Colour::accent);
-    root->addSubview(indicator);
-
     for (kit::View* view : {root, main}) {
         view->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
             kit::guarded(controller, [controller](kit::GestureRecognizer& g) {
@@ -34,5 +31,14 @@ void buildQVPickerViewController(QVPickerViewController* controller)
 
     controller->setView(root);
     controller->mainView = main;
-    controller->selectImage = indicator;
+}
+
+void buildQVPickerIndicator(QVPickerViewController* controller, int count)
+{
+    auto* indicator = new TabStrip(QRectF(0, 0, kit::Window::screenSize().width(), 1), QStringList(count, QString()),
+                                   HouseStyle::filterPanelIndicator());
+    // A touch on it is the panel's.
+    indicator->setUserInteractionEnabled(false);
+    controller->view()->addSubview(indicator);
+    controller->indicator = indicator;
 }

@@ -150,14 +150,14 @@ double QVPickerViewControllerModel::columnHeight(Column column, qsizetype entrie
     return std::min({kRowHeight * static_cast<double>(entries + 1), cap, room});
 }
 
-QVPickerViewControllerModel::Indicator QVPickerViewControllerModel::indicator(Column column, double width)
+QVPickerViewControllerModel::TabPlace QVPickerViewControllerModel::tabPlace(Column column)
 {
     switch (column) {
-    case Column::Area: return {0, width / 3};
-    case Column::Price: return {width / 3, width / 3};
-    case Column::Feature: return {width * 2 / 3, width / 3};
-    case Column::Region: return {0, width / 2};
-    case Column::Kind: return {width / 2, width / 2};
+    case Column::Area: return {0, 3};
+    case Column::Price: return {1, 3};
+    case Column::Feature: return {2, 3};
+    case Column::Region: return {0, 2};
+    case Column::Kind: return {1, 2};
     }
     return {};
 }

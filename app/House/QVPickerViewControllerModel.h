@@ -9,7 +9,7 @@
 
 // The filter panel apart from its widgets: what each column lists, what a chosen row means (the
 // notification the panel posts, with its text), the title the area tab takes, the keys a project
-// list sends for a posted choice, and how high a column and where the indicator stand.
+// list sends for a posted choice, how high a column stands and which filter tab it opens from.
 //
 // - Every column starts with "不限". The area column lists the city's districts; a district opens
 //   its business circles beside it, and "不限" closes them and posts at once.
@@ -95,12 +95,13 @@ public:
     // A column's height: its rows ("不限" and `entries`), at most the column's cap, and never more
     // than `room`, so that a long column scrolls instead of losing its last rows below the screen.
     static double columnHeight(Column column, qsizetype entries, double room);
-    // Where the indicator line stands over a column, on a panel `width` wide.
-    struct Indicator {
-        double x = 0;
-        double width = 0;
+    // The filter tab a column opens from: its place among the tabs over the panel (the lists'
+    // three, the referral list's two), under which the indicator line stands.
+    struct TabPlace {
+        int index = 0;
+        int count = 0;
     };
-    static Indicator indicator(Column column, double width);
+    static TabPlace tabPlace(Column column);
 
 private:
     Post areaPost(const QString& text) const;

@@ -33,11 +33,8 @@ void FangDaiViewController::viewDidLoad()
     view()->setBackgroundColor(AppStyle::Colour::page);
 
     kit::onValueChanged(segment, this, [this] { selectedChanged(); });
-    kit::onTap(shangBtn, this, &FangDaiViewController::shangAction);
-    kit::onTap(gongBtn, this, &FangDaiViewController::gongAction);
-    kit::onTap(zuHeBtn, this, &FangDaiViewController::zuHeAction);
-    kit::onTap(oneBtn, this, &FangDaiViewController::oneBtnAction);
-    kit::onTap(twoBtn, this, &FangDaiViewController::twoBtnAction);
+    kindTabs->onChoose(this, [this](int index) { chooseKind(index); });
+    methodTabs->onChoose(this, [this](int index) { chooseMethod(index); });
     for (const QPointer<kit::Button>& row : listButtons)
         kit::onTap(row, this, &FangDaiViewController::chooseAction);
     for (const QPointer<kit::Button>& button : jiSuanButtons)
@@ -47,8 +44,8 @@ void FangDaiViewController::viewDidLoad()
     userContentView->setDelegate(this);
 
     showLabels();
-    shangAction(shangBtn);
-    oneBtnAction(oneBtn);
+    chooseKind(0);
+    chooseMethod(0);
 }
 
 void FangDaiViewController::viewWillAppear(bool animated)
@@ -120,31 +117,14 @@ void FangDaiViewController::selectedChanged()
         addShuiFeiJiSuan();
 }
 
-void FangDaiViewController::shangAction(kit::Button*)
+void FangDaiViewController::chooseKind(int index)
 {
-    chooseKind(0, FangDaiModel::kCommercial);
-}
-
-void FangDaiViewController::gongAction(kit::Button*)
-{
-    chooseKind(1, FangDaiModel::kProvident);
-}
-
-void FangDaiViewController::zuHeAction(kit::Button*)
-{
-    chooseKind(2, FangDaiModel::kCombined);
-}
-
-void FangDaiViewController::chooseKind(int index, const QString& kind)
-{
-    const std::array<QPointer<kit::Button>, 3> buttons{shangBtn, gongBtn, zuHeBtn};
+    const std::array<QString, 3> kinds{FangDaiModel::kCommercial, FangDaiModel::kProvident, FangDaiModel::kCombined};
     const std::array<QPointer<kit::View>, 3> forms{shangDaiView, gongView, zuHeView};
-    for (int i = 0; i < 3; ++i) {
-        buttons.at(i)->setSelected(i == index);
-        kindStrips.at(i)->setSelected(i == index);
+    kindTabs->choose(index);
+    for (int i = 0; i < 3; ++i)
         forms.at(i)->setHidden(i != index);
-    }
-    model_.jiSuanType = kind;
+    model_.jiSuanType = kinds.at(static_cast<std::size_t>(index));
     // While an amount is typed the keyboard leaves the shown form's "开始计算" in sight.
     userContentView->formMainButton = jiSuanButtons.at(static_cast<std::size_t>(index));
     // The hidden forms' fields give up the keyboard.
@@ -158,23 +138,10 @@ void FangDaiViewController::chooseKind(int index, const QString& kind)
     }
 }
 
-void FangDaiViewController::oneBtnAction(kit::Button*)
+void FangDaiViewController::chooseMethod(int index)
 {
-    chooseMethod(0, FangDaiModel::kEqualInstalments);
-}
-
-void FangDaiViewController::twoBtnAction(kit::Button*)
-{
-    chooseMethod(1, FangDaiModel::kEqualPrincipal);
-}
-
-void FangDaiViewController::chooseMethod(int index, const QString& method)
-{
-    oneBtn->setSelected(index == 0);
-    methodStrips.at(0)->setSelected(index == 0);
-    twoBtn->setSelected(index == 1);
-    methodStrips.at(1)->setSelected(index == 1);
-    model_.huanKuanType = method;
+    methodTabs->choose(index);
+    model_.huanKuanType = index == 0 ? FangDaiModel::kEqualInstalments : FangDaiModel::kEqualPrincipal;
 }
 
 void FangDaiViewController::chooseAction(kit::Button* sender)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppShell/Widgets/TabStrip.h"
 #include "Tools/FangDaiModel.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -36,12 +37,6 @@ public:
 
     // The segment chosen in the bar.
     void selectedChanged();
-    // The loan kind and the repayment method.
-    void shangAction(kit::Button* sender);
-    void gongAction(kit::Button* sender);
-    void zuHeAction(kit::Button* sender);
-    void oneBtnAction(kit::Button* sender);
-    void twoBtnAction(kit::Button* sender);
     // Opens the value list of the row tagged as the sender is.
     void chooseAction(kit::Button* sender);
     // The dimmed cover: closes the list and changes nothing.
@@ -69,13 +64,8 @@ public:
     QPointer<kit::ScrollView> shuiFeiContentView;  // the tax page
     QPointer<kit::View> kindBar;  // "贷款类别"
     QPointer<kit::View> methodBar;  // "还款方式"
-    QPointer<kit::Button> shangBtn;
-    QPointer<kit::Button> gongBtn;
-    QPointer<kit::Button> zuHeBtn;
-    std::array<QPointer<kit::Button>, 3> kindStrips;  // under 商贷, 公积金, 组合
-    QPointer<kit::Button> oneBtn;
-    QPointer<kit::Button> twoBtn;
-    std::array<QPointer<kit::Button>, 2> methodStrips;  // under 等额本息, 等额本金
+    QPointer<TabStrip> kindTabs;  // 商贷, 公积金, 组合 (Kind)
+    QPointer<TabStrip> methodTabs;  // 等额本息, 等额本金
     QPointer<kit::View> shangDaiView;
     QPointer<kit::View> gongView;
     QPointer<kit::View> zuHeView;
@@ -101,8 +91,10 @@ public:
     QPointer<kit::Button> shuiFeiButton;
 
 private:
-    void chooseKind(int index, const QString& kind);
-    void chooseMethod(int index, const QString& method);
+    // The loan kind (its form shown, the others' fields giving up the keyboard) and the repayment
+    // method, by their place in their bars.
+    void chooseKind(int index);
+    void chooseMethod(int index);
     void showLabels();
     void showResult(const FangDaiModel::Result& result);
     static void alert(const QString& message);

@@ -37,28 +37,6 @@ kit::View* whitePanel(kit::View* parent, const QRectF& frame)
     return panel;
 }
 
-// A choice of the kind or method bars: grey, black once chosen.
-kit::Button* choiceButton(kit::View* parent, const QRectF& frame, const QString& title)
-{
-    auto* button = new kit::Button(frame);
-    AppStyle::buttonTitle(button, AppStyle::Font::button(), AppStyle::Colour::muted);
-    button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::black, kit::Control::Selected);
-    button->setBackgroundColor(AppStyle::Colour::clear);
-    parent->addSubview(button);
-    return button;
-}
-
-// The strip under a choice, showing `picture` while its choice is chosen.
-kit::Button* strip(kit::View* parent, const QRectF& frame, const QString& picture)
-{
-    auto* line = new kit::Button(frame);
-    line->setBackgroundImage(kit::Image::named(picture), kit::Control::Selected);
-    line->setUserInteractionEnabled(false);
-    parent->addSubview(line);
-    return line;
-}
-
 // An amount in 万元: the red field on its underline, and the unit beside it.
 kit::TextField* amountField(kit::View* parent, const QRectF& frame)
 {
@@ -111,29 +89,21 @@ void buildKindBars(FangDaiViewController* controller, kit::View* page, double wi
 {
     kit::View* kinds = whitePanel(page, QRectF(0, 15, width, kBarHeight));
     AppStyle::label(kinds, QRectF(0, 0, 80, kRow), captionStyle(), QStringLiteral("  贷款类别"));
-    const QStringList kindTitles{QStringLiteral("商贷"), QStringLiteral("公积金"), QStringLiteral("组合")};
-    std::array<kit::Button*, 3> kindButtons{};
-    for (int i = 0; i < 3; ++i) {
-        const QRectF frame(80 + width / 4 * i, 0, width / 4, kRow);
-        kindButtons.at(i) = choiceButton(kinds, frame, kindTitles.at(i));
-        controller->kindStrips.at(i) =
-            strip(kinds, QRectF(frame.left(), kRow - 1, frame.width(), 1), QStringLiteral("FangDai_selectBT1_ p"));
-    }
-    controller->shangBtn = kindButtons[0];
-    controller->gongBtn = kindButtons[1];
-    controller->zuHeBtn = kindButtons[2];
+    // The kinds a quarter of the screen each, right of the caption.
+    auto* kindTabs = new TabStrip(QRectF(80, 0, width / 4 * 3, kRow),
+                                  {QStringLiteral("商贷"), QStringLiteral("公积金"), QStringLiteral("组合")},
+                                  ToolsStyle::loanKindTabs());
+    kinds->addSubview(kindTabs);
+    controller->kindTabs = kindTabs;
     separator(kinds, kRow, width);
 
     kit::View* methods = whitePanel(page, QRectF(0, 64, width, kBarHeight));
     AppStyle::label(methods, QRectF(0, 0, 80, kRow), captionStyle(), QStringLiteral("  还款方式"));
-    const double half = (width - 80) / 2;
-    controller->oneBtn = choiceButton(methods, QRectF(80, 0, half, kRow), FangDaiModel::kEqualInstalments);
-    controller->twoBtn = choiceButton(methods, QRectF(80 + half, 0, half, kRow), FangDaiModel::kEqualPrincipal);
-    const double firstStripX = 80 + (width > 320 ? 42 : 20);
-    controller->methodStrips.at(0) =
-        strip(methods, QRectF(firstStripX, kRow - 1, 80, 1), QStringLiteral("FangDai_selectBT_ p"));
-    controller->methodStrips.at(1) =
-        strip(methods, QRectF(80 + half, kRow - 1, half, 1), QStringLiteral("FangDai_selectBT1_ p"));
+    auto* methodTabs =
+        new TabStrip(QRectF(80, 0, width - 80, kRow), {FangDaiModel::kEqualInstalments, FangDaiModel::kEqualPrincipal},
+                     ToolsStyle::repaymentTabs());
+    methods->addSubview(methodTabs);
+    controller->methodTabs = methodTabs;
     controller->kindBar = kinds;
     controller->methodBar = methods;
     // Over everything on the page: it stays at the top when the page scrolls.

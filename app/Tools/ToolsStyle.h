@@ -110,6 +110,23 @@ inline AppStyle::TextStyle calculatorField()
 {
     return {AppStyle::Font::body(16), AppStyle::Colour::red};
 }
+// The calculator's choice bars: grey choices, black once chosen, a thin line in the action red
+// over the chosen one's foot. The loan kinds' line is as wide as the choice; the repayment
+// methods' is 80 points under 等额本息 and as wide as 等额本金.
+inline AppStyle::TabLook loanKindTabs()
+{
+    return {.title = AppStyle::Colour::muted,
+            .chosenTitle = AppStyle::Colour::black,
+            .underline = AppStyle::Colour::action,
+            .underlineHeight = 1,
+            .underlineGap = -1};
+}
+inline AppStyle::TabLook repaymentTabs()
+{
+    AppStyle::TabLook look = loanKindTabs();
+    look.underlineWidths = {80};
+    return look;
+}
 inline AppStyle::TextStyle valueListRow()
 {
     return {AppStyle::Font::body(16), AppStyle::Colour::black};

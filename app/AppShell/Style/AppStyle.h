@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QObject;
 
@@ -313,6 +314,27 @@ inline TextStyle text(double size, const QColor& colour = Colour::black, Qt::Ali
 {
     return TextStyle{Font::body(size), colour, alignment};
 }
+
+// Tab looks: how a row of tabs (TabStrip) wears its titles and the underline under the chosen tab.
+// Where the tabs and the underline lie follows from the strip's frame: the underline runs along the
+// strip's foot, the tabs fill the height above it. Each screen-area folder names its strips' looks
+// beside its text styles.
+struct TabLook {
+    QFont font = Font::button();
+    QColor title;
+    QColor chosenTitle;
+    // Each tab's own ground (none by default).
+    QColor tabGround;
+    QColor underline;
+    double underlineHeight = 2;
+    // Room between the tabs and the underline; negative lays the underline over the tabs' foot.
+    double underlineGap = 0;
+    // The underline's width under each tab in turn, centred under it; past the list, or at 0, as
+    // wide as the tab.
+    std::vector<double> underlineWidths;
+    // A line across the whole row, where the underline runs (none by default).
+    QColor baseLine;
+};
 
 // Every label of the app: a clear label of `style` showing `text`, added to `parent` when one is
 // given.

@@ -5,17 +5,27 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Tap.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kSlideSeconds = 0.2;
 
+// The underline along the foot of a strip `height` high.
+TabStripModel::Underline underlineAt(double height, const AppStyle::TabLook& look)
+{
+    return {.top = height - look.underlineHeight, .height = look.underlineHeight, .widths = look.underlineWidths};
+}
+
 }  // namespace
 
-TabStrip::TabStrip(const QRectF& frame, const QStringList& titles, const Look& look)
-    : kit::View(frame), model_(static_cast<int>(titles.size()), frame.width(), look.underlineAt)
+TabStrip::TabStrip(const QRectF& frame, const QStringList& titles, const AppStyle::TabLook& look)
+    : kit::View(frame), model_(static_cast<int>(titles.size()), frame.width(), underlineAt(frame.height(), look))
 {
+    const TabStripModel::Underline line = underlineAt(frame.height(), look);
+    const double tabHeight = std::max(0.0, line.top - look.underlineGap);
     for (int i = 0; i < titles.size(); ++i) {
-        auto* button = new kit::Button(model_.tabFrame(i, look.tabHeight));
+        auto* button = new kit::Button(model_.tabFrame(i, tabHeight));
         AppStyle::buttonTitle(button, look.font, look.title);
         button->setTitle(titles[i]);
         button->setTitleColor(look.chosenTitle, kit::Control::Selected);
@@ -30,12 +40,14 @@ TabStrip::TabStrip(const QRectF& frame, const QStringList& titles, const Look& l
         tabs_.push_back(button);
     }
     if (look.baseLine.isValid()) {
-        auto* base = new kit::View(QRectF(0, look.underlineAt.top, frame.width(), look.underlineAt.height));
+        auto* base = new kit::View(QRectF(0, line.top, frame.width(), line.height));
         base->setBackgroundColor(look.baseLine);
         addSubview(base);
     }
     underline_ = new kit::View(QRectF());
     underline_->setBackgroundColor(look.underline);
+    // Where it lies over a tab's foot, a tap there is the tab's.
+    underline_->setUserInteractionEnabled(false);
     addSubview(underline_);
 }
 

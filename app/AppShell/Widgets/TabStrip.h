@@ -1,10 +1,9 @@
 #pragma once
 
+#include "AppShell/Style/AppStyle.h"
 #include "AppShell/Widgets/TabStripModel.h"
 #include "kit/ui/View.h"
 
-#include <QColor>
-#include <QFont>
 #include <QPointer>
 #include <QStringList>
 
@@ -17,25 +16,13 @@ class Button;
 
 // A row of equal tabs with an underline under the chosen one: a tap on a tab chooses it (its
 // title takes the chosen colour and the underline slides under it) and tells the owner. What is
-// chosen and where the underline goes is TabStripModel's.
+// chosen and where the underline goes is TabStripModel's; how the strip looks is a named
+// AppStyle::TabLook (the underline along the strip's foot, the tabs above it).
 class TabStrip : public kit::View {
     Q_OBJECT
 
 public:
-    struct Look {
-        QFont font;
-        QColor title;
-        QColor chosenTitle;
-        // Each tab's own ground (none by default).
-        QColor tabGround;
-        double tabHeight = 40;
-        QColor underline;
-        TabStripModel::Underline underlineAt;
-        // A line across the whole row under the underline (none by default).
-        QColor baseLine;
-    };
-
-    TabStrip(const QRectF& frame, const QStringList& titles, const Look& look);
+    TabStrip(const QRectF& frame, const QStringList& titles, const AppStyle::TabLook& look);
 
     int count() const { return static_cast<int>(tabs_.size()); }
     kit::Button* tab(int index) const;

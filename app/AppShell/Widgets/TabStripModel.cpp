@@ -1,9 +1,10 @@
 #include "AppShell/Widgets/TabStripModel.h"
 
 #include <algorithm>
+#include <utility>
 
 TabStripModel::TabStripModel(int count, double width, Underline underline)
-    : count_(std::max(count, 0)), width_(std::max(width, 0.0)), underline_(underline)
+    : count_(std::max(count, 0)), width_(std::max(width, 0.0)), underline_(std::move(underline))
 {
 }
 
@@ -24,5 +25,8 @@ QRectF TabStripModel::underlineFrame() const
 {
     if (!chosen_)
         return QRectF();
-    return QRectF(tabWidth() * *chosen_, underline_.top, tabWidth(), underline_.height);
+    const auto index = static_cast<size_t>(*chosen_);
+    const double own = index < underline_.widths.size() ? underline_.widths[index] : 0;
+    const double width = own > 0 ? std::min(own, tabWidth()) : tabWidth();
+    return QRectF(tabWidth() * *chosen_ + (tabWidth() - width) / 2, underline_.top, width, underline_.height);
 }

@@ -242,4 +242,16 @@ inline AppStyle::TextStyle couponUnitPrice()
     return {AppStyle::Font::body(14), AppStyle::Colour::body};
 }
 
+// The offer list's kinds (coupons, group purchases, flash sales): the chosen one and its thin
+// underline in the price red, over a hairline across.
+inline AppStyle::TabLook kindTabs()
+{
+    return {.font = AppStyle::Font::filterTab(),
+            .title = AppStyle::Colour::body,
+            .chosenTitle = AppStyle::Colour::price,
+            .underline = AppStyle::Colour::price,
+            .underlineHeight = 1,
+            .baseLine = AppStyle::Colour::hairline};
+}
+
 }  // namespace OffersStyle

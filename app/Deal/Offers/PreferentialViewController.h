@@ -72,13 +72,9 @@ public:
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
     // Outlets of the layout.
-    QPointer<kit::Button> groupbuyingButton;
-    QPointer<kit::Button> seckillButton;
-    QPointer<kit::Button> preferentialButton;
     QPointer<kit::Button> searchField;
-    // The strip of the three tabs; the buttons above are its tabs, `label_show` its underline.
+    // The strip of the three tabs (PreferentialViewControllerModel::placeOf gives a tab's place).
     QPointer<TabStrip> tabs;
-    QPointer<kit::View> label_show;
     // One table per tab, by tab number (index 0 unused).
     std::array<QPointer<kit::TableView>, 4> tables;
 

@@ -30,26 +30,12 @@ void buildPreferentialViewController(PreferentialViewController* screen)
     screen->searchField = search;
 
     // Coupons on the left, then group purchases and flash sales; the coupons are chosen first.
-    TabStrip::Look look;
-    look.font = AppStyle::Font::filterTab();
-    look.title = AppStyle::Colour::body;
-    look.chosenTitle = AppStyle::Colour::price;
-    look.tabHeight = kOfferTabHeight;
-    look.underline = AppStyle::Colour::price;
-    look.underlineAt = {.top = kOfferTabHeight, .height = 1};
-    look.baseLine = AppStyle::Colour::hairline;
     auto* tabs = new TabStrip(QRectF(0, top + kSearchHeight, page.width(), kOfferTabHeight + 1),
-                              PreferentialViewControllerModel::tabTitles(), look);
+                              PreferentialViewControllerModel::tabTitles(), OffersStyle::kindTabs());
     tabs->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(tabs);
     tabs->choose(PreferentialViewControllerModel::placeOf(PreferentialViewController::Coupons));
     screen->tabs = tabs;
-    screen->preferentialButton =
-        tabs->tab(PreferentialViewControllerModel::placeOf(PreferentialViewController::Coupons));
-    screen->groupbuyingButton =
-        tabs->tab(PreferentialViewControllerModel::placeOf(PreferentialViewController::GroupPurchases));
-    screen->seckillButton = tabs->tab(PreferentialViewControllerModel::placeOf(PreferentialViewController::FlashSales));
-    screen->label_show = tabs->underline();
 
     const double tabsBottom = top + kSearchHeight + kOfferTabHeight;
 

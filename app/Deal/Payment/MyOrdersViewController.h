@@ -49,10 +49,6 @@ public:
     const kit::Value& currentOrders() const;
     PagedListTable& pager(int tab) { return *pagers_[static_cast<size_t>(tab - 1)]; }
 
-    kit::Button* _allButton = nullptr;
-    kit::Button* _historicalButton = nullptr;
-    kit::Button* _noPaidButton = nullptr;
-    kit::View* lineImage = nullptr;
     // All on the left, unpaid in the middle, paid on the right.
     TabStrip* tabs = nullptr;
     // One table per tab; mainTable is the one shown.

@@ -3,29 +3,20 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "kit/ui/TableView.h"
+#include "Deal/Payment/PaymentStyle.h"
 
 void buildMyOrdersViewController(MyOrdersViewController* page)
 {
     const QRectF area = AppStyle::Page::frame();
     constexpr double kTabHeight = 40;
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
-    TabStrip::Look look;
-    look.font = AppStyle::Font::button();
-    look.title = AppStyle::Colour::muted;
-    look.chosenTitle = AppStyle::Colour::black;
-    look.tabHeight = kTabHeight - 2;
-    look.underline = AppStyle::Colour::red;
-    look.underlineAt = {.top = kTabHeight - 2, .height = 2};
     // All on the left, unpaid in the middle, paid on the right.
     auto* tabs = new TabStrip(QRectF(0, area.top(), area.width(), kTabHeight),
-                              {QStringLiteral("全部订单"), QStringLiteral("待付款"), QStringLiteral("已付款")}, look);
+                              {QStringLiteral("全部订单"), QStringLiteral("待付款"), QStringLiteral("已付款")},
+                              PaymentStyle::orderTabs());
     tabs->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(tabs);
     page->tabs = tabs;
-    page->_allButton = tabs->tab(0);
-    page->_noPaidButton = tabs->tab(1);
-    page->_historicalButton = tabs->tab(2);
-    page->lineImage = tabs->underline();
     for (size_t i = 0; i < page->tables.size(); ++i) {
         auto* table = new kit::TableView(area.adjusted(0, kTabHeight, 0, 0));
         table->setBackgroundColor(AppStyle::Colour::page);

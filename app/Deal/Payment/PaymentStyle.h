@@ -95,4 +95,11 @@ inline AppStyle::TextStyle formNote()
     return {AppStyle::Font::body(12), AppStyle::Colour::muted};
 }
 
+// My orders' tabs (all, unpaid, paid): grey titles, black once chosen, a red underline.
+inline AppStyle::TabLook orderTabs()
+{
+    return {
+        .title = AppStyle::Colour::muted, .chosenTitle = AppStyle::Colour::black, .underline = AppStyle::Colour::red};
+}
+
 }  // namespace PaymentStyle

@@ -115,11 +115,7 @@ public:
     QPointer<kit::ImageView> _add2Back;
     QPointer<kit::Label> _title1;
     QPointer<kit::Label> _title2;
-    QPointer<TabStrip> _tabs;  // the projects, the unit types, the scores
-    QPointer<kit::Button> _buildingContrasBtn;
-    QPointer<kit::Button> _houseMouldContrasBtn;
-    QPointer<kit::Button> _mouthContrasBtn;
-    QPointer<kit::View> _line;
+    QPointer<TabStrip> _tabs;  // the projects, the unit types, the scores (HousingContrastViewControllerModel::Tab)
     QPointer<kit::View> _buildingInfoCTView;
     QPointer<kit::Button> _statusBtn;
     QPointer<kit::Button> _priceInfoBtn;

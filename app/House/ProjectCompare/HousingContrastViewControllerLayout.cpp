@@ -67,23 +67,11 @@ void buildTabs(HousingContrastViewController* controller, kit::View* header, dou
     controller->_buildingInfoCTView = subTabs;
 
     // Over the aspects' bar, so that the underline shows on its top edge.
-    TabStrip::Look look;
-    look.font = AppStyle::Font::button();
-    look.title = AppStyle::Colour::secondary;
-    look.chosenTitle = AppStyle::Colour::accent;
-    look.tabGround = AppStyle::Colour::white;
-    look.tabHeight = kTabHeight;
-    look.underline = AppStyle::Colour::accent;
-    look.underlineAt = {.top = kTabHeight, .height = 2};
-    auto* tabs =
-        new TabStrip(QRectF(0, kSlotsHeight, width, kTabHeight + 2),
-                     {QStringLiteral("楼盘对比"), QStringLiteral("户型对比"), QStringLiteral("口碑对比")}, look);
+    auto* tabs = new TabStrip(QRectF(0, kSlotsHeight, width, kTabHeight + 2),
+                              {QStringLiteral("楼盘对比"), QStringLiteral("户型对比"), QStringLiteral("口碑对比")},
+                              ProjectCompareStyle::compareTabs());
     header->addSubview(tabs);
     controller->_tabs = tabs;
-    controller->_buildingContrasBtn = tabs->tab(0);
-    controller->_houseMouldContrasBtn = tabs->tab(1);
-    controller->_mouthContrasBtn = tabs->tab(2);
-    controller->_line = tabs->underline();
     const double quarter = (width - 20) / 4;
     const QFont subFont = AppStyle::Font::filterTab();
     auto sub = [&](int i, const QString& title) {

@@ -27,4 +27,14 @@ inline AppStyle::TextStyle rowTitle()
     return {AppStyle::Font::body(15), AppStyle::Colour::placeholderText, Qt::AlignRight | Qt::AlignVCenter};
 }
 
+// The comparison's tabs (projects, unit types, scores): white tabs, the chosen one and its
+// underline in the accent.
+inline AppStyle::TabLook compareTabs()
+{
+    return {.title = AppStyle::Colour::secondary,
+            .chosenTitle = AppStyle::Colour::accent,
+            .tabGround = AppStyle::Colour::white,
+            .underline = AppStyle::Colour::accent};
+}
+
 }  // namespace ProjectCompareStyle

@@ -29,7 +29,8 @@ void MyCommentsViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     AppStyle::dressPushedScreen(this, kTitle);
-    heardView->onChoose(this, [this](int tab) { tab == 0 ? houseClick(houseBtn) : houseTypeClick(houseTypeBtn); });
+    heardView->onChoose(
+        this, [this](int tab) { tab == 0 ? houseClick(heardView->tab(0)) : houseTypeClick(heardView->tab(1)); });
     model_.setType(MyCommentsModel::Projects);
     if (mainTable) {
         mainTable->setDataSource(this);

@@ -48,9 +48,6 @@ public:
     // Outlets of the layout.
     QPointer<kit::TableView> mainTable;
     QPointer<TabStrip> heardView;  // the two tabs, projects then unit types
-    QPointer<kit::Button> houseBtn;
-    QPointer<kit::Button> houseTypeBtn;
-    QPointer<kit::View> clickLine;
 
 private:
     MyCommentsModel model_;

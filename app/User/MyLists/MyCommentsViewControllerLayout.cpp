@@ -2,6 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
+#include "User/MyLists/MyListsStyle.h"
 
 namespace {
 
@@ -16,20 +17,10 @@ void buildMyCommentsViewController(MyCommentsViewController* controller)
     controller->mainTable = table;
 
     // The tabs' underline sits 7 points under the buttons, at the header's foot.
-    TabStrip::Look look;
-    look.font = AppStyle::Font::button();
-    look.title = AppStyle::Colour::muted;
-    look.chosenTitle = AppStyle::Colour::price;
-    look.tabHeight = kCommentsTabHeight;
-    look.underline = AppStyle::Colour::price;
-    look.underlineAt = {.top = kCommentsTabHeight + 7, .height = 2};
     auto* header = new TabStrip(QRectF(0, 0, width, kCommentsTabHeight + 9),
-                                {QStringLiteral("楼盘点评"), QStringLiteral("户型点评")}, look);
+                                {QStringLiteral("楼盘点评"), QStringLiteral("户型点评")}, MyListsStyle::commentsTabs());
     header->setBackgroundColor(AppStyle::Colour::white);
     header->choose(0);
-    controller->houseBtn = header->tab(0);
-    controller->houseTypeBtn = header->tab(1);
-    controller->clickLine = header->underline();
     controller->heardView = header;
     table->setTableHeaderView(header);
 }

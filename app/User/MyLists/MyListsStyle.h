@@ -76,4 +76,24 @@ inline AppStyle::TextStyle followButton()
     return {AppStyle::Font::button(13), AppStyle::Colour::orange};
 }
 
+// The favourites' tabs (projects, rooms, unit types): grey titles on white, black once chosen, the
+// red underline over the tabs' foot.
+inline AppStyle::TabLook marksTabs()
+{
+    return {.title = AppStyle::Colour::muted,
+            .chosenTitle = AppStyle::Colour::black,
+            .tabGround = AppStyle::Colour::white,
+            .underline = AppStyle::Colour::red,
+            .underlineGap = -2};
+}
+// My comments' tabs (projects, unit types): the chosen one and its underline in the price red, the
+// underline 7 points under the tabs.
+inline AppStyle::TabLook commentsTabs()
+{
+    return {.title = AppStyle::Colour::muted,
+            .chosenTitle = AppStyle::Colour::price,
+            .underline = AppStyle::Colour::price,
+            .underlineGap = 7};
+}
+
 }  // namespace MyListsStyle

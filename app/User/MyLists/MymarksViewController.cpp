@@ -40,7 +40,8 @@ void MymarksViewController::viewDidLoad()
     AppStyle::dressPushedScreen(this, kTitle);
     // The tabs show projects, rooms and unit types, in that order.
     menuView->onChoose(this, [this](int tab) {
-        tab == 0 ? housesAction(button1) : tab == 1 ? homesAction(button2) : apartmentAction(button3);
+        kit::Button* sender = menuView->tab(tab);
+        tab == 0 ? housesAction(sender) : tab == 1 ? homesAction(sender) : apartmentAction(sender);
     });
     if (mainTable) {
         mainTable->setDataSource(this);

@@ -51,11 +51,7 @@ public:
 
     // Outlets of the layout.
     QPointer<kit::TableView> mainTable;
-    QPointer<TabStrip> menuView;
-    QPointer<kit::Button> button1;  // projects
-    QPointer<kit::Button> button2;  // rooms
-    QPointer<kit::Button> button3;  // unit types
-    QPointer<kit::View> lineImage;  // the selected tab's underline
+    QPointer<TabStrip> menuView;  // projects, rooms, unit types
 
 private:
     void showTab(MymarksModel::Tab tab);

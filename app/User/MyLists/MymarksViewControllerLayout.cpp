@@ -2,6 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
+#include "User/MyLists/MyListsStyle.h"
 
 namespace {
 
@@ -14,23 +15,12 @@ void buildMymarksViewController(MymarksViewController* controller)
     const QRectF page = AppStyle::Page::frame();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
-    TabStrip::Look look;
-    look.font = AppStyle::Font::button();
-    look.title = AppStyle::Colour::muted;
-    look.chosenTitle = AppStyle::Colour::black;
-    look.tabGround = AppStyle::Colour::white;
-    look.tabHeight = kMarksTabHeight;
-    look.underline = AppStyle::Colour::red;
-    look.underlineAt = {.top = kMarksTabHeight - 2, .height = 2};
     auto* menu = new TabStrip(QRectF(0, page.top(), page.width(), kMarksTabHeight),
-                              {QStringLiteral("楼盘"), QStringLiteral("房源"), QStringLiteral("户型")}, look);
+                              {QStringLiteral("楼盘"), QStringLiteral("房源"), QStringLiteral("户型")},
+                              MyListsStyle::marksTabs());
     menu->setBackgroundColor(AppStyle::Colour::white);
     menu->choose(0);
     root->addSubview(menu);
-    controller->button1 = menu->tab(0);
-    controller->button2 = menu->tab(1);
-    controller->button3 = menu->tab(2);
-    controller->lineImage = menu->underline();
     controller->menuView = menu;
 
     auto* table = new kit::TableView(page.adjusted(0, kMarksTabHeight + AppStyle::Metric::hairline, 0, 0));

@@ -46,9 +46,6 @@ public:
     QPointer<kit::TableView> mainTable;
     QPointer<kit::View> heardView;
     QPointer<TabStrip> tabStrip;  // received, then not received
-    QPointer<kit::Button> receiveBtn;
-    QPointer<kit::Button> noReceive;
-    QPointer<kit::View> selectState;  // the underline under the chosen tab
 
 private:
     void requestRewards();

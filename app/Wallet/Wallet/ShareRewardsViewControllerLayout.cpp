@@ -3,6 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "Wallet/WalletLayout.h"
+#include "Wallet/Wallet/WalletStyle.h"
 
 void buildShareRewardsViewController(ShareRewardsViewController* controller)
 {
@@ -21,20 +22,10 @@ void buildShareRewardsViewController(ShareRewardsViewController* controller)
     auto* line = new kit::View(QRectF(0, ShareRewardsViewController::kTabsHeight - 0.5, width, 0.5));
     line->setBackgroundColor(AppStyle::Colour::hairline);
     tabs->addSubview(line);
-    TabStrip::Look look;
-    look.font = AppStyle::Font::filterTab();
-    look.title = AppStyle::Colour::listText;
-    look.chosenTitle = AppStyle::Colour::price;
-    look.tabHeight = ShareRewardsViewController::kTabsHeight - 3;
-    look.underline = AppStyle::Colour::accent;
-    look.underlineAt = {.top = ShareRewardsViewController::kTabsHeight - 3, .height = 3};
     auto* strip = new TabStrip(QRectF(0, 0, width, ShareRewardsViewController::kTabsHeight),
-                               {QStringLiteral("已领取"), QStringLiteral("未领取")}, look);
+                               {QStringLiteral("已领取"), QStringLiteral("未领取")}, WalletStyle::rewardTabs());
     tabs->addSubview(strip);
     controller->tabStrip = strip;
-    controller->receiveBtn = strip->tab(0);
-    controller->noReceive = strip->tab(1);
-    controller->selectState = strip->underline();
     controller->heardView = header;
     controller->setView(root);
 }

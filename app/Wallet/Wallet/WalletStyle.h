@@ -111,4 +111,15 @@ inline AppStyle::TextStyle menuRow()
     return {AppStyle::Font::body(16), AppStyle::Colour::body};
 }
 
+// The share rewards' tabs (received, not received): the chosen one in the price red over a thick
+// accent underline.
+inline AppStyle::TabLook rewardTabs()
+{
+    return {.font = AppStyle::Font::filterTab(),
+            .title = AppStyle::Colour::listText,
+            .chosenTitle = AppStyle::Colour::price,
+            .underline = AppStyle::Colour::accent,
+            .underlineHeight = 3};
+}
+
 }  // namespace WalletStyle

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kt = kit::testing;
 
 TEST(TabStripModel, ChoosesOnlyATabThatIsThereAndPutsTheUnderlineUnderIt)
@@ -40,15 +42,29 @@ TEST(TabStripModel, ChoosesOnlyATabThatIsThereAndPutsTheUnderlineUnderIt)
     EXPECT_EQ(none.tabWidth(), 0);
 }
 
+// An underline given its own width under a tab is centred under it; a tab the widths leave out, or
+// give none, has one as wide as itself, and none is wider than its tab.
+TEST(TabStripModel, AnUnderlineOfItsOwnWidthIsCentredUnderItsTab)
+{
+    TabStripModel model(3, 360, {.top = 46, .height = 1, .widths = {80, 0}});
+    const struct {
+        int index;
+        QRectF underline;
+    } steps[] = {{0, QRectF(20, 46, 80, 1)}, {1, QRectF(120, 46, 120, 1)}, {2, QRectF(240, 46, 120, 1)}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.index);
+        model.choose(step.index);
+        EXPECT_EQ(model.underlineFrame(), step.underline);
+    }
+    TabStripModel wide(2, 100, {.top = 0, .height = 1, .widths = {80, 80}});
+    wide.choose(1);
+    EXPECT_EQ(wide.underlineFrame(), QRectF(50, 0, 50, 1));
+}
+
 TEST(TabStrip, ATapChoosesTheTabMovesTheUnderlineAndTellsTheOwnerEachTime)
 {
     kit::Window window;
-    TabStrip::Look look;
-    look.font = QFont();
-    look.title = Qt::gray;
-    look.chosenTitle = Qt::black;
-    look.underline = Qt::red;
-    look.underlineAt = {.top = 38, .height = 2};
+    const AppStyle::TabLook look{.title = Qt::gray, .chosenTitle = Qt::black, .underline = Qt::red};
     auto* strip = new TabStrip(QRectF(0, 100, 300, 40), {"一", "二", "三"}, look);
     window.addSubview(strip);
     window.makeKeyAndVisible();
@@ -70,4 +86,37 @@ TEST(TabStrip, ATapChoosesTheTabMovesTheUnderlineAndTellsTheOwnerEachTime)
     EXPECT_TRUE(strip->tab(1)->isSelected());
     EXPECT_EQ(told.size(), 2u);
     EXPECT_EQ(strip->tab(3), nullptr);
+}
+
+// The look places the tabs and the underline in the strip's height: the underline along the foot,
+// the tabs above it, apart by the look's gap or reaching under the underline when the gap is
+// negative; a base line runs across where the underline does.
+TEST(TabStrip, TheLookPlacesTheTabsAboveTheUnderlineAtTheFoot)
+{
+    const struct {
+        const char* name;
+        double height;
+        double underlineHeight;
+        double gap;
+        QRectF tab;
+        QRectF underline;
+    } cases[] = {
+        {"tabs above", 41, 1, 0, QRectF(100, 0, 100, 40), QRectF(100, 40, 100, 1)},
+        {"a gap between", 45, 2, 7, QRectF(100, 0, 100, 36), QRectF(100, 43, 100, 2)},
+        {"the underline over the tabs' foot", 40, 2, -2, QRectF(100, 0, 100, 40), QRectF(100, 38, 100, 2)},
+        {"no room for tabs", 1, 1, 0, QRectF(100, 0, 100, 0), QRectF(100, 0, 100, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AppStyle::TabLook look{
+            .underline = Qt::red, .underlineHeight = c.underlineHeight, .underlineGap = c.gap, .baseLine = Qt::gray};
+        TabStrip strip(QRectF(0, 0, 300, c.height), {"一", "二", "三"}, look);
+        strip.choose(1);
+        EXPECT_EQ(strip.tab(1)->frame(), c.tab);
+        EXPECT_EQ(strip.underline()->frame(), c.underline);
+        const std::vector<kit::View*> lines = strip.subviews();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](kit::View* line) {
+            return line->frame() == QRectF(0, c.underline.top(), 300, c.underline.height());
+        })) << "the base line across";
+    }
 }

@@ -316,7 +316,7 @@ TEST_F(OrderJourney, FormOrderCashierResultBackAndMyOrders)
         EXPECT_EQ(row["state"].intValue(), paid ? 3 : 1);
         if (paid && j.kind == PayOrderKind::RoomNumber) {
             kt::screenshot(window.get(), QStringLiteral("my_orders_all"));
-            tapOn(orders->_historicalButton);
+            tapOn(orders->tabs->tab(2));
             EXPECT_TRUE(listedOrder(orders.get(), orderid).isDictionary());
             kt::screenshot(window.get(), QStringLiteral("my_orders_paid"));
         }

@@ -47,15 +47,15 @@ TEST_F(CommercialList, OpensOnOfficesAndSwitchesToShops)
     EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::BuildingDishScreening).toString(), "1");
     for (const Value& row : list->houseArray().elements())
         EXPECT_EQ(row["htype"].intValue(), 3);
-    EXPECT_DOUBLE_EQ(list->line->frame().x(), 0);
+    EXPECT_DOUBLE_EQ(list->businessView->underline()->frame().x(), 0);
     EXPECT_EQ(list->featureType(), 3) << "the feature tags of the tab shown";
 
-    ASSERT_TRUE(kt::tap(list->shopsBtn));
+    ASSERT_TRUE(kt::tap(list->businessView->tab(1)));
     ASSERT_TRUE(kt::pumpUntil(
         [&] { return list->houseArray().count() > 0 && list->houseArray().at(0)["htype"].intValue() == 2; }));
     EXPECT_EQ(params()["htype"].toString(), "2");
     EXPECT_EQ(params()["currentPage"].toString(), "1");
-    EXPECT_DOUBLE_EQ(list->line->frame().x(), 160);
+    EXPECT_DOUBLE_EQ(list->businessView->underline()->frame().x(), 160);
     EXPECT_EQ(list->featureType(), 2);
     // The refresh the tab began is over, and the list has settled back under its header.
     EXPECT_TRUE(kt::pumpUntil([&] { return list->mainTable->contentOffset().y() >= 0; }));

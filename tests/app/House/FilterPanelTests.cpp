@@ -168,12 +168,16 @@ TEST_F(FilterPanel, AreaColumnChoosesADistrictThenAStreet)
     EXPECT_EQ(posts.seen.last(), (QPair<QString, QString>("selectorressChooseAction", "不限")));
     EXPECT_FALSE(p->streetsTable);
 
-    // Price and back to area: the same district list, the same height.
+    // Price and back to area: the same district list, the same height; the indicator line goes
+    // under the middle filter tab and back under the first.
+    EXPECT_EQ(p->indicator->underline()->frame(), QRectF(0, 0, 320.0 / 3, 1));
     const double height = list->view()->frame().height();
     p->setQvPickerType(2);
     p->createPricePicker();
+    EXPECT_EQ(p->indicator->underline()->frame(), QRectF(320.0 / 3, 0, 320.0 / 3, 1));
     p->setQvPickerType(1);
     p->createAddressPicker();
+    EXPECT_EQ(p->indicator->underline()->frame(), QRectF(0, 0, 320.0 / 3, 1));
     EXPECT_EQ(p->districtsTable.get(), list);
     EXPECT_DOUBLE_EQ(list->view()->frame().height(), height);
     EXPECT_TRUE(list->view()->isDescendantOfView(p->mainView));

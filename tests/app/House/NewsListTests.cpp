@@ -152,7 +152,7 @@ TEST_F(NewsTabs, OpeningAsksEveryTabForItsFirstPage)
     for (const Value& day : all[0]->rows().elements())
         EXPECT_GT(day[QStringLiteral("list")].count(), 0);
     const double w = kit::Window::screenSize().width();
-    EXPECT_EQ(news->lineLabel->frame(), QRectF(0, 44, w / 4, 2));
+    EXPECT_EQ(news->tabs_->underline()->frame(), QRectF(0, 44, w / 4, 2));
     EXPECT_TRUE(news->tabButton(1)->isSelected());
 
     all[0]->mainTable->layoutIfNeeded();
@@ -184,7 +184,7 @@ TEST_F(NewsTabs, ATabTapOrASwipeReloadsThatTabFromItsFirstPage)
 
     ASSERT_TRUE(kt::tap(news->tabButton(3)));
     EXPECT_EQ(posted, std::vector<QString>{QStringLiteral("3")});
-    EXPECT_EQ(news->lineLabel->frame(), QRectF(w / 2, 44, w / 4, 2));
+    EXPECT_EQ(news->tabs_->underline()->frame(), QRectF(w / 2, 44, w / 4, 2));
     EXPECT_TRUE(news->tabButton(3)->isSelected());
     EXPECT_FALSE(news->tabButton(1)->isSelected());
     ASSERT_TRUE(kt::pumpUntil([] { return requestsTo(QStringLiteral("new/guide")) == 2; }));
@@ -198,7 +198,7 @@ TEST_F(NewsTabs, ATabTapOrASwipeReloadsThatTabFromItsFirstPage)
     kit::ScrollView* content = news->switchView_->contentScrollView();
     ASSERT_TRUE(kt::drag(content, QPointF(w - 20, 200), QPointF(20, 200)));
     ASSERT_TRUE(kt::pumpUntil([] { return requestsTo(QStringLiteral("new/info")) == 2; }));
-    EXPECT_EQ(news->lineLabel->frame(), QRectF(3 * w / 4, 44, w / 4, 2));
+    EXPECT_EQ(news->tabs_->underline()->frame(), QRectF(3 * w / 4, 44, w / 4, 2));
     EXPECT_TRUE(news->tabButton(4)->isSelected());
 
     // A tab tapped while the pager's indicator is still sliding after that swipe is where the pages stay.

@@ -160,17 +160,16 @@ TEST(FilterPanelModel, ColumnsFitTheirRowsTheirCapAndTheRoom)
 
     struct Place {
         PickerModel::Column column;
-        double x;
-        double width;
+        int index;
+        int count;
     };
     const Place places[] = {
-        {PickerModel::Column::Area, 0, 100},      {PickerModel::Column::Price, 100, 100},
-        {PickerModel::Column::Feature, 200, 100}, {PickerModel::Column::Region, 0, 150},
-        {PickerModel::Column::Kind, 150, 150},
+        {PickerModel::Column::Area, 0, 3},   {PickerModel::Column::Price, 1, 3}, {PickerModel::Column::Feature, 2, 3},
+        {PickerModel::Column::Region, 0, 2}, {PickerModel::Column::Kind, 1, 2},
     };
     for (const Place& p : places) {
-        const PickerModel::Indicator at = PickerModel::indicator(p.column, 300);
-        EXPECT_DOUBLE_EQ(at.x, p.x);
-        EXPECT_DOUBLE_EQ(at.width, p.width);
+        const PickerModel::TabPlace at = PickerModel::tabPlace(p.column);
+        EXPECT_EQ(at.index, p.index);
+        EXPECT_EQ(at.count, p.count);
     }
 }

@@ -130,10 +130,10 @@ TEST_F(MyComments, ShowsEachCommentUnderItsProjectAndKeepsRepliesToTheirTab)
     server().injectFault("user/coment/list", Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
     {
         const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
-        ASSERT_TRUE(kt::tap(screen->houseBtn));
+        ASSERT_TRUE(kt::tap(screen->heardView->tab(0)));
         ASSERT_TRUE(kt::pumpUntil([&] { return requestCount("user/coment/list") == asked + 1; }));
     }
-    ASSERT_TRUE(kt::tap(screen->houseTypeBtn));
+    ASSERT_TRUE(kt::tap(screen->heardView->tab(1)));
     ASSERT_TRUE(kt::pumpUntil([&] { return screen->model().houseTypeArray().count() == 1; }));
     server().advanceClock(kt::SampleServer::kHeldSeconds);
     kt::settleRequests();
@@ -161,7 +161,7 @@ TEST_F(MyComments, ShowsEachCommentUnderItsProjectAndKeepsRepliesToTheirTab)
     screen->mainTable->setContentOffset(QPointF(0, 0));
     kt::settle();
     server().injectFault("user/coment/list", Fault::Status500);
-    ASSERT_TRUE(kt::tap(screen->houseBtn));
+    ASSERT_TRUE(kt::tap(screen->heardView->tab(0)));
     EXPECT_EQ(screen->mainTable->numberOfSections(), 3);
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, MyCommentsViewController::kFailureText));
     EXPECT_EQ(screen->model().houseArray().count(), 3);

@@ -181,7 +181,7 @@ TEST_F(Favourites, ListsWhatTheirPagesMarkedAndOpensThemAgain)
     auto* projectRow = qobject_cast<HouseCell*>(screen->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(projectRow);
     EXPECT_EQ(projectRow->nameLab->text(), marked.projectName);
-    EXPECT_TRUE(screen->button1->isSelected());
+    EXPECT_TRUE(screen->menuView->tab(0)->isSelected());
     ASSERT_TRUE(picturesShown() && overlayFaded());
     kt::screenshot(window.get(), "my_marks_projects");
     ASSERT_TRUE(tapRow(screen->mainTable, 0));
@@ -192,11 +192,11 @@ TEST_F(Favourites, ListsWhatTheirPagesMarkedAndOpensThemAgain)
     popTo(screen.get());
 
     // The rooms tab: the room row, and the room page opened by the room's id.
-    ASSERT_TRUE(kt::tap(screen->button2));
+    ASSERT_TRUE(kt::tap(screen->menuView->tab(1)));
     ASSERT_TRUE(rowsOfTab(screen.get(), 1));
-    EXPECT_TRUE(screen->button2->isSelected());
-    EXPECT_FALSE(screen->button1->isSelected());
-    EXPECT_EQ(screen->lineImage->frame().x(), screen->button1->frame().right());
+    EXPECT_TRUE(screen->menuView->tab(1)->isSelected());
+    EXPECT_FALSE(screen->menuView->tab(0)->isSelected());
+    EXPECT_EQ(screen->menuView->underline()->frame().x(), screen->menuView->tab(0)->frame().right());
     auto* roomRow =
         qobject_cast<MarksHomesCell*>(screen->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(roomRow);
@@ -221,7 +221,7 @@ TEST_F(Favourites, ListsWhatTheirPagesMarkedAndOpensThemAgain)
     popTo(screen.get());
 
     // The unit types tab: the row opens the unit-type page by the unit type's id.
-    ASSERT_TRUE(kt::tap(screen->button3));
+    ASSERT_TRUE(kt::tap(screen->menuView->tab(2)));
     ASSERT_TRUE(rowsOfTab(screen.get(), 1));
     auto* typeRow =
         qobject_cast<MarksHouseHtypeCell*>(screen->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
@@ -259,7 +259,7 @@ TEST_F(Favourites, ALateReplyOfTheTabLeftIsDroppedAndTheShownTabAsksOnce)
     auto screen = pushScreen<MymarksViewController>();
     waitForRequest("user/mycollection/newhouse");
     held.reset();
-    ASSERT_TRUE(kt::tap(screen->button2));
+    ASSERT_TRUE(kt::tap(screen->menuView->tab(1)));
     ASSERT_TRUE(rowsOfTab(screen.get(), 1));
     EXPECT_FALSE(screen->marksArr().at(0)["rid"].isAbsent());
     const int roomRequests = requestCount("user/mycollection/room");
@@ -271,7 +271,7 @@ TEST_F(Favourites, ALateReplyOfTheTabLeftIsDroppedAndTheShownTabAsksOnce)
     EXPECT_TRUE(qobject_cast<MarksHomesCell*>(screen->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))));
 
     ASSERT_TRUE(statusGone());
-    ASSERT_TRUE(kt::tap(screen->button2));
+    ASSERT_TRUE(kt::tap(screen->menuView->tab(1)));
     kt::settle();
     EXPECT_EQ(requestCount("user/mycollection/room"), roomRequests) << "the tab shown asks for nothing";
 

@@ -117,7 +117,7 @@ TEST_F(OfferList, CityCouponsFirstThenEachTabLoadsOnceAndShowsItsRows)
     shoot("offer_list_coupons");
 
     // A tab never loaded asks for its first page and shows once it is in.
-    ASSERT_TRUE(kt::tap(list->groupbuyingButton));
+    ASSERT_TRUE(kt::tap(tabOf(list.get(), PreferentialViewController::GroupPurchases)));
     ASSERT_TRUE(tabLoaded(list.get(), PreferentialViewController::GroupPurchases));
     auto* group = cellAt<GroupAndFavorableTableViewCell>(list->tableOf(PreferentialViewController::GroupPurchases), 0);
     ASSERT_TRUE(group);
@@ -126,21 +126,22 @@ TEST_F(OfferList, CityCouponsFirstThenEachTabLoadsOnceAndShowsItsRows)
     EXPECT_EQ(group->label_end_time->currentTitle(), firstGroup["endtime"].toString().left(10));
     shoot("offer_list_groups");
 
-    ASSERT_TRUE(kt::tap(list->seckillButton));
+    ASSERT_TRUE(kt::tap(tabOf(list.get(), PreferentialViewController::FlashSales)));
     ASSERT_TRUE(tabLoaded(list.get(), PreferentialViewController::FlashSales));
     kt::VirtualClock clock(kit::Clock::now());
     clock.advance(1);
     // The tabs are the shared strip: the chosen one in its colour, the underline under it.
-    EXPECT_TRUE(list->seckillButton->isSelected());
-    EXPECT_FALSE(list->preferentialButton->isSelected());
+    EXPECT_TRUE(tabOf(list.get(), PreferentialViewController::FlashSales)->isSelected());
+    EXPECT_FALSE(tabOf(list.get(), PreferentialViewController::Coupons)->isSelected());
     EXPECT_TRUE(list->tabs->model().isChosen(2));
-    EXPECT_EQ(list->label_show->frame(), list->tabs->model().underlineFrame());
-    EXPECT_EQ(list->label_show->frame().left(), list->seckillButton->frame().left());
+    EXPECT_EQ(list->tabs->underline()->frame(), list->tabs->model().underlineFrame());
+    EXPECT_EQ(list->tabs->underline()->frame().left(),
+              tabOf(list.get(), PreferentialViewController::FlashSales)->frame().left());
     shoot("offer_list_flash_sales");
 
     // Back to a tab that has its rows: nothing is asked again.
     const int asked = requestCount("coupon/list");
-    ASSERT_TRUE(kt::tap(list->preferentialButton));
+    ASSERT_TRUE(kt::tap(tabOf(list.get(), PreferentialViewController::Coupons)));
     kt::settle();
     EXPECT_EQ(list->findPreferentialType(), PreferentialViewController::Coupons);
     EXPECT_EQ(requestCount("coupon/list"), asked);
@@ -196,7 +197,7 @@ TEST_F(OfferList, AProjectsListAsksForItAndAnEmptyTabSaysSo)
     EXPECT_EQ(request["params"]["htype"].toString(), coupon["htype"].description());
     ASSERT_TRUE(busyOverlayGone());
 
-    ASSERT_TRUE(kt::tap(list->groupbuyingButton));
+    ASSERT_TRUE(kt::tap(tabOf(list.get(), PreferentialViewController::GroupPurchases)));
     ASSERT_TRUE(tabLoaded(list.get(), PreferentialViewController::GroupPurchases));
     EXPECT_EQ(list->tableOf(PreferentialViewController::GroupPurchases)->numberOfRowsInSection(0), 0);
     ASSERT_TRUE(kt::pumpUntil([&] {
@@ -259,7 +260,7 @@ TEST_F(OfferList, FlashSaleRowsCountDownAndARowStartsWhileTheListIsOpen)
     ASSERT_TRUE(busyOverlayGone());
     // From here on only the test moves the time: the countdown starts on this clock.
     kt::VirtualClock clock(kit::Clock::now());
-    ASSERT_TRUE(kt::tap(list->seckillButton));
+    ASSERT_TRUE(kt::tap(tabOf(list.get(), PreferentialViewController::FlashSales)));
     ASSERT_TRUE(tabLoaded(list.get(), PreferentialViewController::FlashSales));
     kit::TableView* table = list->tableOf(PreferentialViewController::FlashSales);
     const Value rows = list->rowsOf(PreferentialViewController::FlashSales);
@@ -305,7 +306,7 @@ TEST_F(OfferList, AReusedFlashSaleRowShowsItsOwnSale)
     ASSERT_TRUE(kt::pumpUntil([&] { return list->pageOf(PreferentialViewController::Coupons) > 0; }));
     ASSERT_TRUE(busyOverlayGone());
     kt::VirtualClock clock(kit::Clock::now());
-    ASSERT_TRUE(kt::tap(list->seckillButton));
+    ASSERT_TRUE(kt::tap(tabOf(list.get(), PreferentialViewController::FlashSales)));
     ASSERT_TRUE(tabLoaded(list.get(), PreferentialViewController::FlashSales));
     clock.advance(1);
     kit::TableView* table = list->tableOf(PreferentialViewController::FlashSales);
@@ -419,7 +420,7 @@ TEST_F(OfferList, RowsOpenTheirPagesAndTheBuyButtonAsksToSignIn)
     navigation->popViewControllerAnimated(false);
     kt::settle();
 
-    ASSERT_TRUE(kt::tap(list->seckillButton));
+    ASSERT_TRUE(kt::tap(tabOf(list.get(), PreferentialViewController::FlashSales)));
     ASSERT_TRUE(tabLoaded(list.get(), PreferentialViewController::FlashSales));
     ASSERT_TRUE(tapRow(list->tableOf(PreferentialViewController::FlashSales), 0));
     ASSERT_TRUE(kt::pumpUntil([&] { return top<PreferentialInfoViewController>(navigation) != nullptr; }));
@@ -434,7 +435,7 @@ TEST_F(OfferList, TheCountdownEndsWithTheList)
         auto list = open();
         ASSERT_TRUE(tabLoaded(list.get(), PreferentialViewController::Coupons));
         ASSERT_TRUE(busyOverlayGone());
-        ASSERT_TRUE(kt::tap(list->seckillButton));
+        ASSERT_TRUE(kt::tap(tabOf(list.get(), PreferentialViewController::FlashSales)));
         ASSERT_TRUE(tabLoaded(list.get(), PreferentialViewController::FlashSales));
         timer = list->countdownTimer();
         ASSERT_FALSE(timer.expired());

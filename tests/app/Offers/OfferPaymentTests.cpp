@@ -292,7 +292,7 @@ TEST_F(OfferPayment, AFlashSaleFromItsPageIsPaidAndLeadsBackToThePage)
     ASSERT_TRUE(busyOverlayGone());
     {
         kt::VirtualClock clock(kit::Clock::now());
-        ASSERT_TRUE(kt::tap(list->seckillButton));
+        ASSERT_TRUE(kt::tap(tabOf(list.get(), PreferentialViewController::FlashSales)));
         ASSERT_TRUE(tabLoaded(list.get(), PreferentialViewController::FlashSales));
         clock.advance(1);
         const Value rows = list->rowsOf(PreferentialViewController::FlashSales);
@@ -430,7 +430,7 @@ TEST_F(OfferPayment, AFlashSaleBoughtFromTheListShowsEndedThereOnReturn)
     int index = -1;
     {
         kt::VirtualClock clock(kit::Clock::now());
-        ASSERT_TRUE(kt::tap(list->seckillButton));
+        ASSERT_TRUE(kt::tap(tabOf(list.get(), PreferentialViewController::FlashSales)));
         ASSERT_TRUE(tabLoaded(list.get(), PreferentialViewController::FlashSales));
         clock.advance(1);
         index = rowOf(sale["id"]);

@@ -85,6 +85,12 @@ protected:
         return kt::tap(button);
     }
 
+    // The list's tab `tab` in its strip.
+    static kit::Button* tabOf(PreferentialViewController* list, PreferentialViewController::OfferTab tab)
+    {
+        return list->tabs->tab(PreferentialViewControllerModel::placeOf(tab));
+    }
+
     // The offers list showing its tab `tab` with the tab's first page in.
     static bool tabLoaded(PreferentialViewController* list, int tab)
     {

@@ -312,7 +312,7 @@ TEST_F(PaymentScreen, MyOrdersKeepTheirRowsOnAFailedLoad)
     EXPECT_EQ(orders->mainTable->numberOfRowsInSection(0), static_cast<int>(shown));
     EXPECT_EQ(orders->pager(1).page(), 1);
     // The unpaid tab asks for its own orders; going back to all sends nothing.
-    tapOn(orders->_noPaidButton);
+    tapOn(orders->tabs->tab(1));
     ASSERT_TRUE(kt::pumpUntil([&] { return orders->currentOrders().count() > 0; }));
     EXPECT_EQ(server().lastRequest(QStringLiteral("user/order/list"))["params"]["type"].toString(),
               QStringLiteral("1"));
@@ -320,7 +320,7 @@ TEST_F(PaymentScreen, MyOrdersKeepTheirRowsOnAFailedLoad)
         EXPECT_EQ(row["state"].intValue(), 1);
     kt::screenshot(window.get(), QStringLiteral("my_orders_unpaid"));
     server().reset();
-    tapOn(orders->_allButton);
+    tapOn(orders->tabs->tab(0));
     kt::settleRequests();
     EXPECT_EQ(requestCount(QStringLiteral("user/order/list")), 0);
     EXPECT_EQ(orders->currentOrders().count(), shown);
@@ -338,9 +338,9 @@ TEST_F(PaymentScreen, MyOrdersSayWhenATabHasNone)
         kit::Button* tab;
         int index;
         const char* text;
-    } tabs[] = {{orders->_allButton, 1, "暂无订单"},
-                {orders->_noPaidButton, 3, "暂无待付款订单"},
-                {orders->_historicalButton, 2, "暂无已付款订单"}};
+    } tabs[] = {{orders->tabs->tab(0), 1, "暂无订单"},
+                {orders->tabs->tab(1), 3, "暂无待付款订单"},
+                {orders->tabs->tab(2), 2, "暂无已付款订单"}};
     for (const auto& t : tabs) {
         SCOPED_TRACE(t.text);
         tapOn(t.tab);

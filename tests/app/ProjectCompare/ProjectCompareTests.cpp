@@ -99,6 +99,12 @@ protected:
         return screen;
     }
 
+    // The comparison's tab `tab` in its strip.
+    static kit::Button* tabOf(HousingContrastViewController* screen, HousingContrastViewControllerModel::Tab tab)
+    {
+        return screen->_tabs->tab(static_cast<int>(tab));
+    }
+
     // Waits until the page says the frame with the chart is on screen, and that frame reaches the
     // window: the left line's colour below the legend.
     static bool chartOnScreen(kit::WebView* chart)
@@ -407,10 +413,10 @@ TEST_F(Compare, ChooserAddsThroughTheSearchAndStartsWithTwoTicks)
     EXPECT_EQ(screen->contrastType(), ContrastRows::Surroundings);
     EXPECT_EQ(rowTexts(screen->_mainTabView, 1).value(1),
               screen->contrastDicFirst()["periphery"]["address"].toString());
-    ASSERT_TRUE(kt::tap(screen->_mouthContrasBtn));
+    ASSERT_TRUE(kt::tap(tabOf(screen.get(), HousingContrastViewControllerModel::Tab::Scores)));
     EXPECT_TRUE(screen->_buildingInfoCTView->isHidden());
     EXPECT_EQ(screen->_mainTabView->numberOfRowsInSection(0), 6);
-    ASSERT_TRUE(kt::tap(screen->_buildingContrasBtn));
+    ASSERT_TRUE(kt::tap(tabOf(screen.get(), HousingContrastViewControllerModel::Tab::Projects)));
     EXPECT_FALSE(screen->_buildingInfoCTView->isHidden());
     EXPECT_EQ(screen->contrastType(), ContrastRows::Surroundings);
     EXPECT_TRUE(screen->_surroundingBtn->isSelected());
@@ -636,7 +642,7 @@ TEST_F(Compare, HostileNamesReachTheChartAsPlainText)
     kt::screenshot(window.get(), "compare_price_chart");
 
     // Scores: the unrated project has none and no count.
-    ASSERT_TRUE(kt::tap(screen->_mouthContrasBtn));
+    ASSERT_TRUE(kt::tap(tabOf(screen.get(), HousingContrastViewControllerModel::Tab::Scores)));
     const QStringList planning = rowTexts(screen->_mainTabView, 3);
     ASSERT_EQ(planning.size(), 5);
     EXPECT_EQ(planning.at(0), "规划");
@@ -651,7 +657,7 @@ TEST_F(Compare, HostileNamesReachTheChartAsPlainText)
     screen->contrastHouseWithContrastArr(Value::array({projectRows().at(0), projectRows().at(1)}));
     ASSERT_TRUE(comparisonShown(screen.get()));
     EXPECT_EQ(screen->contrastType(), ContrastRows::Scores);
-    EXPECT_TRUE(screen->_mouthContrasBtn->isSelected());
+    EXPECT_TRUE(tabOf(screen.get(), HousingContrastViewControllerModel::Tab::Scores)->isSelected());
 }
 
 // A month without a price breaks the project's line there; the months after it keep their places.
@@ -707,7 +713,7 @@ TEST_F(Compare, UnitTypePagerPicksTheComparedUnitType)
     auto screen = openComparison(0);
     screen->contrastHouseWithContrastArr(Value::array({shop, projectRows().at(0)}));
     ASSERT_TRUE(comparisonShown(screen.get()));
-    ASSERT_TRUE(kt::tap(screen->_houseMouldContrasBtn));
+    ASSERT_TRUE(kt::tap(tabOf(screen.get(), HousingContrastViewControllerModel::Tab::UnitTypes)));
     EXPECT_TRUE(screen->_buildingInfoCTView->isHidden());
     const Value entry = screen->contrastDicFirst()["apartment"].at(0);
     ASSERT_GE(entry["data"].count(), 2);

@@ -81,6 +81,10 @@ protected:
         return {texts, highlighted};
     }
 
+    // The loan kinds' choices (商贷, 公积金, 组合) and the repayment methods' (等额本息, 等额本金).
+    kit::Button* kindTab(int index) const { return calculator->kindTabs->tab(index); }
+    kit::Button* methodTab(int index) const { return calculator->methodTabs->tab(index); }
+
     kit::Button* listButton(int tag) const
     {
         for (const QPointer<kit::Button>& button : calculator->listButtons)
@@ -111,8 +115,8 @@ TEST_F(Calculator, CommercialLoanComputesAndTheFormIsKeptOnReturn)
 {
     EXPECT_EQ(calculator->segment->selectedSegmentIndex(), 0);
     EXPECT_EQ(calculator->segment->titleForSegmentAtIndex(1), "税费计算");
-    EXPECT_TRUE(calculator->shangBtn->isSelected());
-    EXPECT_TRUE(calculator->oneBtn->isSelected());
+    EXPECT_TRUE(kindTab(0)->isSelected());
+    EXPECT_TRUE(methodTab(0)->isSelected());
     EXPECT_FALSE(calculator->shangDaiView->isHidden());
     EXPECT_TRUE(calculator->gongView->isHidden());
     EXPECT_EQ(calculator->shangZongNian->text(), "20年(240期)");
@@ -135,17 +139,16 @@ TEST_F(Calculator, CommercialLoanComputesAndTheFormIsKeptOnReturn)
     EXPECT_EQ(calculator->shangZong->text(), "100");
 
     // An amount survives a visit to another kind.
-    ASSERT_TRUE(kt::tap(calculator->gongBtn));
+    ASSERT_TRUE(kt::tap(kindTab(1)));
     EXPECT_TRUE(calculator->shangDaiView->isHidden());
     EXPECT_FALSE(calculator->gongView->isHidden());
-    ASSERT_TRUE(kt::tap(calculator->shangBtn));
+    ASSERT_TRUE(kt::tap(kindTab(0)));
     EXPECT_EQ(calculator->shangZong->text(), "100");
 
     // A tap on another panel, the repayment choice's caption, puts the keyboard away too.
     ASSERT_TRUE(kt::tap(calculator->shangZong));
     ASSERT_TRUE(kt::pumpUntil([] { return kit::Keyboard::isVisible(); }));
-    ASSERT_TRUE(
-        kt::tapAt(calculator->oneBtn->parentWidget(), QPointF(20, calculator->oneBtn->geometry().center().y())));
+    ASSERT_TRUE(kt::tapAt(calculator->methodBar, QPointF(20, methodTab(0)->geometry().center().y())));
     ASSERT_TRUE(kt::pumpUntil([] { return !kit::Keyboard::isVisible(); }));
 }
 
@@ -162,10 +165,10 @@ TEST_F(Calculator, TheButtonStaysAboveTheKeyboardAndAWrongAmountIsRefused)
         bool kindBarKept;  // the amount and its button fit under the kind bar
     };
     const Case cases[] = {
-        {"shangZong", calculator->shangBtn, calculator->shangZong, calculator->jiSuanButtons[0], true},
-        {"gongZong", calculator->gongBtn, calculator->gongZong, calculator->jiSuanButtons[1], true},
-        {"shangDai", calculator->zuHeBtn, calculator->shangDai, calculator->jiSuanButtons[2], false},
-        {"gongDai", calculator->zuHeBtn, calculator->gongDai, calculator->jiSuanButtons[2], false},
+        {"shangZong", kindTab(0), calculator->shangZong, calculator->jiSuanButtons[0], true},
+        {"gongZong", kindTab(1), calculator->gongZong, calculator->jiSuanButtons[1], true},
+        {"shangDai", kindTab(2), calculator->shangDai, calculator->jiSuanButtons[2], false},
+        {"gongDai", kindTab(2), calculator->gongDai, calculator->jiSuanButtons[2], false},
     };
     // The combined form needs both amounts: each of its cases finds the other one typed.
     calculator->gongDai->setText(QStringLiteral("5"));
@@ -212,7 +215,7 @@ TEST_F(Calculator, TheButtonStaysAboveTheKeyboardAndAWrongAmountIsRefused)
     }
 
     // Too large says so, with nothing shown of it.
-    ASSERT_TRUE(kt::tap(calculator->gongBtn));
+    ASSERT_TRUE(kt::tap(kindTab(1)));
     calculator->gongZong->setText(QString());
     ASSERT_TRUE(kt::tap(calculator->gongZong));
     ASSERT_TRUE(kt::pumpUntil([] { return kit::Keyboard::isVisible(); }));
@@ -252,12 +255,9 @@ TEST_F(Calculator, AnAmountTakesTheKeysAgainAfterAResultOrARefusal)
         kit::TextField* field;
         kit::Button* button;
     } cases[] = {
-        {"commercial, 等额本息", calculator->shangBtn, calculator->oneBtn, calculator->shangZong,
-         calculator->jiSuanButtons[0]},
-        {"provident, 等额本金", calculator->gongBtn, calculator->twoBtn, calculator->gongZong,
-         calculator->jiSuanButtons[1]},
-        {"combined, 等额本息", calculator->zuHeBtn, calculator->oneBtn, calculator->shangDai,
-         calculator->jiSuanButtons[2]},
+        {"commercial, 等额本息", kindTab(0), methodTab(0), calculator->shangZong, calculator->jiSuanButtons[0]},
+        {"provident, 等额本金", kindTab(1), methodTab(1), calculator->gongZong, calculator->jiSuanButtons[1]},
+        {"combined, 等额本息", kindTab(2), methodTab(0), calculator->shangDai, calculator->jiSuanButtons[2]},
     };
     calculator->gongDai->setText(QStringLiteral("20"));
     // Taps the field after its text and types on the pad: the pad must come, and each key must
@@ -324,10 +324,8 @@ TEST_F(Calculator, TheFormStandsWhereItsLayoutPutsIt)
         QRectF frame;
     } frames[] = {
         {"commercial form", calculator->shangDaiView, QRectF(0, 129, 320, 500)},
-        {"strip under 商贷", calculator->kindStrips[0], QRectF(80, 46, 80, 1)},
-        {"strip under 组合", calculator->kindStrips[2], QRectF(240, 46, 80, 1)},
-        {"strip under 等额本息", calculator->methodStrips[0], QRectF(100, 46, 80, 1)},
-        {"strip under 等额本金", calculator->methodStrips[1], QRectF(200, 46, 120, 1)},
+        {"loan kinds", calculator->kindTabs, QRectF(80, 0, 240, 47)},
+        {"repayment methods", calculator->methodTabs, QRectF(80, 0, 240, 47)},
         {"commercial term caption", caption(calculator->shangDaiView, "  按揭年限"), QRectF(0, 50, 80, 47)},
         {"commercial rate caption", caption(calculator->shangDaiView, "  贷款利率"), QRectF(0, 97, 80, 47)},
         {"provident term caption", caption(calculator->gongView, "  按揭年限"), QRectF(0, 47, 80, 47)},
@@ -351,6 +349,26 @@ TEST_F(Calculator, TheFormStandsWhereItsLayoutPutsIt)
         EXPECT_EQ(QRectF(f.view->geometry()), f.frame);
     }
     EXPECT_EQ(calculator->segment->size(), QSize(130, 30)) << "centred in the bar";
+
+    // The line under the chosen choice, in its bar: under a kind as wide as it, under 等额本息 a
+    // shorter one centred.
+    const struct {
+        const char* name;
+        TabStrip* bar;
+        int tab;
+        QRectF line;
+    } lines[] = {
+        {"under 组合", calculator->kindTabs, 2, QRectF(240, 46, 80, 1)},
+        {"under 商贷", calculator->kindTabs, 0, QRectF(80, 46, 80, 1)},
+        {"under 等额本金", calculator->methodTabs, 1, QRectF(200, 46, 120, 1)},
+        {"under 等额本息", calculator->methodTabs, 0, QRectF(100, 46, 80, 1)},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.name);
+        ASSERT_TRUE(kt::tap(l.bar->tab(l.tab)));
+        EXPECT_TRUE(l.bar->tab(l.tab)->isSelected());
+        EXPECT_EQ(l.bar->underline()->frame().translated(l.bar->frame().topLeft()), l.line);
+    }
 }
 
 TEST_F(Calculator, ValueListsPickATermOrRateAndTheCoverChangesNothing)
@@ -376,7 +394,7 @@ TEST_F(Calculator, ValueListsPickATermOrRateAndTheCoverChangesNothing)
     EXPECT_EQ(calculator->label_2->text(), "首套房优惠(15%)利率");
 
     // The combined form's list highlights the last pick of any list.
-    ASSERT_TRUE(kt::tap(calculator->zuHeBtn));
+    ASSERT_TRUE(kt::tap(kindTab(2)));
     ASSERT_TRUE(kt::tap(listButton(FangDaiModel::CombinedRate)));
     EXPECT_EQ(listShown().second, 0);
     EXPECT_EQ(calculator->label_6->text(), "基准利率(6.15%)");
@@ -387,10 +405,10 @@ TEST_F(Calculator, ValueListsPickATermOrRateAndTheCoverChangesNothing)
 
 TEST_F(Calculator, CombinedLoanNeedsBothAmounts)
 {
-    ASSERT_TRUE(kt::tap(calculator->zuHeBtn));
-    ASSERT_TRUE(kt::tap(calculator->twoBtn));
-    EXPECT_TRUE(calculator->twoBtn->isSelected());
-    EXPECT_FALSE(calculator->oneBtn->isSelected());
+    ASSERT_TRUE(kt::tap(kindTab(2)));
+    ASSERT_TRUE(kt::tap(methodTab(1)));
+    EXPECT_TRUE(methodTab(1)->isSelected());
+    EXPECT_FALSE(methodTab(0)->isSelected());
     type(calculator->shangDai, "50");
     putKeyboardAway();
     ASSERT_TRUE(kt::tap(calculator->jiSuanButtons[2]));

@@ -412,7 +412,7 @@ TEST_F(Wallet, ShareRewardsShowEachTabsRewards)
     auto rewards = push(std::make_shared<ShareRewardsViewController>());
     ASSERT_TRUE(kt::pumpUntil([&] { return !rewards->isLoading(); }));
     EXPECT_EQ(waitForRequest("user/myshare/bill")["type"].intValue(), 1);
-    EXPECT_TRUE(rewards->receiveBtn->isSelected());
+    EXPECT_TRUE(rewards->tabStrip->tab(0)->isSelected());
     ASSERT_GT(rewards->datas().count(), 0);
     auto* cell = cellAt<MyShareCell>(rewards->mainTable, 0);
     ASSERT_TRUE(cell);
@@ -423,12 +423,12 @@ TEST_F(Wallet, ShareRewardsShowEachTabsRewards)
     kt::screenshot(window.get(), "share_rewards_received");
 
     // The other tab asks for its own; a reply of the tab left, coming late, would not land.
-    ASSERT_TRUE(kt::tap(rewards->noReceive));
-    EXPECT_TRUE(rewards->noReceive->isSelected());
-    EXPECT_FALSE(rewards->receiveBtn->isSelected());
+    ASSERT_TRUE(kt::tap(rewards->tabStrip->tab(1)));
+    EXPECT_TRUE(rewards->tabStrip->tab(1)->isSelected());
+    EXPECT_FALSE(rewards->tabStrip->tab(0)->isSelected());
     ASSERT_TRUE(kt::pumpUntil([&] { return !rewards->isLoading(); }));
     EXPECT_EQ(server().lastRequest("user/myshare/bill")["params"]["type"].intValue(), 2);
-    EXPECT_EQ(rewards->selectState->frame().x(), rewards->noReceive->frame().x());
+    EXPECT_EQ(rewards->tabStrip->underline()->frame().x(), rewards->tabStrip->tab(1)->frame().x());
     ASSERT_TRUE(statusGone());
     ASSERT_TRUE(picturesShown());
     kt::screenshot(window.get(), "share_rewards_not_received");
@@ -436,7 +436,7 @@ TEST_F(Wallet, ShareRewardsShowEachTabsRewards)
     // A failure keeps the rows.
     const int rows = static_cast<int>(rewards->datas().count());
     server().injectFault("user/myshare/bill", Fault::Status500);
-    ASSERT_TRUE(kt::tap(rewards->receiveBtn));
+    ASSERT_TRUE(kt::tap(rewards->tabStrip->tab(0)));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, ShareRewardsViewController::kFailureText));
     EXPECT_EQ(rewards->datas().count(), rows);
 }
